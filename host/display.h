@@ -1,0 +1,107 @@
+// The display: one window, its message queue, the mouse and the keyboard.
+//
+// Two backends fill one table of operations: "sdl" (a real X11 window) and
+// "headless" (a test instrument with a virtual clock and an input script).
+// The backend is chosen once, by TELDRUM_BACKEND ("sdl" or "headless"); the
+// default is sdl where DISPLAY is set and headless otherwise. Nothing above
+// the host layer knows which one runs.
+//
+// Messages are those the window procedure of the platform layer takes, one
+// per pump step; the numbers are the Windows message numbers it was written
+// for.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/surface.h"
+
+namespace host {
+
+enum MessageType : std::uint32_t {
+  MSG_NULL = 0x0000,
+  MSG_DESTROY = 0x0002,
+  MSG_ACTIVATE = 0x0006,     // wparam 0 deactivated, else activated
+  MSG_PAINT = 0x000F,
+  MSG_CLOSE = 0x0010,
+  MSG_QUIT = 0x0012,
+  MSG_SHOWWINDOW = 0x0018,   // wparam 0 hidden, else shown
+  MSG_SETCURSOR = 0x0020,
+  MSG_KEYDOWN = 0x0100,      // wparam virtual-key code
+  MSG_KEYUP = 0x0101,
+  MSG_SYSKEYDOWN = 0x0104,   // keys held with Alt, Alt itself and F10
+  MSG_SYSKEYUP = 0x0105,
+  MSG_MOUSEMOVE = 0x0200,    // x, y window coordinates
+  MSG_LBUTTONDOWN = 0x0201,
+  MSG_LBUTTONUP = 0x0202,
+  MSG_RBUTTONDOWN = 0x0204,
+  MSG_RBUTTONUP = 0x0205,
+  MSG_MBUTTONDOWN = 0x0207,
+  MSG_MBUTTONUP = 0x0208,
+};
+
+struct Message {
+  std::uint32_t type = MSG_NULL;
+  std::uint32_t wparam = 0;
+  int x = 0, y = 0;
+};
+
+// The backend's name, "sdl" or "headless", after display_init.
+const std::string& backend_name();
+bool is_headless();
+
+// Chooses and starts the backend. On failure (no display for sdl) writes one
+// line to standard error and ends the process with exit code 1.
+void display_init();
+
+// Creates the one window at (0, 0), borderless, of the given size, and queues
+// the activation and show messages of a new window. False on failure.
+bool create_window(const std::string& title_cp1253, int width, int height);
+void destroy_window();  // queues nothing; the caller handles its own destroy
+bool window_exists();
+Surface& framebuffer();  // the window's picture (0x00BBGGRR)
+
+int screen_width();
+int screen_height();
+
+// Message queue. post_message appends at the end. peek_message takes the
+// next message without waiting (it first lets the backend add what arrived);
+// get_message waits until there is one. message_waiting does not remove.
+void post_message(const Message& m);
+bool peek_message(Message& m);
+void get_message(Message& m);
+bool message_waiting();
+
+// Presents the window's picture when it changed since the last present.
+void present();
+
+// Mouse in screen coordinates; the window stands at window_position.
+void cursor_position(int& x, int& y);
+void set_cursor_position(int x, int y);
+
+// Keys: the state the layer keeps from the messages it delivered.
+// key_state answers as GetKeyState: bit 15 held down, bit 0 toggled.
+// async_key_state answers as GetAsyncKeyState: bit 15 down now, bit 0
+// pressed since the previous query of that key (the latch is cleared).
+std::int16_t key_state(int vk);
+std::int16_t async_key_state(int vk);
+
+// Window operations.
+void move_window(int x, int y);
+void window_position(int& x, int& y);
+void set_topmost(bool on);
+void minimize_window();
+void set_window_title(const std::string& title_cp1253);
+// The window takes the region's shape; null gives the whole rectangle back.
+void set_window_shape(const Region* region);
+
+// Cursors: the Windows system cursor numbers (32512 arrow, 32514 wait, ...);
+// a file is a .cur or .ani file of the resources folder. A cursor file that
+// cannot be read gives no cursor: the pointer is hidden over the window.
+void set_system_cursor(int id);
+bool set_cursor_from_file(const std::string& path_cp1253);
+
+// Clipboard text in UTF-8 (the platform layer converts from code page 1253).
+bool clipboard_set(const std::string& utf8);
+std::string clipboard_get();
+
+}  // namespace host

@@ -1,0 +1,168 @@
+// kavrounit: the platform layer. The one graphics window and its message
+// pumps, polled mouse and keyboard, drawing on the window, message boxes,
+// system services and the keyboard.
+//
+// Texts are single-byte code page 1253 strings; positions are window pixels.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/surface.h"
+
+using Colour = std::uint32_t;  // 0x00BBGGRR
+
+constexpr int MOUSE_NOTHING = 123;
+constexpr int NO_KEY = 608265;
+
+// ---------------------------------------------------------------- window
+int open_graphics_window(const std::string& name, int width, int height, int style);
+bool register_graphics_class();
+bool create_window();
+void close_graphics_window();
+// The window handle: non-zero while the window exists.
+std::uintptr_t window_handle();
+// The window's device context: its surface is the window's picture.
+host::DC* window_dc();
+void move_window(int x, int y);
+int window_x();
+int window_y();
+void set_window_topmost(bool on);
+void request_full_redraw();
+bool redraw_requested();
+void set_mouse_cursor(const std::string& name);
+void reset_mouse_buttons();
+int read_mouse_button(int button);
+void flush_mouse_button(int button);
+int mouse_x();
+int mouse_y();
+void set_mouse_position(int x, int y);
+void refresh_window();
+void pump_one_message();
+void dispatch_messages(int count);
+void begin_window_paint();
+void end_window_paint();
+// message as the host numbers it (Windows message numbers)
+std::intptr_t window_procedure(std::uintptr_t window, std::uint32_t message, std::uintptr_t wparam,
+                               std::intptr_t lparam);
+// The shared message record's steps, also used by the keyboard routines.
+bool pump_step_nonblocking();  // PeekMessage + dispatch; true when one was taken
+void pump_step_blocking();     // GetMessage + dispatch
+// Module state the keyboard routines and tests reach.
+int last_key_down_slot();
+void set_last_key_down_slot(int code);
+int mouse_button_state(int button);  // 1 left, 2 middle, 3 right; raw state
+void set_window_minimised_state(bool minimised);  // used by the toolkit's minimise control
+void minimize_graphics_window();
+bool window_closing();
+
+// ---------------------------------------------------------------- drawing
+Colour make_colour(int red, int green, int blue);
+int red_of(Colour c);
+int green_of(Colour c);
+int blue_of(Colour c);
+std::string colour_to_hex(int red, int green, int blue);
+void set_text_colour(Colour c);
+Colour text_colour();
+void set_draw_colour(Colour c);
+Colour draw_colour();
+void set_background_colour(Colour c);
+Colour read_background_colour();
+void set_background_mode(const std::string& mode);
+int background_mode();
+
+int window_width();
+int window_height();
+void read_window_rect();
+void update_client_rect();
+void paint_desktop();
+
+int text_width(std::string_view text);
+int text_height(std::string_view text);
+void set_text_cursor(int x, int y);
+int text_cursor_x();
+int text_cursor_y();
+void draw_text_at(int x, int y, std::string_view text);
+void print_line(std::string_view text);
+void print_centered(std::string_view text);
+
+void set_line_style(int a, int b, int width);
+int line_width();
+void draw_line(int x1, int y1, int x2, int y2, Colour c);
+void draw_line_in_draw_colour(int x1, int y1, int x2, int y2);
+void draw_rectangle(int x1, int y1, int x2, int y2, Colour c);
+void fill_rectangle(int x1, int y1, int x2, int y2, Colour border, Colour fill);
+void fill_rectangle_lines(int x1, int y1, int x2, int y2, Colour border, Colour fill);
+void draw_circle(int x, int y, int radius, Colour c);
+void draw_circle_in_draw_colour(int x, int y, int radius);
+void put_pixel(int x, int y, Colour c);
+Colour get_pixel(int x, int y);
+void clear_window();
+void fill_window(Colour c);
+
+void save_screen();
+void restore_screen();
+void restore_screen_area(int x1, int y1, int x2, int y2);
+void free_screen_copy();
+// The screen copy's surface, or null before the first save_screen.
+const host::Surface* screen_copy();
+void set_font(const std::string& face, const std::string& charset, int height, int weight, int italic,
+              int angle);
+void choose_font();
+void beep(int frequency, int milliseconds);
+void set_window_caption(const std::string& text);
+void open_file_demo();
+bool outside_window(int x, int y);
+// Forgets the window rectangle, text cursor and screen copy (window closing).
+void reset_drawing_state();
+void set_window_rect(int left, int top, int right, int bottom);
+// The font record's face name and character set as set_font stored them.
+std::string font_face_name();
+int font_charset();
+
+// ---------------------------------------------------------------- services
+std::string message_box(const std::string& title, const std::string& text, const std::string& buttons,
+                        const std::string& icon, const std::string& modality);
+bool same_text(std::string_view a, std::string_view b);
+std::string int_to_text(std::int32_t value);
+std::string remove_character(std::string_view text, char c);
+std::string to_c_string(std::string_view text);
+void sort_texts(std::vector<std::string>& texts, int count);
+std::string file_name_part(std::string_view path, std::string_view part);
+bool copy_text_to_clipboard(std::string_view text);
+std::string paste_text_from_clipboard();
+bool run_and_wait(const std::string& command_line, bool hidden);
+void run_command(const std::string& command_line, const std::string& show);
+int start_program(const std::string& program, const std::string& parameters, int show, bool wait);
+void open_folder(const std::string& path);
+void shutdown_computer();
+void restart_computer();
+void log_off_user();
+bool set_privilege(const std::string& name, bool enable);
+void get_date(std::uint16_t& day, std::uint16_t& day_of_week, std::uint16_t& month, std::uint16_t& year);
+void get_time(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second, std::uint16_t& millisecond);
+std::uint32_t tick_count();
+void delay_ms(int milliseconds);
+int is_slow_machine();
+int clean_boot_mode();
+std::string platform_version();
+void show_platform_banner();
+void free_console();
+void write_elevation_manifest(const std::string& executable_name);
+
+// ---------------------------------------------------------------- keyboard
+std::string key_name(int code);
+std::string keyboard_language();
+void set_keyboard_language(const std::string& word);
+std::string system_keyboard_language();
+std::string accent_first_letter(std::string_view text);
+std::string greek_upper_case(std::string_view text);
+void set_last_key(int code);
+int last_key();
+std::string poll_key();
+std::string wait_key();
+bool key_arrived();
+bool key_is_down(int code);
+void wait_for_key_named(const std::string& name);
+std::string read_text_line();

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Teldrum in its program folder (build/Teldrum,
+# made from data/ on the first run; the user's own files there are kept).
+set -euo pipefail
+cd "$(dirname "$0")"
+./setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELDRUM_TESTS=OFF -DTELDRUM_BENCH=OFF >/dev/null
+cmake --build build -j"$(nproc)" --target teldrum
+mkdir -p build/Teldrum
+cp -rn data/. build/Teldrum/
+cd build/Teldrum
+exec ../teldrum "$@"
