@@ -166,3 +166,6 @@ bool key_arrived();
 bool key_is_down(int code);
 void wait_for_key_named(const std::string& name);
 std::string read_text_line();
+// Called by the window procedure for every key-down it records; keeps typed
+// keys pending, in order, until a key reader takes them.
+void keyboard_record_key_down(int code);
