@@ -1,2 +1,10 @@
 // Teldrum's entry: the modules start in their fixed order, then the main block.
-int main(int argc, char** argv) { return 0; }
+#include <string>
+#include <vector>
+
+#include "contacts/program.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  main_program(words);
+}

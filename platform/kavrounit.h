@@ -56,6 +56,8 @@ int mouse_button_state(int button);  // 1 left, 2 middle, 3 right; raw state
 void set_window_minimised_state(bool minimised);  // used by the toolkit's minimise control
 void minimize_graphics_window();
 bool window_closing();
+// The window module's finalisation: its state back to zero (program end, tests).
+void window_module_reset();
 
 // ---------------------------------------------------------------- drawing
 Colour make_colour(int red, int green, int blue);

@@ -1,0 +1,312 @@
+// The graphics window: its module state, the window procedure, the message
+// pumps, the mouse button states, cursors and closing.
+#include <cstdint>
+#include <string>
+
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/process_exit.h"
+#include "platform/kavrounit.h"
+
+namespace {
+
+struct WindowState {
+  std::string name;
+  int requested_width = 0;
+  int requested_height = 0;
+  std::uint32_t style = 0;
+  std::uint32_t ex_style = 0;
+  bool exists = false;
+  int origin_x = 0;
+  int origin_y = 0;
+  int buttons[3] = {0, 0, 0};  // left, middle, right
+  int key_slot = 0;
+  bool closing = false;
+  bool redraw = false;
+  bool class_has_brush = true;
+};
+
+WindowState w;
+
+constexpr std::uint32_t WS_POPUP = 0x80000000u;
+constexpr std::uint32_t WS_BORDER = 0x00800000u;
+constexpr std::uint32_t WS_THICKFRAME = 0x00040000u;
+constexpr std::uint32_t WS_MAXIMIZE = 0x01000000u;
+constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
+constexpr std::uint32_t WS_EX_TRANSPARENT = 0x20u;
+constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x80u;
+
+int button_index(int button) {
+  if (button < 1 || button > 3) button = 1;
+  // the state array is ordered left, middle, right
+  return button - 1;
+}
+
+void dispatch(const host::Message& m) {
+  std::intptr_t lparam = static_cast<std::intptr_t>((static_cast<std::uint32_t>(m.y) & 0xFFFF) << 16 |
+                                                    (static_cast<std::uint32_t>(m.x) & 0xFFFF));
+  window_procedure(window_handle(), m.type, m.wparam, lparam);
+}
+
+void destroy_graphics_window() {
+  if (!w.exists) return;
+  host::destroy_window();
+  w.exists = false;
+  // The destruction's own message, as the system sends it.
+  window_procedure(1, host::MSG_DESTROY, 0, 0);
+}
+
+}  // namespace
+
+int open_graphics_window(const std::string& name, int width, int height, int style) {
+  w.name = name;
+  w.requested_width = width;
+  w.requested_height = height;
+  w.style = static_cast<std::uint32_t>(style);
+  set_line_style(1, 1, 1);
+  host::display_init();
+  if (!register_graphics_class()) {
+    message_box("Kavro`s Graphic System Error", "Could not register new window", "OK", "!", "");
+    host::end_program(0);
+  }
+  if (!create_window()) {
+    message_box("Window Creation failed", "Could not register new window", "OK", "!", "");
+    host::end_program(0);
+  }
+  // Defaults of the window's device context.
+  set_background_colour(make_colour(0, 0, 0));
+  set_line_style(1, 1, 1);
+  read_window_rect();
+  set_background_mode("TRANSPARENT");
+  set_text_colour(make_colour(255, 255, 255));
+  free_screen_copy();
+  reset_mouse_buttons();
+  host::set_system_cursor(32512);
+  return 1;
+}
+
+bool register_graphics_class() {
+  w.class_has_brush = (w.style != 10);
+  return true;
+}
+
+bool create_window() {
+  int width = w.requested_width;
+  int height = w.requested_height;
+  if (width == 0) width = host::screen_width() + 1;
+  if (height == 0) height = host::screen_height() + 1;
+  std::uint32_t bits = 0;
+  w.ex_style = 0;
+  switch (w.style) {
+    case 0: bits = WS_POPUP; break;
+    case 1: bits = WS_BORDER; break;
+    case 3: bits = WS_THICKFRAME; break;
+    case 4: bits = WS_POPUP; w.ex_style = WS_EX_TRANSPARENT; break;
+    case 5: bits = WS_POPUP; w.ex_style = WS_EX_TOOLWINDOW; break;
+    case 6: bits = WS_MAXIMIZE | WS_BORDER; break;
+    case 7: bits = WS_POPUP | WS_MAXIMIZE; w.ex_style = WS_EX_TRANSPARENT; break;
+    case 10: bits = 0x80000020u; break;
+    default: bits = w.style; break;
+  }
+  w.style = bits | WS_VISIBLE;
+  if (width < 1 || height < 1 || !host::create_window(w.name, width, height)) {
+    w.exists = false;
+    return false;
+  }
+  w.exists = true;
+  // The new window's picture starts as the class background.
+  host::fill_surface(host::framebuffer(), 0);
+  // Creating, activating and showing run through the window procedure.
+  host::Message m;
+  while (host::peek_message(m)) {
+    if (m.type == host::MSG_SHOWWINDOW || m.type == host::MSG_ACTIVATE) {
+      dispatch(m);
+    } else {
+      host::post_message(m);
+      break;
+    }
+  }
+  return true;
+}
+
+void close_graphics_window() {
+  refresh_window();
+  w.closing = true;
+  destroy_graphics_window();
+  w.requested_width = w.requested_height = 0;
+  w.style = w.ex_style = 0;
+  reset_drawing_state();
+  w.key_slot = 0;
+  w.buttons[0] = w.buttons[1] = w.buttons[2] = 0;
+  w.origin_x = w.origin_y = 0;
+}
+
+std::uintptr_t window_handle() { return w.exists ? 1 : 0; }
+
+void move_window(int x, int y) {
+  w.origin_x = x;
+  w.origin_y = y;
+  host::move_window(x, y);
+}
+
+int window_x() { return w.origin_x; }
+int window_y() { return w.origin_y; }
+
+void set_window_topmost(bool on) { host::set_topmost(on); }
+
+void request_full_redraw() { w.redraw = true; }
+
+bool redraw_requested() {
+  bool r = w.redraw;
+  w.redraw = false;
+  return r;
+}
+
+void set_mouse_cursor(const std::string& name) {
+  static const struct { const char* word; int id; } kCursors[] = {
+      {"ARROW", 32512},      {"APP_STARTING", 32650}, {"WAIT", 32514},
+      {"EMPTY", 32641},      {"MOVE", 32640},         {"SIZE_NESW", 32643},
+      {"SIZE_NS", 32645},    {"SIZE_NWSE", 32642},    {"SIZE_WE", 32644},
+  };
+  for (const auto& c : kCursors) {
+    if (same_text(name, c.word)) {
+      host::set_system_cursor(c.id);
+      return;
+    }
+  }
+  host::set_cursor_from_file(name);
+}
+
+void reset_mouse_buttons() { w.buttons[0] = w.buttons[1] = w.buttons[2] = MOUSE_NOTHING; }
+
+int read_mouse_button(int button) {
+  int i = button_index(button);
+  int result = w.buttons[i];
+  if (result == MOUSE_NOTHING) {
+    pump_step_nonblocking();
+    result = w.buttons[i];
+    if (result == MOUSE_NOTHING) result = 0;
+  }
+  w.buttons[i] = MOUSE_NOTHING;
+  return result;
+}
+
+void flush_mouse_button(int button) {
+  while (read_mouse_button(button) != 0) host::sleep_ms(1);
+}
+
+int mouse_x() {
+  int x = 0, y = 0;
+  host::cursor_position(x, y);
+  return x - w.origin_x;
+}
+
+int mouse_y() {
+  int x = 0, y = 0;
+  host::cursor_position(x, y);
+  return y - w.origin_y;
+}
+
+void set_mouse_position(int x, int y) { host::set_cursor_position(x + w.origin_x, y + w.origin_y); }
+
+void refresh_window() {
+  host::present();
+  // Waiting for one message must not hang a quiet window: a harmless
+  // message stands in for the traffic that is always there on the desktop.
+  if (!host::message_waiting()) host::post_message(host::Message{host::MSG_NULL, 0, 0, 0});
+  pump_step_blocking();
+  host::present();
+}
+
+void pump_one_message() {
+  host::Message m;
+  host::get_message(m);
+  if (m.type == host::MSG_QUIT) return;
+  dispatch(m);
+  if (m.type == host::MSG_SETCURSOR && host::peek_message(m)) dispatch(m);
+}
+
+void dispatch_messages(int count) {
+  for (int i = 0; i < count; ++i) pump_step_blocking();
+}
+
+void begin_window_paint() {}
+void end_window_paint() { host::present(); }
+
+// The system sends the cursor message while it takes the mouse message that
+// caused it from the queue, so one pump step handles both.
+bool pump_step_nonblocking() {
+  host::Message m;
+  if (!host::peek_message(m)) return false;
+  dispatch(m);
+  if (m.type == host::MSG_SETCURSOR && host::peek_message(m)) dispatch(m);
+  return true;
+}
+
+void pump_step_blocking() {
+  host::Message m;
+  host::get_message(m);
+  dispatch(m);
+  if (m.type == host::MSG_SETCURSOR && host::peek_message(m)) dispatch(m);
+}
+
+std::intptr_t window_procedure(std::uintptr_t window, std::uint32_t message, std::uintptr_t wparam,
+                               std::intptr_t lparam) {
+  switch (message) {
+    case host::MSG_DESTROY:
+      if (!w.closing) host::end_program(0);
+      break;
+    case host::MSG_ACTIVATE:
+    case host::MSG_SHOWWINDOW:
+      if (wparam == 0) {
+        save_screen();
+      } else {
+        restore_screen();
+        w.redraw = true;
+      }
+      break;
+    case host::MSG_PAINT: {
+      restore_screen();
+      w.redraw = false;
+      break;
+    }
+    case host::MSG_CLOSE:
+      destroy_graphics_window();
+      break;
+    case host::MSG_SETCURSOR:
+      reset_mouse_buttons();
+      break;
+    case host::MSG_KEYDOWN:
+      w.key_slot = static_cast<int>(wparam);
+      keyboard_record_key_down(static_cast<int>(wparam));
+      break;
+    case host::MSG_LBUTTONDOWN: w.buttons[0] = 1; break;
+    case host::MSG_LBUTTONUP: w.buttons[0] = 2; break;
+    case host::MSG_RBUTTONDOWN: w.buttons[2] = 1; break;
+    case host::MSG_RBUTTONUP: w.buttons[2] = 2; break;
+    case host::MSG_MBUTTONDOWN: w.buttons[1] = 1; break;
+    case host::MSG_MBUTTONUP: w.buttons[1] = 2; break;
+    default: break;
+  }
+  return 0;
+}
+
+int last_key_down_slot() { return w.key_slot; }
+void set_last_key_down_slot(int code) { w.key_slot = code; }
+
+int mouse_button_state(int button) { return w.buttons[button_index(button)]; }
+
+void set_window_minimised_state(bool minimised) {
+  if (minimised) host::minimize_window();
+}
+
+void minimize_graphics_window() { host::minimize_window(); }
+
+bool window_closing() { return w.closing; }
+
+void window_module_reset() {
+  if (w.exists) host::destroy_window();
+  w = WindowState();
+  reset_drawing_state();
+  free_screen_copy();
+}
