@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Teldrum on the headless backend: an empty script ends with exit code 0;
+# the word "DeLaY" waits ten seconds of virtual time and still ends within
+# a second of real time.
+set -euo pipefail
+build=$1
+src=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cp -r "$src/data/." "$tmp/"
+cd "$tmp"
+export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt"
+: >script.txt
+TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
+grep -qx "exit 0" transcript.txt
+
+rm -f transcript.txt
+start=$(date +%s%N)
+TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum" DeLaY
+end=$(date +%s%N)
+grep -qx "exit 0" transcript.txt
+elapsed_ms=$(( (end - start) / 1000000 ))
+echo "DeLaY run took ${elapsed_ms} ms of real time"
+[ "$elapsed_ms" -lt 1000 ]

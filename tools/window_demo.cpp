@@ -1,0 +1,88 @@
+// Draws shapes and Greek text through kavrounit in the real window, saves
+// the window's picture as a PNG and keeps the window up until it is closed
+// (or the given number of seconds has passed).
+//
+//   window_demo draw OUT.png [SECONDS]
+//   window_demo compare A.png B.png     exit 0 when the 640 x 480 areas match
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/headless.h"
+#include "host/process_exit.h"
+#include "platform/kavrounit.h"
+
+namespace {
+
+int compare(const char* a, const char* b) {
+  host::Surface x, y;
+  if (!host::headless::load_png(a, x) || !host::headless::load_png(b, y)) {
+    std::fprintf(stderr, "window_demo: cannot read %s or %s\n", a, b);
+    return 2;
+  }
+  if (x.width < 640 || x.height < 480 || y.width < 640 || y.height < 480) {
+    std::fprintf(stderr, "window_demo: pictures smaller than 640 x 480\n");
+    return 2;
+  }
+  int differ = 0;
+  for (int j = 0; j < 480; ++j)
+    for (int i = 0; i < 640; ++i) differ += x.get(i, j) != y.get(i, j);
+  std::printf("window_demo: %d of %d pixels differ\n", differ, 640 * 480);
+  return differ == 0 ? 0 : 1;
+}
+
+void draw_scene() {
+  set_background_colour(make_colour(24, 40, 72));
+  clear_window();
+  fill_rectangle(20, 20, 300, 200, make_colour(255, 255, 255), make_colour(40, 120, 200));
+  set_line_style(1, 1, 1);
+  for (int i = 0; i < 10; ++i) draw_line(320, 20 + i * 8, 620, 200 - i * 8, make_colour(250, 200, 40));
+  set_line_style(5, 5, 5);
+  draw_line(330, 230, 600, 300, make_colour(255, 80, 80));
+  set_line_style(1, 1, 1);
+  draw_circle(160, 330, 80, make_colour(120, 255, 120));
+  draw_rectangle(300, 320, 620, 460, make_colour(200, 200, 255));
+  for (int i = 0; i < 100; ++i) put_pixel(310 + i * 3, 440, make_colour(255, 255, 0));
+  set_font("arial", "greek", 15, 0, 0, 0);
+  set_text_colour(make_colour(255, 255, 255));
+  set_text_cursor(320, 330);
+  // "Kalimera kosme!" and the alphabet, in code page 1253
+  print_line("\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5!");
+  print_line("\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD3\xD4\xD5\xD6\xD7\xD8\xD9");
+  print_line("\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF3\xF2\xF4\xF5\xF6\xF7\xF8\xF9");
+  set_background_mode("OPAQUE");
+  set_background_colour(make_colour(0, 0, 0));
+  print_line("Teldrum 0.40");
+  set_background_mode("TRANSPARENT");
+  set_font("arial", "greek", 22, 700, 0, 0);
+  set_text_cursor(40, 90);
+  print_line("\xD4\xE5\xEB\xE4\xF1\xEF\xFD\xEC");  // Teldroum
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "compare") return compare(argv[2], argv[3]);
+  if (argc < 3 || std::string(argv[1]) != "draw") {
+    std::fprintf(stderr, "usage: window_demo draw OUT.png [SECONDS] | compare A.png B.png\n");
+    return 2;
+  }
+  int seconds = argc >= 4 ? std::atoi(argv[3]) : 10;
+  open_graphics_window("window_demo", 640, 480, 0);
+  draw_scene();
+  host::present();
+  if (!host::headless::save_png(host::framebuffer(), argv[2])) return 2;
+  std::printf("window_demo: drawn\n");
+  std::fflush(stdout);
+  // Serve the window until it is closed or the time is up.
+  std::uint64_t end = host::now_ms() + static_cast<std::uint64_t>(seconds) * 1000;
+  while (host::now_ms() < end) {
+    while (pump_step_nonblocking()) {
+    }
+    host::sleep_ms(10);
+  }
+  close_graphics_window();
+  host::end_program(0);
+}
