@@ -1,0 +1,69 @@
+// The person search's sound-alike match of two 12-letter Greek names, with
+// the heap allocations per call counted, and the split of a 200-character
+// record line of 10 fields.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "contacts/fields.h"
+
+namespace {
+std::atomic<long long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// Konstantinos, as typed with accents and as typed in capitals.
+const std::string kTyped = "\xCA\xF9\xED\xF3\xF4\xE1\xED\xF4\xDF\xED\xEF\xF2";
+const std::string kCapitals = "\xCA\xD9\xCD\xD3\xD4\xC1\xCD\xD4\xC9\xCD\xCF\xD3";
+// Konstantines: one letter off.
+const std::string kOther = "\xCA\xF9\xED\xF3\xF4\xE1\xED\xF4\xDF\xED\xE5\xF2";
+
+void run_match(benchmark::State& state, const std::string& a, const std::string& b) {
+  long long before = allocations.load();
+  for (auto _ : state) {
+    bool alike = sounds_alike(a, b);
+    benchmark::DoNotOptimize(alike);
+  }
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_SoundsAlikeMatch(benchmark::State& state) { run_match(state, kTyped, kCapitals); }
+BENCHMARK(BM_SoundsAlikeMatch);
+
+void BM_SoundsAlikeMiss(benchmark::State& state) { run_match(state, kTyped, kOther); }
+BENCHMARK(BM_SoundsAlikeMiss);
+
+void BM_SplitFields(benchmark::State& state) {
+  init_field_splitter();
+  // 10 fields, 200 characters, with numbers where a ledger line has them.
+  const std::string head = "transact(Supermarket weekly shopping";
+  const std::string tail = ",,Groceries and house,Cash payment,Paid at the counter,Receipt kept,  1250,-340,$7F";
+  std::string line = head + std::string(200 - head.size() - tail.size(), '.') + tail;
+  long long before = allocations.load();
+  for (auto _ : state) {
+    int count = split_fields(line);
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.counters["fields"] = split_fields(line);
+  state.counters["length"] = static_cast<double>(line.size());
+}
+BENCHMARK(BM_SplitFields);
+
+}  // namespace
+
+BENCHMARK_MAIN();
