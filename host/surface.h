@@ -14,6 +14,7 @@
 //    exclusive; a reversed rectangle fills nothing;
 //  * an ellipse (arc) lies in its box without the right and bottom edge.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +39,10 @@ struct Surface {
   std::uint64_t generation = 0;
 
   Surface() = default;
+  // Negative sizes count as 0; a size above kMaxPixels gives an empty surface.
   Surface(int w, int h, bool monochrome = false, Colour fill = 0);
   void resize(int w, int h, Colour fill = 0);
+  static constexpr std::int64_t kMaxPixels = std::int64_t(1) << 26;
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   Colour get(int x, int y) const { return inside(x, y) ? pixels[(size_t)y * width + x] : kOutsidePixel; }
   void set(int x, int y, Colour c);  // dropped outside; mono surfaces store 0 or 0xFFFFFF
@@ -47,7 +50,13 @@ struct Surface {
   const Colour* row(int y) const { return pixels.data() + (size_t)y * width; }
 };
 
-// Pixel and span primitives (clipped).
+// The monochrome value of a colour: white (0x00FFFFFF) when the colour is
+// nearer to white than to black (red + green + blue above 382), else black.
+// Drawing on a monochrome surface maps its colour this way.
+Colour mono_of(Colour c);
+
+// Pixel and span primitives (clipped). Colours are stored without bits 24-31,
+// so a pixel inside never reads as kOutsidePixel.
 void set_pixel(Surface& s, int x, int y, Colour c);
 Colour get_pixel(const Surface& s, int x, int y);
 void fill_rect(Surface& s, Rect r, Colour c);  // right/bottom exclusive
