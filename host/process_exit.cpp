@@ -1,0 +1,29 @@
+// Ending the program: the transcript's last line, a last present, the exit.
+#include "host/process_exit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/display_backend.h"
+#include "host/transcript.h"
+
+namespace host {
+namespace {
+std::function<void(int)>& hook() {
+  static std::function<void(int)> h;
+  return h;
+}
+}  // namespace
+
+void end_program(int code) {
+  transcript("exit " + std::to_string(code));
+  detail::present_now(false);
+  if (auto& h = hook()) h(code);
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+void set_exit_hook(std::function<void(int)> h) { hook() = std::move(h); }
+
+}  // namespace host
