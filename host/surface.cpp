@@ -149,6 +149,28 @@ void wide_line(Surface& s, i64 x1, i64 y1, i64 x2, i64 y2, Colour c, int width) 
   const double r2 = r * r;
   const double rl = r * len;
   const bool vertical = dx == 0;
+  // Pixels px with lo <= px - x1 + hair <= hi, clipped to the row.
+  auto emit = [&](i64 py, double lo, double hi) {
+    double a = std::ceil((double)x1 + lo - kHair), b = std::floor((double)x1 + hi - kHair);
+    a = std::max(a, 0.0);
+    b = std::min(b, (double)s.width - 1);
+    if (a <= b) span(s, py, (i64)a, (i64)b, c);
+  };
+  if (dy == 0 || vertical) {
+    // Axis-aligned strokes (the window-clearing line among them): the row's
+    // extent is the body's plus the reach of the nearer round end.
+    const double ylo = std::min(0.0, dy), yhi = std::max(0.0, dy);
+    const double xlo = std::min(0.0, dx), xhi = std::max(0.0, dx);
+    for (i64 py = row0; py <= row1; ++py) {
+      const double yr = (double)(py - y1) + kHair;
+      const double off = yr < ylo ? ylo - yr : (yr > yhi ? yr - yhi : 0.0);
+      if (off > r) continue;
+      const double h = off == 0 ? r : std::sqrt(r2 - off * off);
+      if (dy == 0) emit(py, xlo - h, xhi + h);
+      else emit(py, -h, h);
+    }
+    return;
+  }
   for (i64 py = row0; py <= row1; ++py) {
     const double yr = (double)(py - y1) + kHair;  // row sample, relative to the start point
     double lo = std::numeric_limits<double>::infinity(), hi = -lo;
@@ -190,13 +212,7 @@ void wide_line(Surface& s, i64 x1, i64 y1, i64 x2, i64 y2, Colour c, int width) 
         hi = std::max(hi, bhi);
       }
     }
-    if (!(lo <= hi)) continue;
-    // Pixels px with lo <= px - x1 + hair <= hi, clipped to the row.
-    double a = std::ceil((double)x1 + lo - kHair), b = std::floor((double)x1 + hi - kHair);
-    a = std::max(a, 0.0);
-    b = std::min(b, (double)s.width - 1);
-    if (a > b) continue;
-    span(s, py, (i64)a, (i64)b, c);
+    if (lo <= hi) emit(py, lo, hi);
   }
 }
 

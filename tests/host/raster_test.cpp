@@ -253,7 +253,8 @@ TEST(WideLine, HorizontalStrokesCoverExactlyTheirWidth) {
 TEST(WideLine, CoversThePixelsWithinHalfItsWidthOfTheSegment) {
   struct Seg {
     int x1, y1, x2, y2;
-  } segs[] = {{5, 5, 30, 17}, {30, 17, 5, 5}, {8, 30, 20, 2}, {3, 20, 35, 21}, {18, 18, 18, 18}, {10, 4, 11, 30}};
+  } segs[] = {{5, 5, 30, 17}, {30, 17, 5, 5}, {8, 30, 20, 2}, {3, 20, 35, 21}, {18, 18, 18, 18}, {10, 4, 11, 30},
+                {10, 4, 10, 30}, {30, 33, 30, 6}, {4, 10, 30, 10}, {33, 25, 6, 25}};
   for (int width : {2, 3, 5, 8, 11}) {
     const double r = width / 2.0;
     for (const auto& g : segs) {
