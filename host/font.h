@@ -5,7 +5,14 @@
 // back to the default face. A positive height is the character cell's height
 // in pixels, a negative one the em height, 0 a default of 16. Widths are
 // whole-pixel advances without kerning. Text is single-byte; the character
-// set picks the code page (161 Greek and 1 default: code page 1253).
+// set picks the code page (161 Greek and 1 default: code page 1253; any
+// other: the bytes are read as Latin-1). Heights beyond 2048 pixels are
+// drawn at 2048. Weight 600 and above asks for the bold face, italic for the
+// italic one; a family without them is emboldened or slanted.
+//
+// Fonts of the same face, style and size share one sized face and its glyph
+// cache; a small number of recently used ones stay cached after delete_font,
+// so making the same font again (as painters do on every paint) is cheap.
 #pragma once
 #include <string>
 #include <string_view>
