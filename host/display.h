@@ -66,6 +66,17 @@ int screen_height();
 // Message queue. post_message appends at the end. peek_message takes the
 // next message without waiting (it first lets the backend add what arrived);
 // get_message waits until there is one. message_waiting does not remove.
+// Each of the three presents the window first when its picture changed (at
+// most every 5 ms while the program never sleeps or waits).
+// Every mouse move and button message is queued right after a MSG_SETCURSOR
+// at the same place (Windows sends WM_SETCURSOR inside the peek that returns
+// the mouse message, so a pump step that takes MSG_SETCURSOR takes the next
+// message with it). Key messages: MSG_SYSKEYDOWN/UP for Alt itself, F10, and
+// any key while Alt is held without Control; MSG_KEYDOWN/UP otherwise; auto
+// repeat gives further key-downs. The real window's focus and show changes
+// are queued only when they change the state the layer already reported.
+// On the headless backend get_message never hangs: once the script is done
+// it gives MSG_NULL.
 void post_message(const Message& m);
 bool peek_message(Message& m);
 void get_message(Message& m);

@@ -1,6 +1,7 @@
 // The headless backend: a test instrument.
 //
-// Input comes from a script, one command per line ('#' starts a comment):
+// Input comes from a script, one command per line (a line whose first
+// character other than blanks is '#' is a comment):
 //   move X Y            the pointer moves to window position (X, Y)
 //   down [BUTTON]       a button goes down where the pointer is (left, right, middle)
 //   up [BUTTON]         it goes up
@@ -29,6 +30,27 @@
 // Commands come one at a time, each when the program takes messages from an
 // empty queue and its time has come. When the script has run out, the window
 // is closed from outside, so every run ends.
+//
+// Pacing in detail. A command is due a gap after the previous one was
+// delivered (the pace, or the `wait` just before it). A peek or a wait for
+// messages that finds the queue empty delivers the next command when it is
+// due; otherwise every 64 such peeks without a sleep move the virtual clock
+// on by 1 ms, so a loop that never sleeps still gets there. get_message with
+// an empty queue moves the clock straight to the next command's time. Each
+// command is one delivery: `click` gives its move, press and release at once,
+// `key` its down and up; `type` is one delivery per character (Shift down,
+// key down, key up, Shift up for capitals and shifted signs). After the last
+// command, one more gap later, MSG_CLOSE comes once (only while a window
+// exists); from then on get_message gives MSG_NULL at once.
+// `answer` and `date` take effect when the script is read. `capslock` and
+// `clipboard` take effect just before the next timed command is delivered
+// (at once when no timed command comes before them). A key given as one
+// digit is that digit's key ("key 1" is VK 49); two or three digits are a
+// code. A line that is not a command, or has bad arguments, is left out
+// with a warning on standard error.
+// The screen is TELDRUM_SCREEN (WxH, default 1024x768). The pointer is kept
+// in window coordinates; the cursor position is the window's position plus
+// the pointer's.
 //
 // The script is the file named by TELDRUM_SCRIPT (none: an empty script).
 #pragma once
