@@ -4,6 +4,8 @@
 # layer's messages; without a display the program stops with one line.
 # Usage: sdl_window.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
+# SDL and the libraries under it keep allocations to the end of the process.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 build=${1:?build directory}
 probe="$build/sdl_probe"
 [ -x "$probe" ] || { echo "sdl_window: $probe is not built"; exit 1; }
@@ -19,13 +21,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number: no lock file and no socket.
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1024x768x24 -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and tells it on a descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xpid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-[ -e "/tmp/.X11-unix/X$n" ] || { echo "sdl_window: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+n=""
+for _ in $(seq 200); do
+  n=$(tr -dc 0-9 <"$work/display")
+  [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+  kill -0 "$xpid" 2>/dev/null || break
+  sleep 0.05
+done
+if [ -z "$n" ] || [ ! -e "/tmp/.X11-unix/X$n" ]; then
+  echo "sdl_window: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+fi
 
 passed=0
 failed=0
