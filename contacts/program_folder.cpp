@@ -1,0 +1,269 @@
+#include "contacts/program_folder.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/files.h"
+#include "host/process.h"
+#include "host/process_exit.h"
+#include "host/sound.h"
+#include "host/transcript.h"
+#include "platform/kavrounit.h"
+
+namespace {
+
+const char* const kPackerFolder = "KavroPack\\";
+const char* const kPackerFile = "KavroPack.exe";
+const char* const kEditorFirstChoice = "C:\\Program Files\\OpenOffice.org 2.0\\program\\swriter.exe";
+// Where the plain text editor lies on the system these paths come from; the
+// program table starts this machine's text editor for it.
+const char* const kWindowsFolder = "C:\\Windows";
+const char* const kBrowser = "C:\\Program Files\\Internet Explorer\\iexplore.exe";
+const char* const kMakerServer = "http://www.velmo.example";
+const char* const kSoundFolder = "Sounds\\";
+const char* const kEditorPage = "openoffice.html";
+const char* const kLogFile = "log";
+
+struct State {
+  bool folder_taken = false;
+  std::string folder;
+  int last_logged_day = 0;
+  int last_exit_code = 0;
+  std::string packer;  // the packer setting; empty: the default
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
+// One argument of a command line, quoted so that the command line splits
+// back into exactly this argument: backslashes before a quote and at the
+// end are doubled, quotes are escaped.
+std::string quote_argument(std::string_view arg) {
+  std::string out = "\"";
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == '"') {
+      out.append(backslashes * 2 + 1, '\\');
+      out += '"';
+    } else {
+      out.append(backslashes, '\\');
+      out += c;
+    }
+    backslashes = 0;
+  }
+  out.append(backslashes * 2, '\\');
+  out += '"';
+  return out;
+}
+
+std::string temp_name_for(const std::string& native) {
+  return native + ".tmp~" + std::to_string(static_cast<long>(::getpid()));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- program folder
+
+void program_folder_init() {
+  State& s = st();
+  s.folder = with_trailing_backslash(host::current_folder());
+  s.folder_taken = true;
+}
+
+std::string program_folder() {
+  if (!st().folder_taken) program_folder_init();
+  return st().folder;
+}
+
+int backup_interval_days() { return 5; }
+
+void play_sound(std::string_view file_name) {
+  host::play_wav(std::string(kSoundFolder) + std::string(file_name));
+}
+
+std::string packer_path() {
+  if (!st().packer.empty()) return st().packer;
+  return program_folder() + kPackerFolder + kPackerFile;
+}
+
+void set_packer_path(std::string_view path) { st().packer = std::string(path); }
+
+std::string quote_command_argument(std::string_view arg) { return quote_argument(arg); }
+
+std::string document_editor_path() {
+  std::string editor = kEditorFirstChoice;
+  if (!host::program_available(editor)) {
+    std::string answer = message_box(" ",
+                                     "Could not detect Open Office.. You can install it if you have an internet "
+                                     "connection.. \nWould you like to go there now ?",
+                                     "YES/NO", "I", "");
+    if (answer == "yes")
+      run_command("cmd /c " + quote_argument(program_folder() + kEditorPage), "minimized");
+  }
+  if (!host::program_available(editor)) return std::string(kWindowsFolder) + "\\notepad.exe";
+  return editor;
+}
+
+std::string browser_path() { return kBrowser; }
+
+std::string packer_page_address() { return std::string(kMakerServer) + "/products/kavropack.html"; }
+
+bool open_in_browser(std::string_view target) {
+  std::string line = quote_argument(browser_path()) + " " + quote_argument(target);
+  bool started = run_and_wait(line, false);
+  message_box("", "\xD0\xE1\xF4\xDE\xF3\xF4\xE5 OK \xE3\xE9\xE1 \xE5\xF0\xE9\xF3\xF4\xF1\xEF\xF6\xDE..", "", "",
+              "");
+  return started;
+}
+
+bool run_in_folder(std::string_view folder, std::string_view command_line) {
+  State& s = st();
+  std::string remembered = host::current_folder();
+  if (!host::change_folder(folder)) run_time_error(3, "the folder " + std::string(folder) + " cannot be entered");
+  host::RunResult r = host::run_command_line(command_line, host::Show::Hidden, true);
+  bool ok = r.started;
+  s.last_exit_code = r.started ? r.exit_code : 0;
+  if (!ok) message_box("Problem Calling " + std::string(command_line), " ", "", "", "");
+  if (!host::change_folder(remembered))
+    run_time_error(3, "the folder " + remembered + " cannot be entered again");
+  return ok;
+}
+
+int last_run_exit_code() { return st().last_exit_code; }
+
+void write_log_line(std::string_view text) {
+  State& s = st();
+  std::string name = program_folder() + kLogFile;
+  std::FILE* f = host::open_file(name, "ab");
+  if (!f) f = host::open_file(name, "wb");
+  if (!f) return;
+  std::uint16_t day, dow, month, year, hour, minute, second, ms;
+  get_date(day, dow, month, year);
+  get_time(hour, minute, second, ms);
+  std::string line;
+  if (day != s.last_logged_day)
+    line = std::to_string(day) + "/" + std::to_string(month) + "/" + std::to_string(year) + " - ";
+  line += std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second) + " - ";
+  line += text;
+  line += "\r\n";
+  bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+  s.last_logged_day = day;
+  if (std::fclose(f) != 0) ok = false;
+  if (!ok) run_time_error(101, "the log " + name + " cannot be written");
+}
+
+void run_time_error(int code, std::string_view what) {
+  std::fprintf(stderr, "Teldrum: run-time error %d: %.*s\n", code, static_cast<int>(what.size()), what.data());
+  std::fflush(stderr);
+  host::transcript("runtime-error " + std::to_string(code) + " " + host::transcript_quote(what));
+  host::end_program(code);
+}
+
+// ---------------------------------------------------------------- file utilities
+
+bool file_exists(std::string_view name) {
+  std::FILE* f = host::open_file(name, "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+bool create_empty_file(std::string_view name) {
+  std::FILE* f = host::open_file(name, "wb");
+  if (!f) return false;
+  return std::fclose(f) == 0;
+}
+
+void truncate_file(std::string_view name) {
+  std::FILE* f = host::open_file(name, "wb");
+  if (!f) run_time_error(2, "the file " + std::string(name) + " cannot be created");
+  if (std::fclose(f) != 0) run_time_error(101, "the file " + std::string(name) + " cannot be closed");
+}
+
+bool erase_file(std::string_view name) {
+  if (!file_exists(name)) return true;
+  if (std::remove(host::native_path(name).c_str()) != 0)
+    run_time_error(5, "the file " + std::string(name) + " cannot be erased");
+  return !file_exists(name);
+}
+
+std::int64_t file_size(std::string_view name) {
+  std::FILE* f = host::open_file(name, "rb");
+  if (!f) return -1;
+  std::int64_t size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = static_cast<std::int64_t>(std::ftell(f));
+  std::fclose(f);
+  return size;
+}
+
+bool copy_file(std::string_view source, std::string_view destination) {
+  if (same_text(source, destination)) return false;
+  if (host::path_is_folder(destination)) return false;
+  std::FILE* in = host::open_file(source, "rb");
+  if (!in) return false;
+  std::string target = host::native_path(destination);
+  std::string temp = temp_name_for(target);
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) {
+    std::fclose(in);
+    return false;
+  }
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    size_t n = std::fread(buf, 1, sizeof buf, in);
+    if (n > 0 && std::fwrite(buf, 1, n, out) != n) {
+      ok = false;
+      break;
+    }
+    if (n < sizeof buf) {
+      if (std::ferror(in)) ok = false;
+      break;
+    }
+  }
+  std::fclose(in);
+  if (std::fclose(out) != 0) ok = false;
+  if (!ok) {
+    std::remove(temp.c_str());
+    run_time_error(101, "copying " + std::string(source) + " to " + std::string(destination) + " failed");
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string with_trailing_backslash(std::string_view path) {
+  std::string out(path);
+  if (out.empty() || out.back() != '\\') out += '\\';
+  return out;
+}
+
+bool write_file_atomically(std::string_view name, std::string_view bytes) {
+  if (host::path_is_folder(name)) return false;
+  std::string target = host::native_path(name);
+  std::string temp = temp_name_for(target);
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fflush(f) != 0) ok = false;
+  if (ok && ::fsync(::fileno(f)) != 0) ok = false;
+  if (std::fclose(f) != 0) ok = false;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+void program_folder_reset() {
+  host::stop_sound();
+  st() = State();
+}

@@ -1,0 +1,79 @@
+// The program folder, the program's sounds, the outside programs (packer,
+// document editor, browser), the log, and the single-file utilities.
+//
+// Paths are texts of the system (code page 1253, Windows separators
+// allowed); the host turns them into paths on disk. The outside programs
+// are named by their Windows paths and started through the host's program
+// table, which maps them to the programs of this machine.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---------------------------------------------------------------- program folder
+// Takes the current folder as the program folder (the module's start; it
+// runs before the main block). Calling it again takes the current folder
+// anew (tests).
+void program_folder_init();
+// The program folder, ending in "\"; taken on first use when
+// program_folder_init has not run.
+std::string program_folder();
+int backup_interval_days();
+
+// Plays "Sounds\" + file name asynchronously; a new sound cuts the last one
+// short. Nothing is reported when it cannot play.
+void play_sound(std::string_view file_name);
+
+// The packer: "KavroPack.exe" in the folder "KavroPack" of the program
+// folder, where the setup puts the packer program.
+std::string packer_path();
+// The packer setting: another packer's path, or empty for the default.
+void set_packer_path(std::string_view path);
+// The editor for comment documents: the word processor when the program
+// table finds one on this machine, otherwise (after offering the local page
+// that tells how to install one) the plain text editor.
+std::string document_editor_path();
+std::string browser_path();
+// The address of the packer's page on the maker's web server.
+std::string packer_page_address();
+
+// Starts the browser on the target and waits for it; then an OK box. True
+// when the browser could be started.
+bool open_in_browser(std::string_view target);
+// Runs the command line hidden with the folder current and waits for it.
+// False (after a box naming the command) when it could not be started.
+bool run_in_folder(std::string_view folder, std::string_view command_line);
+// The exit code of the program that the last run_in_folder started (0
+// when it could not be started).
+int last_run_exit_code();
+// Appends one line to "log" in the program folder, the date in front of the
+// first line of each day.
+void write_log_line(std::string_view text);
+
+// One argument quoted for a command line, so that splitting the line gives
+// back exactly this argument (blanks, quotes and backslashes included).
+std::string quote_command_argument(std::string_view arg);
+
+// Stops the program after a failure the program cannot go on from: a clear
+// message on standard error and the exit code.
+[[noreturn]] void run_time_error(int code, std::string_view what);
+
+// ---------------------------------------------------------------- file utilities
+// Names are relative to the current folder unless absolute. A folder is
+// never taken for a file.
+bool file_exists(std::string_view name);
+bool create_empty_file(std::string_view name);
+void truncate_file(std::string_view name);
+bool erase_file(std::string_view name);
+std::int64_t file_size(std::string_view name);
+// Copies the source byte for byte. Equal names (ASCII case ignored) are
+// refused. The destination is replaced only once the whole copy is made.
+bool copy_file(std::string_view source, std::string_view destination);
+std::string with_trailing_backslash(std::string_view path);
+
+// Writes the text to the file through a temporary file in the same folder
+// renamed over it, so the old contents stay whole when anything fails.
+bool write_file_atomically(std::string_view name, std::string_view bytes);
+
+// Back to the state before the module's start (tests).
+void program_folder_reset();

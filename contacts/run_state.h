@@ -1,0 +1,50 @@
+// The run state and the backups.
+//
+// The file "boot" in the program folder remembers whether the last run
+// ended normally, the version that wrote it and the date of the last
+// successful backup (five CR LF lines: state, version, day, month, year).
+// Backups are made by the packer, driven through the instruction file
+// "script.txt" written into the packer's folder.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct RunStateRecord {
+  std::string version;
+  std::int32_t state = 0;
+  std::int32_t backup_day = 0;
+  std::int32_t backup_month = 0;
+  std::int32_t backup_year = 0;
+};
+
+void set_program_version(std::string_view version);
+void add_backup_folder(std::string_view folder);
+// Reads "boot" into the record. A missing file leaves the record as it is;
+// a damaged one (a number line that is no number, fewer than five lines)
+// counts as a first run: the record becomes empty, all zero.
+void read_boot_state();
+void startup_state_check();
+void shutdown_state_write();
+void make_backup(bool full);
+
+// A backup is due when the last one lies more than backup_interval_days
+// days back in the same month, or the month or the year is later.
+bool backup_due(const RunStateRecord& last, int today_day, int today_month, int today_year);
+// The instruction lines of script.txt (CR LF line ends) for the program
+// folder and the archive date. The partial form packs the folders of the
+// list that exist in the program folder, and "User" beside them.
+std::string backup_script(bool full, std::string_view folder, int day, int month, int year);
+// "boot" with the state and the record's backup date; false when it could
+// not be written (the old file then stays as it was).
+bool write_boot_state(int state);
+
+const RunStateRecord& run_state_record();
+int backup_folder_count();
+// The source folder, output folder and archive name of the last backup
+// that wrote an instruction file.
+std::string backup_source_folder();
+std::string backup_output_folder();
+std::string backup_archive_name();
+// Back to the state at start (tests).
+void run_state_reset();

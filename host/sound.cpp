@@ -1,0 +1,87 @@
+#include "host/sound.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "host/display.h"
+#include "host/files.h"
+#include "host/transcript.h"
+
+namespace host {
+namespace {
+
+struct State {
+  SDL_AudioDeviceID device = 0;
+  SDL_AudioSpec spec{};  // the format the open device was asked for
+  bool audio_tried = false;
+  bool audio_ok = false;
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
+bool same_format(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
+  return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
+}
+
+// The audio subsystem, started once; a machine where it does not start
+// never tries again.
+bool audio_ready() {
+  State& s = st();
+  if (s.audio_ok && SDL_WasInit(SDL_INIT_AUDIO)) return true;
+  if (s.audio_tried && !s.audio_ok) return false;
+  s.audio_tried = true;
+  s.device = 0;
+  s.audio_ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  return s.audio_ok;
+}
+
+}  // namespace
+
+void play_wav(std::string_view path) {
+  if (is_headless()) {
+    transcript("sound " + transcript_quote(path));
+    return;
+  }
+  if (!path_is_file(path) || !audio_ready()) return;
+  State& s = st();
+  std::string native = native_path(path);
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(native.c_str(), &spec, &data, &length)) return;
+
+  if (s.device != 0 && !same_format(s.spec, spec)) {
+    SDL_CloseAudioDevice(s.device);
+    s.device = 0;
+  }
+  if (s.device == 0) {
+    SDL_AudioSpec want = spec;
+    want.callback = nullptr;  // the queue feeds the device
+    want.userdata = nullptr;
+    if (want.samples == 0) want.samples = 1024;
+    s.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (s.device == 0) {
+      SDL_FreeWAV(data);
+      return;
+    }
+    s.spec = spec;
+  }
+  // The new sound replaces whatever is still queued.
+  SDL_PauseAudioDevice(s.device, 1);
+  SDL_ClearQueuedAudio(s.device);
+  SDL_QueueAudio(s.device, data, length);
+  SDL_PauseAudioDevice(s.device, 0);
+  SDL_FreeWAV(data);
+}
+
+void stop_sound() {
+  State& s = st();
+  if (s.device != 0 && SDL_WasInit(SDL_INIT_AUDIO)) SDL_CloseAudioDevice(s.device);
+  s.device = 0;
+}
+
+}  // namespace host

@@ -1,0 +1,111 @@
+#include "packer/zip_writer.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace packer {
+namespace {
+
+struct ArchiveCloser {
+  archive* a;
+  ~ArchiveCloser() {
+    if (a) archive_write_free(a);
+  }
+};
+
+std::string archive_message(archive* a) {
+  const char* m = archive_error_string(a);
+  return m ? m : "unknown archive error";
+}
+
+}  // namespace
+
+bool write_zip(const std::string& path, const std::vector<Entry>& entries, const ZipOptions& options,
+               std::string& error) {
+  archive* a = archive_write_new();
+  if (!a) {
+    error = "out of memory";
+    return false;
+  }
+  ArchiveCloser closer{a};
+  if (archive_write_set_format_zip(a) != ARCHIVE_OK) {
+    error = archive_message(a);
+    return false;
+  }
+  // Names are stored as UTF-8 and flagged so.
+  archive_write_set_option(a, "zip", "hdrcharset", "UTF-8");
+  archive_write_set_option(a, "zip", "compression", options.compress ? "deflate" : "store");
+  if (options.compress) {
+    std::string level = std::to_string(options.level);
+    archive_write_set_option(a, "zip", "compression-level", level.c_str());  // older versions ignore it
+  }
+  if (archive_write_open_filename(a, path.c_str()) != ARCHIVE_OK) {
+    error = "cannot create " + path + ": " + archive_message(a);
+    return false;
+  }
+
+  std::vector<char> buf(1 << 16);
+  for (const Entry& e : entries) {
+    int fd = -1;
+    struct stat st;
+    if (e.folder) {
+      if (::lstat(e.disk.c_str(), &st) != 0) {
+        error = "cannot read " + e.disk + ": " + std::strerror(errno);
+        return false;
+      }
+    } else {
+      errno = 0;
+      fd = ::open(e.disk.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "cannot read " + e.disk + ": " + std::strerror(errno ? errno : EINVAL);
+        if (fd >= 0) ::close(fd);
+        return false;
+      }
+    }
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname_utf8(entry, e.name.c_str());
+    archive_entry_set_filetype(entry, e.folder ? AE_IFDIR : AE_IFREG);
+    archive_entry_set_perm(entry, st.st_mode & 07777);
+    archive_entry_set_mtime(entry, st.st_mtime, 0);
+    archive_entry_set_size(entry, e.folder ? 0 : st.st_size);
+    if (archive_write_header(a, entry) != ARCHIVE_OK) {
+      error = "cannot add " + e.name + ": " + archive_message(a);
+      archive_entry_free(entry);
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
+    archive_entry_free(entry);
+    if (fd >= 0) {
+      std::int64_t left = st.st_size;
+      while (left > 0) {
+        ssize_t n = ::read(fd, buf.data(), left < (std::int64_t)buf.size() ? (size_t)left : buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          error = "the file " + e.disk + " changed while it was packed";
+          ::close(fd);
+          return false;
+        }
+        if (archive_write_data(a, buf.data(), (size_t)n) != n) {
+          error = "cannot write " + path + ": " + archive_message(a);
+          ::close(fd);
+          return false;
+        }
+        left -= n;
+      }
+      ::close(fd);
+    }
+  }
+  if (archive_write_close(a) != ARCHIVE_OK) {
+    error = "cannot finish " + path + ": " + archive_message(a);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace packer
