@@ -171,3 +171,6 @@ std::string read_text_line();
 // Called by the window procedure for every key-down it records; keeps typed
 // keys pending, in order, until a key reader takes them.
 void keyboard_record_key_down(int code);
+// Back to the state at program start: no language, no last key, nothing
+// pending (tests).
+void keyboard_module_reset();
