@@ -342,6 +342,8 @@ bool program_available(std::string_view program) {
   return !argv.empty() && !find_executable(argv.front()).empty();
 }
 
+bool program_in_table(std::string_view program) { return known_program(program_key(program)); }
+
 void set_run_handler(RunHandler handler) { handler_slot() = std::move(handler); }
 
 RunResult run_program(const RunRequest& request) {

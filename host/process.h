@@ -100,6 +100,9 @@ std::vector<std::string> linux_command(const std::string& program_cp1253,
 // itself, exists and is executable.
 bool program_available(std::string_view program_cp1253);
 
+// Whether the program (a Windows path or name) is one of the table's.
+bool program_in_table(std::string_view program_cp1253);
+
 // The full path of an executable found in the PATH (a name with a slash is
 // checked as it is); empty when there is none.
 std::string find_executable(const std::string& name);
