@@ -53,6 +53,17 @@ void plot_region(host::Surface& s, std::int64_t ox, std::int64_t oy, bool skip_t
   s.generation++;
 }
 
+// One row of a masked blit: the window's pixel where the mask is 1, the
+// picture's (black at masked pixels) where it is 0.
+// Blocks of eight of a fixed count, so that the compiler makes vector code of
+// them at every optimisation level that vectorizes.
+void masked_row(Colour* __restrict dst, const Colour* __restrict src, const Colour* __restrict mask, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    for (int k = 0; k < 8; ++k) dst[i + k] = (dst[i + k] & mask[i + k]) | src[i + k];
+  for (; i < n; ++i) dst[i] = (dst[i] & mask[i]) | src[i];
+}
+
 void plot_on_window(std::int64_t ox, std::int64_t oy) {
   if (host::Surface* s = window_surface()) plot_region(*s, ox, oy, true, true);
 }
@@ -171,8 +182,7 @@ void blit_picture(std::string_view name, int x, int y) {
       std::copy(src + i0, src + i1, dst + i0);
     } else {
       // The window's pixel where the mask is 1, the picture's where it is 0.
-      const Colour* mask = b->masked.row(int(j));
-      for (std::int64_t i = i0; i < i1; ++i) dst[i] = (dst[i] & mask[i]) | src[i];
+      masked_row(dst + i0, src + i0, b->masked.row(int(j)) + i0, int(i1 - i0));
     }
   }
   win->generation++;
