@@ -248,20 +248,31 @@ void snapshot(const std::string& name) {
 void run_timed(const Command& c) {
   State& s = st();
   switch (c.op) {
-    case Op::Move:
-      s.pointer_x = c.a, s.pointer_y = c.b;
+    // The pointer is kept in screen coordinates, so it stays where it is
+    // when the window moves under it; the script gives window coordinates.
+    case Op::Move: {
+      int wx, wy;
+      detail::window_origin(wx, wy);
+      s.pointer_x = wx + c.a, s.pointer_y = wy + c.b;
       detail::input_mouse_move(c.a, c.b);
       break;
+    }
     case Op::Down:
-    case Op::Up:
-      detail::input_button(c.c, c.op == Op::Down, s.pointer_x, s.pointer_y);
+    case Op::Up: {
+      int wx, wy;
+      detail::window_origin(wx, wy);
+      detail::input_button(c.c, c.op == Op::Down, s.pointer_x - wx, s.pointer_y - wy);
       break;
-    case Op::Click:
-      s.pointer_x = c.a, s.pointer_y = c.b;
+    }
+    case Op::Click: {
+      int wx, wy;
+      detail::window_origin(wx, wy);
+      s.pointer_x = wx + c.a, s.pointer_y = wy + c.b;
       detail::input_mouse_move(c.a, c.b);
       detail::input_button(c.c, true, c.a, c.b);
       detail::input_button(c.c, false, c.a, c.b);
       break;
+    }
     case Op::Key: press(c.a, true), press(c.a, false); break;
     case Op::KeyDown: press(c.a, true); break;
     case Op::KeyUp: press(c.a, false); break;
@@ -372,16 +383,12 @@ class HeadlessBackend : public detail::Backend {
     h = st().screen_h;
   }
   void cursor_position(int& x, int& y) override {
-    int wx, wy;
-    detail::window_origin(wx, wy);
-    x = wx + st().pointer_x;
-    y = wy + st().pointer_y;
+    x = st().pointer_x;
+    y = st().pointer_y;
   }
   void set_cursor_position(int x, int y) override {
-    int wx, wy;
-    detail::window_origin(wx, wy);
-    st().pointer_x = x - wx;
-    st().pointer_y = y - wy;
+    st().pointer_x = x;
+    st().pointer_y = y;
   }
   void move_window(int, int) override {}
   void set_topmost(bool) override {}

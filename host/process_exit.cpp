@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/clock.h"
 #include "host/display_backend.h"
 #include "host/transcript.h"
 
@@ -17,6 +18,8 @@ std::function<void(int)>& hook() {
 }  // namespace
 
 void end_program(int code) {
+  // On the virtual clock the run's length is part of what happened.
+  if (virtual_clock()) transcript("clock " + std::to_string(now_ms()));
   transcript("exit " + std::to_string(code));
   detail::present_now(false);
   if (auto& h = hook()) h(code);

@@ -222,7 +222,7 @@ TEST_F(DisplayTest, MinimizeByTheProgramSaysHidden) {
   EXPECT_EQ(m.wparam, 0u);
 }
 
-TEST_F(DisplayTest, CursorPositionIsWindowPlusPointer) {
+TEST_F(DisplayTest, PointerStaysOnTheScreenWhenTheWindowMoves) {
   headless::set_script("move 10 20\n");
   open();
   Message m;
@@ -236,8 +236,8 @@ TEST_F(DisplayTest, CursorPositionIsWindowPlusPointer) {
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
   cursor_position(x, y);
-  EXPECT_EQ(x, 110);
-  EXPECT_EQ(y, 70);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 20);
   get_message(m);  // the move's MOUSEMOVE
   set_cursor_position(300, 200);
   cursor_position(x, y);

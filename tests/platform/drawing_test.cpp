@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
@@ -161,10 +162,9 @@ TEST_F(Drawing, TextCursorMovesAsPrinted) {
 TEST_F(Drawing, PrintLineBelowTheWindowWrapsToTheTop) {
   open(640, 480);
   set_text_cursor(7, 470);
-  print_line("a");
-  print_line("a");  // y is now past the bottom: nothing drawn, y back to 0
+  print_line("a");  // drawn; y is now past the bottom
   ASSERT_GT(text_cursor_y(), 480);
-  print_line("lost");
+  print_line("lost");  // nothing drawn, y back to 0
   EXPECT_EQ(text_cursor_y(), 0);
   EXPECT_EQ(text_cursor_x(), 7);
 }

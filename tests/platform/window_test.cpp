@@ -152,7 +152,7 @@ TEST_F(WindowProcedure, MousePositionCountsFromTheWindowOrigin) {
   EXPECT_EQ(mouse_y(), 40);
   int sx = 0, sy = 0;
   host::cursor_position(sx, sy);
-  move_window(100, 50);
+  ::move_window(100, 50);
   EXPECT_EQ(window_x(), 100);
   EXPECT_EQ(mouse_x(), sx - 100);
   EXPECT_EQ(mouse_y(), sy - 50);

@@ -22,3 +22,6 @@ grep -qx "exit 0" transcript.txt
 elapsed_ms=$(( (end - start) / 1000000 ))
 echo "DeLaY run took ${elapsed_ms} ms of real time"
 [ "$elapsed_ms" -lt 1000 ]
+clock=$(sed -n 's/^clock \([0-9]*\)$/\1/p' transcript.txt)
+echo "virtual clock at the end: ${clock} ms"
+[ "$clock" -ge 10000 ]
