@@ -1,0 +1,235 @@
+// The packer program end to end: backups made by make_backup with the real
+// packer, checked with a standard ZIP tool, and scripts that it must refuse.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <set>
+
+#include "backup_fixture.h"
+
+namespace backup_test {
+namespace {
+
+std::string sh_quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct Outcome {
+  int exit_code = -1;
+  std::string output;
+};
+
+// Runs a shell command with the output of both streams captured.
+Outcome run_shell(const std::string& command, const fs::path& output_file) {
+  Outcome o;
+  int status = std::system((command + " >" + sh_quote(output_file.string()) + " 2>&1").c_str());
+  o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.output = read_bytes(output_file);
+  return o;
+}
+
+std::vector<std::string> zip_names(const fs::path& archive, const fs::path& scratch) {
+  Outcome o = run_shell("LC_ALL=C.UTF-8 unzip -Z1 " + sh_quote(archive.string()), scratch);
+  EXPECT_EQ(o.exit_code, 0) << o.output;
+  std::vector<std::string> names;
+  std::istringstream in(o.output);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) names.push_back(line);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The paths a backup of the folder must hold: every folder (ending in "/")
+// and file below it, symbolic links left out.
+std::vector<std::string> tree_names(const fs::path& base, const std::vector<std::string>& tops) {
+  std::vector<std::string> names;
+  for (const std::string& top : tops) {
+    fs::path start = top.empty() ? base : base / top;
+    if (!top.empty()) names.push_back(top + "/");
+    for (auto it = fs::recursive_directory_iterator(start); it != fs::recursive_directory_iterator(); ++it) {
+      std::string rel = fs::path(it->path()).lexically_relative(base).generic_string();
+      if (it->is_symlink()) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      names.push_back(it->is_directory() ? rel + "/" : rel);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PackerEndToEnd : public ProgramFolderTest {
+ protected:
+  void SetUp() override {
+    ProgramFolderTest::SetUp();
+    ASSERT_TRUE(fs::exists(packer_binary())) << packer_binary();
+    // A program folder with persons, a ledger day, Greek file names and
+    // a link that leads out of it.
+    write_bytes(folder / "Database" / "map.map", "nikos_papas_1.dat\r\nmaria_k_2.dat\r\n");
+    write_bytes(folder / "Database" / "nikos_papas_1.dat", std::string("NAME(\xCD\xDF\xEA\xEF\xF2)\r\n\0end", 22));
+    write_bytes(folder / "Database" / "maria_k_2.odt", "");
+    write_bytes(folder / "User" / "default" / "Financial" / "7_3_2009.dat", "12,50(\xF8\xF9\xEC\xDF)\r\n");
+    write_bytes(folder / "User" / "Γιώργος" / "σημειώσεις.txt", "γεια\n");
+    write_bytes(folder / "database.dat", "3\r\n");
+    write_bytes(root / "Outside" / "secret.txt", "must not be packed");
+    fs::create_directory_symlink(root / "Outside", folder / "User" / "link");
+    install_packer(folder);
+    setenv("TELDRUM_RUN_REAL", "1", 1);
+  }
+
+  fs::path backup_folder() const { return root / "Backup"; }
+
+  // Unpacks the archive and compares every file with the program folder's.
+  void expect_same_bytes(const fs::path& archive, const std::vector<std::string>& names) {
+    fs::path out = root / "unpacked";
+    fs::remove_all(out);
+    Outcome o = run_shell("LC_ALL=C.UTF-8 unzip -q " + sh_quote(archive.string()) + " -d " + sh_quote(out.string()),
+                          root / "unzip.txt");
+    ASSERT_EQ(o.exit_code, 0) << o.output;
+    for (const std::string& n : names) {
+      if (n.back() == '/') {
+        EXPECT_TRUE(fs::is_directory(out / n)) << n;
+      } else {
+        EXPECT_EQ(read_bytes(out / n), read_bytes(folder / n)) << n;
+      }
+    }
+  }
+
+  std::vector<std::string> backup_files() const {
+    std::vector<std::string> files;
+    if (fs::exists(backup_folder()))
+      for (auto& e : fs::directory_iterator(backup_folder())) files.push_back(e.path().filename().string());
+    return files;
+  }
+};
+
+TEST_F(PackerEndToEnd, FullBackupHoldsTheWholeFolder) {
+  make_backup(true);
+  EXPECT_TRUE(boxes().empty());
+  ASSERT_EQ(backup_files(), std::vector<std::string>{"full_bu_td_7_3_2009.kvp"});
+  fs::path archive = backup_folder() / "full_bu_td_7_3_2009.kvp";
+  std::vector<std::string> expected = tree_names(folder, {""});
+  std::vector<std::string> names = zip_names(archive, root / "list.txt");
+  EXPECT_EQ(names, expected);
+  EXPECT_TRUE(std::find(names.begin(), names.end(), "User/Γιώργος/σημειώσεις.txt") != names.end());
+  for (const std::string& n : names) EXPECT_EQ(n.find("secret"), std::string::npos) << n;
+  expect_same_bytes(archive, names);
+  EXPECT_EQ(run_state_record().backup_day, 7);
+}
+
+TEST_F(PackerEndToEnd, PartialBackupSameDayTwiceLeavesOneArchive) {
+  make_backup(false);
+  ASSERT_EQ(backup_files(), std::vector<std::string>{"bu_td_7_3_2009.kvp"});
+  write_bytes(folder / "Database" / "later_3.dat", "added after the first backup\r\n");
+  make_backup(false);
+  ASSERT_EQ(backup_files(), std::vector<std::string>{"bu_td_7_3_2009.kvp"});
+  fs::path archive = backup_folder() / "bu_td_7_3_2009.kvp";
+  std::vector<std::string> names = zip_names(archive, root / "list.txt");
+  // No "Financial" folder in this program folder: the ledger lies under User.
+  EXPECT_EQ(names, tree_names(folder, {"Database", "User"}));
+  EXPECT_TRUE(std::find(names.begin(), names.end(), "Database/later_3.dat") != names.end());
+  expect_same_bytes(archive, names);
+}
+
+class OddFolderEndToEnd : public PackerEndToEnd {
+ protected:
+  std::string folder_name() const override { return "My (old), contacts"; }
+};
+
+TEST_F(OddFolderEndToEnd, FolderNameWithParenthesesAndCommas) {
+  make_backup(true);
+  EXPECT_TRUE(boxes().empty());
+  fs::path archive = backup_folder() / "full_bu_td_7_3_2009.kvp";
+  ASSERT_TRUE(fs::exists(archive));
+  EXPECT_EQ(zip_names(archive, root / "list.txt"), tree_names(folder, {""}));
+}
+
+// ---------------------------------------------------------------- scripts run by hand
+
+class PackerScript : public ProgramFolderTest {
+ protected:
+  Outcome run_script(const std::string& script) {
+    fs::path kp = folder / "KavroPack";
+    fs::create_directories(kp);
+    write_bytes(kp / "script.txt", script);
+    return run_shell("cd " + sh_quote(kp.string()) + " && " + sh_quote(packer_binary()), root / "packer_out.txt");
+  }
+  std::string head() const {
+    std::string f = program_folder();
+    return "beginlist()\r\nPRESERVE_DIRECTORY_TREE=on\r\noptimize(size)\r\ncompress(on)\r\nchdir(" + f +
+           ")\r\nchdir_out(" + f + "../Backup)\r\n";
+  }
+  bool backup_folder_has_files() const {
+    fs::path b = root / "Backup";
+    return fs::exists(b) && !fs::is_empty(b);
+  }
+};
+
+TEST_F(PackerScript, AMissingFolderIsReportedAndNothingWritten) {
+  write_bytes(folder / "Database" / "map.map", "x");
+  Outcome o = run_script(head() + "adddir(Database)\r\nadddir(Nowhere)\r\npack(bu.kvp)\r\n");
+  EXPECT_NE(o.exit_code, 0);
+  EXPECT_NE(o.output.find("line 8"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("Nowhere"), std::string::npos) << o.output;
+  EXPECT_FALSE(backup_folder_has_files());
+}
+
+TEST_F(PackerScript, BadScriptsAreRefusedWithTheirLine) {
+  write_bytes(folder / "Database" / "map.map", "x");
+  struct Case {
+    std::string body;  // after the six head lines
+    int line;
+  } cases[] = {
+      {"addfolder(Database)\r\npack(a.kvp)\r\n", 7},     // unknown instruction
+      {"adddir(Database\r\npack(a.kvp)\r\n", 7},         // no closing parenthesis
+      {"adddirDatabase)\r\npack(a.kvp)\r\n", 7},         // no opening parenthesis
+      {"adddir(Data\r\nbase)\r\npack(a.kvp)\r\n", 7},    // a line break inside the name
+      {"adddir(Database) extra\r\npack(a.kvp)\r\n", 7},  // text after the value
+      {"adddir(Database)\r\npack()\r\n", 8},             // no archive name
+      {"adddir(Database)\r\npack(../a.kvp)\r\n", 8},     // a path for a name
+      {"adddir(Database)\r\nCOMPRESS_ALL=yes\r\npack(a.kvp)\r\n", 8},  // unknown setting
+      {"adddir(Database)\r\ncompress(maybe)\r\npack(a.kvp)\r\n", 8},
+      {"adddir(Database)\r\nbeginlist\r\npack(a.kvp)\r\n", 8},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run_script(head() + c.body);
+    EXPECT_NE(o.exit_code, 0) << c.body;
+    EXPECT_NE(o.output.find("line " + std::to_string(c.line)), std::string::npos) << c.body << o.output;
+    EXPECT_FALSE(backup_folder_has_files()) << c.body;
+  }
+  Outcome none = run_script(head() + "adddir(Database)\r\n");
+  EXPECT_NE(none.exit_code, 0);
+  EXPECT_NE(none.output.find("pack"), std::string::npos) << none.output;
+  Outcome early = run_script("adddir(" + program_folder() + "Database)\r\npack(a.kvp)\r\n");
+  EXPECT_NE(early.exit_code, 0);
+  EXPECT_NE(early.output.find("beginlist"), std::string::npos) << early.output;
+  EXPECT_FALSE(backup_folder_has_files());
+}
+
+TEST_F(PackerScript, NoScriptIsAnError) {
+  fs::create_directories(folder / "Empty");
+  Outcome o = run_shell("cd " + sh_quote((folder / "Empty").string()) + " && " + sh_quote(packer_binary()),
+                        root / "packer_out.txt");
+  EXPECT_NE(o.exit_code, 0);
+  EXPECT_NE(o.output.find("script.txt"), std::string::npos) << o.output;
+}
+
+TEST_F(PackerScript, StoredFlatAndUncompressedWhenAsked) {
+  write_bytes(folder / "Database" / "a.dat", "A");
+  write_bytes(folder / "User" / "b.dat", "B");
+  std::string f = program_folder();
+  Outcome o = run_script("beginlist()\r\nPRESERVE_DIRECTORY_TREE=off\r\noptimize(speed)\r\ncompress(off)\r\nchdir(" + f +
+                         ")\r\nchdir_out(Out\\Deeper)\r\nadddir(Database)\r\nadddir(User)\r\npack(flat.kvp)\r\n");
+  ASSERT_EQ(o.exit_code, 0) << o.output;
+  fs::path archive = folder / "Out" / "Deeper" / "flat.kvp";  // relative to the base, made when missing
+  EXPECT_EQ(zip_names(archive, root / "list.txt"), (std::vector<std::string>{"a.dat", "b.dat"}));
+  Outcome v = run_shell("unzip -v " + sh_quote(archive.string()), root / "v.txt");
+  EXPECT_NE(v.output.find("Stored"), std::string::npos) << v.output;
+}
+
+}  // namespace
+}  // namespace backup_test

@@ -1,0 +1,258 @@
+// The program folder, sounds, outside programs, the log and the file
+// utilities.
+#include "backup_fixture.h"
+
+#include "host/cp1253.h"
+
+namespace backup_test {
+namespace {
+
+using ProgramFolder = ProgramFolderTest;
+
+std::string cp(const char* utf8) { return host::utf8_to_cp1253(utf8); }
+
+TEST_F(ProgramFolder, IsTheStartFolderWithABackslashAndStaysAfterFolderChanges) {
+  std::string expected = host::current_folder() + "\\";
+  EXPECT_EQ(program_folder(), expected);
+  fs::create_directories(folder / "sub");
+  fs::current_path(folder / "sub");
+  EXPECT_EQ(program_folder(), expected);
+  EXPECT_EQ(packer_path(), expected + "KavroPack\\KavroPack.exe");
+  EXPECT_EQ(backup_interval_days(), 5);
+}
+
+TEST_F(ProgramFolder, TrailingBackslash) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"", "\\"}, {"a", "a\\"}, {"a\\", "a\\"}, {"C:\\x\\y", "C:\\x\\y\\"}, {"a/", "a/\\"}};
+  for (const Case& c : cases) EXPECT_EQ(with_trailing_backslash(c.in), c.out) << c.in;
+}
+
+TEST_F(ProgramFolder, PlaySoundIsRecordedHeadless) {
+  play_sound("money.wav");
+  play_sound("reminder.wav");
+  auto sounds = lines_starting("sound ");
+  ASSERT_EQ(sounds.size(), 2u);
+  EXPECT_EQ(sounds[0], "sound \"Sounds\\\\money.wav\"");
+  EXPECT_EQ(sounds[1], "sound \"Sounds\\\\reminder.wav\"");
+}
+
+TEST_F(ProgramFolder, ShippedSoundsAreShortDistinctPcmWaves) {
+  std::string seen[3];
+  const char* names[] = {"money.wav", "result.wav", "reminder.wav"};
+  for (int i = 0; i < 3; ++i) {
+    std::string w = read_bytes(fs::path(TELDRUM_SOURCE_DIR) / "data" / "Sounds" / names[i]);
+    ASSERT_GT(w.size(), 44u) << names[i];
+    EXPECT_EQ(w.substr(0, 4), "RIFF");
+    EXPECT_EQ(w.substr(8, 8), "WAVEfmt ");
+    // Under two seconds of 16-bit mono at 22050 Hz.
+    EXPECT_LT(w.size(), 44u + 2u * 22050u * 2u) << names[i];
+    seen[i] = w;
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
+}
+
+// ---------------------------------------------------------------- file utilities
+
+TEST_F(ProgramFolder, CopyIsByteForByteAndReplacesTheDestination) {
+  std::string bytes = std::string("line\r\nnext\nzero\0byte\rend", 25);
+  for (int i = 0; i < 70000; ++i) bytes += static_cast<char>(i * 7);  // longer than one buffer
+  write_bytes(folder / "a.dat", bytes);
+  write_bytes(folder / "b.dat", "old contents that are longer than nothing");
+  EXPECT_TRUE(copy_file("a.dat", "b.dat"));
+  EXPECT_EQ(read_bytes(folder / "b.dat"), bytes);
+  EXPECT_TRUE(copy_file("a.dat", "Sub\\c.dat") == false);  // no such folder: nothing made
+  fs::create_directories(folder / "Sub");
+  EXPECT_TRUE(copy_file("a.dat", "Sub\\c.dat"));
+  EXPECT_EQ(read_bytes(folder / "Sub" / "c.dat"), bytes);
+  // Nothing but the copies is left behind.
+  int files = 0;
+  for (auto& e : fs::directory_iterator(folder)) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);
+}
+
+TEST_F(ProgramFolder, CopyRefusals) {
+  write_bytes(folder / "a.dat", "AAA");
+  write_bytes(folder / "keep.dat", "KEEP");
+  fs::create_directories(folder / "Dir");
+  EXPECT_FALSE(copy_file("a.dat", "a.dat"));
+  EXPECT_FALSE(copy_file("a.dat", "A.DAT"));
+  EXPECT_EQ(read_bytes(folder / "a.dat"), "AAA");
+  EXPECT_FALSE(copy_file("missing.dat", "keep.dat"));
+  EXPECT_EQ(read_bytes(folder / "keep.dat"), "KEEP");
+  EXPECT_FALSE(copy_file("Dir", "new.dat"));
+  EXPECT_FALSE(fs::exists(folder / "new.dat"));
+  EXPECT_FALSE(copy_file("a.dat", "Dir"));
+  EXPECT_TRUE(fs::is_directory(folder / "Dir"));
+}
+
+TEST_F(ProgramFolder, AFolderIsNoFile) {
+  fs::create_directories(folder / "Dir");
+  EXPECT_FALSE(file_exists("Dir"));
+  EXPECT_EQ(file_size("Dir"), -1);
+  EXPECT_FALSE(create_empty_file("Dir"));
+  EXPECT_TRUE(erase_file("Dir"));
+  EXPECT_TRUE(fs::is_directory(folder / "Dir"));
+}
+
+TEST_F(ProgramFolder, ExistsSizeCreateErase) {
+  EXPECT_FALSE(file_exists("x.txt"));
+  EXPECT_EQ(file_size("x.txt"), -1);
+  EXPECT_TRUE(erase_file("x.txt"));  // a missing file is gone already
+  write_bytes(folder / "x.txt", "12345");
+  EXPECT_TRUE(file_exists("x.txt"));
+  EXPECT_EQ(file_size("x.txt"), 5);
+  EXPECT_TRUE(create_empty_file("x.txt"));
+  EXPECT_EQ(file_size("x.txt"), 0);
+  truncate_file("y.txt");
+  EXPECT_TRUE(file_exists("y.txt"));
+  EXPECT_TRUE(erase_file("x.txt"));
+  EXPECT_FALSE(fs::exists(folder / "x.txt"));
+  // Names of the system: backslashes, and case ignored when the spelling is not on disk.
+  write_bytes(folder / "Database" / "map.map", "m");
+  EXPECT_TRUE(file_exists("Database\\map.map"));
+  EXPECT_TRUE(file_exists("DATABASE\\MAP.MAP"));
+  EXPECT_FALSE(create_empty_file("NoFolder\\z.txt"));
+}
+
+TEST_F(ProgramFolder, TruncateOfAnUncreatableFileStopsTheProgram) {
+  try {
+    truncate_file("NoFolder\\z.txt");
+    FAIL() << "went on";
+  } catch (const ProgramEnded& e) {
+    EXPECT_NE(e.code, 0);
+  }
+}
+
+TEST_F(ProgramFolder, AtomicWriteKeepsTheOldFileWhenItCannotWrite) {
+  write_bytes(folder / "boot", "old");
+  EXPECT_TRUE(write_file_atomically("boot", "new\r\n"));
+  EXPECT_EQ(read_bytes(folder / "boot"), "new\r\n");
+  fs::create_directories(folder / "Dir");
+  EXPECT_FALSE(write_file_atomically("Dir", "x"));
+  EXPECT_FALSE(write_file_atomically("NoFolder\\f", "x"));
+}
+
+// ---------------------------------------------------------------- the log
+
+TEST_F(ProgramFolder, LogWritesTheDateOnTheFirstLineOfEachDay) {
+  write_log_line("one");
+  write_log_line("two");
+  set_today(8, 3, 2009);
+  write_log_line("three");
+  std::string log = read_bytes(folder / "log");
+  EXPECT_EQ(log, "7/3/2009 - 12:0:0 - one\r\n12:0:0 - two\r\n8/3/2009 - 12:0:0 - three\r\n");
+}
+
+// ---------------------------------------------------------------- outside programs
+
+TEST_F(ProgramFolder, RunInFolderRunsHiddenThereAndComesBack) {
+  fs::create_directories(folder / "Tools dir");
+  std::string seen_cwd;
+  host::RunRequest seen;
+  host::set_run_handler([&](const host::RunRequest& r) {
+    seen = r;
+    seen_cwd = fs::current_path().string();
+    host::RunResult res;
+    res.started = true;
+    res.exit_code = 4;
+    return res;
+  });
+  std::string before = fs::current_path().string();
+  EXPECT_TRUE(run_in_folder(program_folder() + "Tools dir", "\"prog.exe\" arg"));
+  EXPECT_EQ(seen_cwd, (folder / "Tools dir").string());
+  EXPECT_EQ(seen.program, "prog.exe");
+  EXPECT_EQ(seen.args, std::vector<std::string>{"arg"});
+  EXPECT_EQ(seen.show, host::Show::Hidden);
+  EXPECT_TRUE(seen.wait);
+  EXPECT_EQ(last_run_exit_code(), 4);
+  EXPECT_EQ(fs::current_path().string(), before);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ProgramFolder, RunInFolderThatCannotStartShowsItsBox) {
+  host::set_run_handler([](const host::RunRequest&) { return host::RunResult(); });
+  answers("ok");
+  EXPECT_FALSE(run_in_folder(program_folder(), "nothing.exe"));
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NE(b[0].find("caption=\"Problem Calling nothing.exe\" text=\" \""), std::string::npos) << b[0];
+}
+
+TEST_F(ProgramFolder, RunInAMissingFolderStopsTheProgram) {
+  host::set_run_handler([](const host::RunRequest&) {
+    ADD_FAILURE() << "started";
+    return host::RunResult();
+  });
+  try {
+    run_in_folder(program_folder() + "Missing", "x.exe");
+    FAIL() << "went on";
+  } catch (const ProgramEnded& e) {
+    EXPECT_NE(e.code, 0);
+  }
+}
+
+TEST_F(ProgramFolder, BrowserGetsTheTargetAsOneArgumentThenAnOkBox) {
+  struct Case {
+    std::string target;
+    bool started;
+  } cases[] = {{"C:\\Program Files\\page one.html", true},
+               {"ends in a backslash\\", true},
+               {"with \"quotes\" inside", false},
+               {"http://www.velmo.example/products/kavropack.html", false}};
+  for (const Case& c : cases) {
+    host::transcript_clear();
+    host::RunRequest seen;
+    host::set_run_handler([&](const host::RunRequest& r) {
+      seen = r;
+      host::RunResult res;
+      res.started = c.started;
+      return res;
+    });
+    answers("ok");
+    EXPECT_EQ(open_in_browser(c.target), c.started) << c.target;
+    EXPECT_EQ(seen.program, browser_path());
+    EXPECT_EQ(seen.args, std::vector<std::string>{c.target});
+    EXPECT_TRUE(seen.wait);
+    EXPECT_NE(seen.show, host::Show::Hidden);
+    auto b = boxes();
+    ASSERT_EQ(b.size(), 1u) << c.target;
+    EXPECT_NE(b[0].find("text=" + host::transcript_quote(cp("Πατήστε OK για επιστροφή.."))), std::string::npos)
+        << b[0];
+  }
+}
+
+TEST_F(ProgramFolder, MissingEditorOffersTheLocalPageAndFallsBackToNotepad) {
+  // With nothing on the PATH no word processor is found.
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (root / "empty").c_str(), 1);
+  std::vector<host::RunRequest> started;
+  host::set_run_handler([&](const host::RunRequest& r) {
+    started.push_back(r);
+    host::RunResult res;
+    res.started = true;
+    return res;
+  });
+  answers("no yes");
+  std::string first = document_editor_path();
+  std::string second = document_editor_path();
+  setenv("PATH", path.c_str(), 1);
+
+  EXPECT_EQ(first, "C:\\Windows\\notepad.exe");
+  EXPECT_EQ(second, "C:\\Windows\\notepad.exe");
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_NE(b[0].find("buttons=YES/NO icon=I"), std::string::npos) << b[0];
+  EXPECT_NE(b[0].find("Could not detect Open Office"), std::string::npos);
+  // Only the YES started the page, through the command interpreter, not waited for.
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].program, "cmd");
+  EXPECT_EQ(started[0].args, (std::vector<std::string>{"/c", program_folder() + "openoffice.html"}));
+  EXPECT_FALSE(started[0].wait);
+  EXPECT_EQ(started[0].show, host::Show::Minimized);
+}
+
+}  // namespace
+}  // namespace backup_test

@@ -1,0 +1,393 @@
+// The run-state file "boot", the due rule, the instruction file and the
+// branches of a backup, with the packer's runs answered by the program
+// table's test handler.
+#include "backup_fixture.h"
+
+#include "host/cp1253.h"
+
+namespace backup_test {
+namespace {
+
+std::string cp(const char* utf8) { return host::utf8_to_cp1253(utf8); }
+std::string q(const char* utf8) { return host::transcript_quote(cp(utf8)); }
+
+const char* const kAbnormal =
+    "Το πρόγραμμα κατα την τελευταία του εκτέλεση δεν τερματίστηκε κανονικά.. \n Σε περίπτωση που η διακοπή "
+    "δεν ωφείλεται σε πτώση της τάσης του ρεύματος ή βλάβη του λειτουργικού συστήματος , και αντιμετωπίζετε "
+    "συνεχόμενα προβλήματα , επισκευθείτε το Website μας και αναφέρετε το πρόβλημα σας..";
+const char* const kBackupRecords = "Πρόβλημα στις backup εγγραφές (Πρώτο installation , δεν έγινε boot ?).. ";
+
+// ---------------------------------------------------------------- the due rule
+
+TEST(BackupDue, Table) {
+  struct Case {
+    int last_day, last_month, last_year, day, month, year;
+    bool due;
+  } cases[] = {
+      {10, 3, 2009, 15, 3, 2009, false},  // five days on: not yet
+      {10, 3, 2009, 16, 3, 2009, true},   // the sixth day
+      {31, 1, 2009, 1, 2, 2009, true},    // a later month
+      {0, 0, 0, 7, 3, 2009, true},        // no backup yet
+      {30, 12, 2008, 1, 1, 2009, true},   // a later year
+      {7, 3, 2009, 7, 3, 2009, false},    // the same day
+      {30, 3, 2009, 1, 3, 2009, false},   // an earlier day of the same month
+      {2147483647, 3, 2009, 31, 3, 2009, false},  // no overflow from a damaged day
+  };
+  for (const Case& c : cases) {
+    RunStateRecord r;
+    r.backup_day = c.last_day;
+    r.backup_month = c.last_month;
+    r.backup_year = c.last_year;
+    EXPECT_EQ(backup_due(r, c.day, c.month, c.year), c.due)
+        << c.last_day << "/" << c.last_month << "/" << c.last_year << " -> " << c.day << "/" << c.month << "/"
+        << c.year;
+  }
+}
+
+// ---------------------------------------------------------------- "boot"
+
+using RunState = ProgramFolderTest;
+
+TEST_F(RunState, FirstRunWritesBootWithoutAsking) {
+  startup_state_check();
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n0\r\n0\r\n0\r\n");
+}
+
+TEST_F(RunState, RoundTripKeepsTheLeadingBlank) {
+  write_bytes(folder / "boot", "0\r\n v0.40\r\n3\r\n2\r\n2009\r\n");
+  read_boot_state();
+  EXPECT_EQ(run_state_record().version, " v0.40");
+  EXPECT_EQ(run_state_record().backup_day, 3);
+  EXPECT_EQ(run_state_record().backup_month, 2);
+  EXPECT_EQ(run_state_record().backup_year, 2009);
+  ASSERT_TRUE(write_boot_state(0));
+  EXPECT_EQ(read_bytes(folder / "boot"), "0\r\n v0.40\r\n3\r\n2\r\n2009\r\n");
+}
+
+TEST_F(RunState, NumberLinesSkipTheRestAndLinefeedFilesRead) {
+  write_bytes(folder / "boot", " 1 state\n v0.40\n12 day\n+4\n2010");
+  read_boot_state();
+  EXPECT_EQ(run_state_record().state, 1);
+  EXPECT_EQ(run_state_record().version, " v0.40");
+  EXPECT_EQ(run_state_record().backup_day, 12);
+  EXPECT_EQ(run_state_record().backup_month, 4);
+  EXPECT_EQ(run_state_record().backup_year, 2010);
+}
+
+TEST_F(RunState, AbnormalEndWarnsOnly) {
+  write_bytes(folder / "boot", "1\r\n v0.40\r\n5\r\n3\r\n2009\r\n");
+  answers("ok");
+  startup_state_check();
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0], std::string("box caption=\" \" text=") + q(kAbnormal) + " buttons=OK icon=! answer=ok");
+  EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n5\r\n3\r\n2009\r\n");
+}
+
+TEST_F(RunState, OlderVersionAnsweredNoIsWrittenAndNotAskedAgain) {
+  write_bytes(folder / "boot", "0\r\n v0.39\r\n5\r\n3\r\n2009\r\n");
+  answers("no");
+  startup_state_check();
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 1u);
+  std::string text = cp("Το πρόγραμμα αναβαθμίστηκε από την έκδοση  v0.39 στην έκδοση  v0.40\nΘα θέλατε να "
+                        "δημιουργηθεί αντίγραφο ασφαλείας του προγράμματος?");
+  EXPECT_EQ(b[0], "box caption=" + q("Αναβάθμιση..") + " text=" + host::transcript_quote(text) +
+                      " buttons=YES/NO icon=I answer=no");
+  EXPECT_TRUE(runs().empty());
+  EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n5\r\n3\r\n2009\r\n");
+
+  host::transcript_clear();
+  write_bytes(folder / "boot", "0\r\n v0.40\r\n5\r\n3\r\n2009\r\n");  // a normal end since
+  startup_state_check();
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(RunState, OlderVersionAnsweredYesMakesAFullBackupDatedToday) {
+  install_packer(folder);
+  write_bytes(folder / "boot", "0\r\n v0.39\r\n5\r\n2\r\n2009\r\n");
+  host::set_run_handler([](const host::RunRequest&) {
+    host::RunResult r;
+    r.started = true;
+    return r;
+  });
+  answers("yes");
+  startup_state_check();
+  ASSERT_EQ(runs().size(), 1u);
+  EXPECT_NE(read_bytes(folder / "KavroPack" / "script.txt").find("pack(full_bu_td_7_3_2009.kvp)"),
+            std::string::npos);
+  EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n7\r\n3\r\n2009\r\n");
+}
+
+TEST_F(RunState, DamagedBootIsAFirstRun) {
+  const char* damaged[] = {
+      "1\r\n v0.40\r\nx\r\n3\r\n2009\r\n",  // a day that is no number
+      "z\r\n v0.39\r\n5\r\n3\r\n2009\r\n",  // a state that is no number
+      "1\r\n v0.39\r\n5\r\n",               // fewer than five lines
+      "",                                   // empty
+      "1\r\n v0.40\r\n99999999999\r\n3\r\n2009\r\n",  // beyond 32 bits
+  };
+  for (const char* d : damaged) {
+    host::transcript_clear();
+    write_bytes(folder / "boot", d);
+    startup_state_check();  // no box: none is answered
+    EXPECT_TRUE(boxes().empty()) << d;
+    EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n0\r\n0\r\n0\r\n") << d;
+  }
+}
+
+TEST_F(RunState, ShutdownAfterANormalStartMakesTheDueBackupAndEnds) {
+  install_packer(folder);
+  fs::create_directories(folder / "Database");
+  write_bytes(folder / "boot", "1\r\n v0.40\r\n1\r\n3\r\n2009\r\n");
+  int started = 0;
+  host::set_run_handler([&](const host::RunRequest&) {
+    ++started;
+    host::RunResult r;
+    r.started = true;
+    return r;
+  });
+  shutdown_state_write();
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(read_bytes(folder / "boot"), "0\r\n v0.40\r\n7\r\n3\r\n2009\r\n");
+
+  // Run again the same day: nothing is due.
+  write_bytes(folder / "boot", "1\r\n v0.40\r\n7\r\n3\r\n2009\r\n");
+  shutdown_state_write();
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(read_bytes(folder / "boot"), "0\r\n v0.40\r\n7\r\n3\r\n2009\r\n");
+}
+
+TEST_F(RunState, ShutdownWithoutAStartWarnsAndTriesABackup) {
+  // No "boot" at all: the record of the start (empty) stands.
+  answers("ok no");
+  shutdown_state_write();
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[0], std::string("box caption=\" \" text=") + q(kBackupRecords) + " buttons=OK icon=! answer=ok");
+  // The due backup finds no packer.
+  EXPECT_NE(b[1].find("caption=" + q("Δεν βρέθηκε εφαρμογή πακεταρίσματος..")), std::string::npos) << b[1];
+  EXPECT_EQ(read_bytes(folder / "boot"), "0\r\n v0.40\r\n0\r\n0\r\n0\r\n");
+}
+
+TEST_F(RunState, ShutdownThatCannotWriteBootSaysSo) {
+  // A folder in the way of the name: "boot" can be neither read nor replaced.
+  fs::create_directories(folder / "boot");
+  answers("ok no ok");  // the records warning, no packer (not fetched), the write failure
+  shutdown_state_write();
+  EXPECT_TRUE(fs::is_directory(folder / "boot"));
+  auto b = boxes();
+  ASSERT_FALSE(b.empty());
+  std::string text = cp("Δεν ήταν δυνατή η εγγραφή του ending state του προγράμματος.. \nΕλέγξτε το κατα πόσο το "
+                        "πρόγραμμα είναι εγκατεστημένο σε σκληρό με ελεύθερο χώρο \nκαι διαθέτει δικαιώματα "
+                        "εγγραφής..");
+  EXPECT_EQ(b.back(), "box caption=\" \" text=" + host::transcript_quote(text) + " buttons=OK icon=I answer=ok");
+}
+
+// ---------------------------------------------------------------- script.txt
+
+std::string golden(const std::string& name, const std::string& folder_text) {
+  std::string g = read_bytes(fs::path(TELDRUM_SOURCE_DIR) / "tests" / "contacts" / "golden" / name);
+  EXPECT_FALSE(g.empty()) << name;
+  std::string out;
+  size_t pos = 0, at;
+  while ((at = g.find("@FOLDER@", pos)) != std::string::npos) {
+    out += g.substr(pos, at - pos) + folder_text;
+    pos = at + 8;
+  }
+  return out + g.substr(pos);
+}
+
+void expect_crlf_lines(const std::string& text) {
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "at " << i;
+}
+
+TEST_F(RunState, ScriptOfTheFullBackup) {
+  std::string s = backup_script(true, program_folder(), 7, 3, 2009);
+  expect_crlf_lines(s);
+  EXPECT_EQ(without_cr(s), golden("script_full.txt", program_folder()));
+}
+
+TEST_F(RunState, ScriptOfThePartialBackupPacksTheListedFoldersAndUser) {
+  for (const char* f : {"Financial", "Database", "User"}) fs::create_directories(folder / f);
+  std::string s = backup_script(false, program_folder(), 17, 11, 2010);
+  expect_crlf_lines(s);
+  EXPECT_EQ(without_cr(s), golden("script_partial.txt", program_folder()));
+}
+
+TEST_F(RunState, ScriptLeavesOutListedFoldersThatDoNotExist) {
+  fs::create_directories(folder / "Database");
+  std::string s = without_cr(backup_script(false, program_folder(), 1, 1, 2011));
+  EXPECT_EQ(s.find("adddir(Financial)"), std::string::npos);
+  EXPECT_EQ(s.find("adddir(User)"), std::string::npos);
+  EXPECT_NE(s.find("adddir(Database)\npack(bu_td_1_1_2011.kvp)\n"), std::string::npos) << s;
+}
+
+TEST_F(RunState, TheTwentyFirstFolderIsIgnored) {
+  set_program_version(" v0.40");
+  for (int i = 1; i <= 21; ++i) {
+    std::string name = "F" + std::to_string(i);
+    fs::create_directories(folder / name);
+    add_backup_folder(name);
+  }
+  fs::create_directories(folder / "User");
+  EXPECT_EQ(backup_folder_count(), 20);
+  std::string s = backup_script(false, program_folder(), 7, 3, 2009);
+  EXPECT_EQ(without_cr(s), golden("script_twenty.txt", program_folder()));
+}
+
+class OddFolder : public ProgramFolderTest {
+ protected:
+  std::string folder_name() const override { return "My (old), contacts"; }
+};
+
+TEST_F(OddFolder, ScriptKeepsParenthesesAndCommasOfTheFolder) {
+  std::string s = backup_script(true, program_folder(), 7, 3, 2009);
+  EXPECT_NE(program_folder().find("My (old), contacts\\"), std::string::npos);
+  EXPECT_EQ(without_cr(s), golden("script_full.txt", program_folder()));
+}
+
+// ---------------------------------------------------------------- make_backup
+
+using Backup = ProgramFolderTest;
+
+struct Recorder {
+  std::vector<host::RunRequest> runs;
+  int exit_code = 0;
+  bool start = true;
+  std::string cwd;
+  host::RunHandler handler() {
+    return [this](const host::RunRequest& r) {
+      runs.push_back(r);
+      cwd = fs::current_path().string();
+      host::RunResult res;
+      res.started = start;
+      res.exit_code = exit_code;
+      return res;
+    };
+  }
+};
+
+TEST_F(Backup, PackerMissingOffersItsPage) {
+  Recorder rec;
+  host::set_run_handler(rec.handler());
+  answers("yes ok");
+  make_backup(false);
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 2u);
+  std::string text = cp("Δεν βρέθηκε εγκατεστημένη εφαρμογή για πακετάρισμα αρχείων.. Θα θέλατε να κατεβάσετε "
+                        "μια τώρα?\nΜετά την εγκατάσταση της το αντίγραφο ασφαλείας θα μπορεί να δημιουργηθεί "
+                        "κανονικά..");
+  EXPECT_EQ(b[0], "box caption=" + q("Δεν βρέθηκε εφαρμογή πακεταρίσματος..") + " text=" +
+                      host::transcript_quote(text) + " buttons=YES/NO icon=! answer=yes");
+  ASSERT_EQ(rec.runs.size(), 1u);
+  EXPECT_EQ(rec.runs[0].program, browser_path());
+  ASSERT_EQ(rec.runs[0].args.size(), 1u);
+  EXPECT_NE(rec.runs[0].args[0].find("/products/kavropack.html"), std::string::npos);
+  EXPECT_EQ(run_state_record().backup_month, 0);
+
+  // Answered NO: nothing is started.
+  host::transcript_clear();
+  rec.runs.clear();
+  answers("no");
+  make_backup(true);
+  EXPECT_TRUE(rec.runs.empty());
+}
+
+TEST_F(Backup, AnotherPackerIsRefused) {
+  write_bytes(folder / "Other" / "SevenZip.exe", "x");
+  set_packer_path(program_folder() + "Other\\SevenZip.exe");
+  Recorder rec;
+  host::set_run_handler(rec.handler());
+  answers("ok");
+  make_backup(false);
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 1u);
+  std::string text = cp("Το SevenZip.exe  δεν είναι συμβατό με την εφαρμογή..\n Αλλάξτε την εφαρμογή "
+                        "πακεταρίσματος από το μενού ρυθμίσεων..");
+  EXPECT_EQ(b[0], "box caption=" + q("Ασυμβατότητα..") + " text=" + host::transcript_quote(text) +
+                      " buttons=OK icon=! answer=ok");
+  EXPECT_TRUE(rec.runs.empty());
+  EXPECT_FALSE(fs::exists(folder / "Other" / "script.txt"));
+}
+
+TEST_F(Backup, ScriptNotWritable) {
+  install_packer(folder);
+  fs::create_directories(folder / "KavroPack" / "script.txt");  // a folder in the way
+  Recorder rec;
+  host::set_run_handler(rec.handler());
+  answers("ok");
+  make_backup(false);
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0], "box caption=\" \" text=" + q("Δεν ήταν δυνατή η μεταφορά οδηγιών προς το KavroPack.exe") +
+                      " buttons=OK icon=none answer=ok");
+  EXPECT_TRUE(rec.runs.empty());
+  EXPECT_EQ(run_state_record().backup_month, 0);
+}
+
+TEST_F(Backup, PackerExitingZeroDatesTheBackup) {
+  install_packer(folder);
+  fs::create_directories(folder / "Database");
+  Recorder rec;
+  host::set_run_handler(rec.handler());
+  make_backup(false);
+  EXPECT_TRUE(boxes().empty());
+  ASSERT_EQ(rec.runs.size(), 1u);
+  EXPECT_EQ(rec.runs[0].program, packer_path());
+  EXPECT_TRUE(rec.runs[0].args.empty());
+  EXPECT_EQ(rec.runs[0].show, host::Show::Hidden);
+  EXPECT_TRUE(rec.runs[0].wait);
+  EXPECT_EQ(rec.cwd, (folder / "KavroPack").string());
+  EXPECT_EQ(fs::current_path(), folder);
+  EXPECT_EQ(run_state_record().backup_day, 7);
+  EXPECT_EQ(run_state_record().backup_month, 3);
+  EXPECT_EQ(run_state_record().backup_year, 2009);
+  EXPECT_EQ(backup_archive_name(), "bu_td_7_3_2009");
+  EXPECT_EQ(backup_source_folder(), program_folder());
+  EXPECT_EQ(backup_output_folder(), program_folder() + "../Backup");
+  std::string script = read_bytes(folder / "KavroPack" / "script.txt");
+  EXPECT_NE(script.find("adddir(Database)\r\npack(bu_td_7_3_2009.kvp)\r\n"), std::string::npos) << script;
+  // The wait text stands on the window.
+  EXPECT_EQ(text_cursor_y() >= 400, true);
+}
+
+TEST_F(Backup, PackerFailingKeepsTheDateAndSaysSo) {
+  install_packer(folder);
+  write_bytes(folder / "boot", "1\r\n v0.40\r\n1\r\n3\r\n2009\r\n");
+  read_boot_state();
+  Recorder rec;
+  rec.exit_code = 2;
+  host::set_run_handler(rec.handler());
+  answers("ok");
+  make_backup(false);
+  ASSERT_EQ(rec.runs.size(), 1u);
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NE(b[0].find(host::transcript_quote(cp("Δεν ήταν δυνατή η δημιουργία του αντιγράφου ασφαλείας.. "
+                                                   "\nΤο KavroPack.exe τερμάτισε με κωδικό 2.."))),
+            std::string::npos)
+      << b[0];
+  EXPECT_EQ(run_state_record().backup_day, 1);
+
+  // The packer could not start at all: run_in_folder's box, the date stays.
+  host::transcript_clear();
+  rec.start = false;
+  answers("ok");
+  make_backup(false);
+  b = boxes();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_NE(b[0].find("caption=" + host::transcript_quote("Problem Calling " +
+                                                          quote_command_argument(packer_path()))),
+            std::string::npos)
+      << b[0];
+  EXPECT_EQ(run_state_record().backup_day, 1);
+}
+
+}  // namespace
+}  // namespace backup_test
