@@ -183,7 +183,7 @@ MessageBoxLayout make_layout(const std::string& caption, const std::string& text
   int bw[3] = {0, 0, 0};
   int buttons_w = 0;
   for (int i = 0; i < set.count; ++i) {
-    bw[i] = std::max(kButtonWidth, width_of(text_font(), button_caption(set.ids[i])) + 16);
+    bw[i] = std::max(kButtonWidth, width_of(text_font(), button_caption(set.ids[i])) + 22);
     buttons_w += bw[i] + (i ? kButtonGap : 0);
   }
   int caption_w = width_of(caption_font(), caption) + 24;
@@ -191,7 +191,7 @@ MessageBoxLayout make_layout(const std::string& caption, const std::string& text
   int inner_w = std::max({icon_room + text_w, buttons_w, caption_w, 160});
   inner_w = std::min(inner_w, std::max(1, ww - 2 * kBorder - 2 * kPad));
   int box_w = inner_w + 2 * kBorder + 2 * kPad;
-  int box_h = 2 * kBorder + kTitleHeight + kPad + content_h + kPad + kButtonHeight + kPad;
+  int box_h = 2 * kBorder + kTitleHeight + kPad + content_h + kPad + 4 + kButtonHeight + kPad;
   box_w = std::min(box_w, std::max(1, ww));
   box_h = std::min(box_h, std::max(1, wh));
 

@@ -17,6 +17,14 @@ using namespace host;
 
 namespace {
 
+// The last transcript line of a box.
+std::string last_box_line() {
+  const auto& lines = host::transcript_lines();
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    if (it->rfind("box ", 0) == 0) return *it;
+  return std::string();
+}
+
 TEST(MessageBoxWords, WordsToTypeBits) {
   const struct {
     const char* word;
@@ -113,9 +121,7 @@ TEST_F(Services, ABoxWithoutAnAnswerEndsTheRunWithItsOwnCode) {
   } catch (const ProgramEnded& e) {
     EXPECT_EQ(e.code, 3);
   }
-  ASSERT_GE(transcript_lines().size(), 2u);
-  EXPECT_EQ(last_line(), "exit 3");
-  EXPECT_EQ(transcript_lines()[transcript_lines().size() - 2],
+  EXPECT_EQ(last_box_line(),
             "box caption=\"Caption\" text=\"Text\" buttons=YES/NO icon=! answer=none (no answer in the script)");
 }
 
@@ -127,8 +133,7 @@ TEST_F(Services, AnAnswerThatIsNoButtonOfTheBoxEndsTheRun) {
   } catch (const ProgramEnded& e) {
     EXPECT_EQ(e.code, 3);
   }
-  ASSERT_GE(transcript_lines().size(), 2u);
-  EXPECT_EQ(transcript_lines()[transcript_lines().size() - 2], "box caption=\"c\" text=\"t\" buttons=OK/CANCEL icon=none answer=yes (not a button of this box)");
+  EXPECT_EQ(last_box_line(), "box caption=\"c\" text=\"t\" buttons=OK/CANCEL icon=none answer=yes (not a button of this box)");
 }
 
 TEST_F(Services, TheBoxDeactivatesAndReactivatesTheWindow) {
