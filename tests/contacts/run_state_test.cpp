@@ -299,6 +299,20 @@ TEST_F(Backup, PackerMissingOffersItsPage) {
   EXPECT_TRUE(rec.runs.empty());
 }
 
+TEST_F(Backup, TheWaitPictureIsDrawnCentred) {
+  fs::create_directories(folder / "Art");
+  fs::copy_file(fs::path(TELDRUM_SOURCE_DIR) / "data" / "Art" / "wait.jpg", folder / "Art" / "wait.jpg");
+  fill_window(make_colour(0, 0, 0));
+  answers("no");
+  make_backup(false);
+  // The picture (360 x 220) lies at (140, 130); outside it the window is as it was.
+  Colour inside = get_pixel(150, 300);
+  EXPECT_GT(blue_of(inside), 100);
+  EXPECT_LT(red_of(inside), 90);
+  EXPECT_EQ(get_pixel(100, 100), make_colour(0, 0, 0));
+  EXPECT_EQ(get_pixel(150, 120), make_colour(0, 0, 0));
+}
+
 TEST_F(Backup, AnotherPackerIsRefused) {
   write_bytes(folder / "Other" / "SevenZip.exe", "x");
   set_packer_path(program_folder() + "Other\\SevenZip.exe");
