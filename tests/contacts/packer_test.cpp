@@ -70,7 +70,7 @@ class PackerEndToEnd : public ProgramFolderTest {
     // A program folder with persons, a ledger day, Greek file names and
     // a link that leads out of it.
     write_bytes(folder / "Database" / "map.map", "nikos_papas_1.dat\r\nmaria_k_2.dat\r\n");
-    write_bytes(folder / "Database" / "nikos_papas_1.dat", std::string("NAME(\xCD\xDF\xEA\xEF\xF2)\r\n\0end", 22));
+    write_bytes(folder / "Database" / "nikos_papas_1.dat", std::string("NAME(\xCD\xDF\xEA\xEF\xF2)\r\n\0end", 17));
     write_bytes(folder / "Database" / "maria_k_2.odt", "");
     write_bytes(folder / "User" / "default" / "Financial" / "7_3_2009.dat", "12,50(\xF8\xF9\xEC\xDF)\r\n");
     write_bytes(folder / "User" / "Γιώργος" / "σημειώσεις.txt", "γεια\n");

@@ -57,7 +57,7 @@ TEST_F(ProgramFolder, ShippedSoundsAreShortDistinctPcmWaves) {
 // ---------------------------------------------------------------- file utilities
 
 TEST_F(ProgramFolder, CopyIsByteForByteAndReplacesTheDestination) {
-  std::string bytes = std::string("line\r\nnext\nzero\0byte\rend", 25);
+  std::string bytes = std::string("line\r\nnext\nzero\0byte\rend", 24);
   for (int i = 0; i < 70000; ++i) bytes += static_cast<char>(i * 7);  // longer than one buffer
   write_bytes(folder / "a.dat", bytes);
   write_bytes(folder / "b.dat", "old contents that are longer than nothing");
