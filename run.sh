@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELDRUM_TESTS=OFF -DTELDRUM_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target teldrum
-mkdir -p build/Teldrum
+cmake --build build -j"$(nproc)" --target teldrum packer
+mkdir -p build/Teldrum/KavroPack
 cp -rn data/. build/Teldrum/
+# the packer lives in its own folder of the program folder
+cp -f build/packer build/Teldrum/KavroPack/KavroPack.exe
 cd build/Teldrum
 exec ../teldrum "$@"
