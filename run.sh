@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts Teldrum in its program folder (build/Teldrum,
-# made from data/ on the first run; the user's own files there are kept).
+# refreshed from data/ on every run; the user's own files there are kept).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELDRUM_TESTS=OFF -DTELDRUM_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target teldrum packer
 mkdir -p build/Teldrum/KavroPack
-cp -rn data/. build/Teldrum/
+cp -r data/. build/Teldrum/
 # the packer lives in its own folder of the program folder
 cp -f build/packer build/Teldrum/KavroPack/KavroPack.exe
 cd build/Teldrum
