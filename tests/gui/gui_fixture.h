@@ -38,6 +38,7 @@ class GuiFixture : public HeadlessWindow {
     set_font("arial", "greek", 15, 0, 0, 0);  // the programs' own font
     set_line_style(0, 0, 1);
     set_text_colour(0);
+    set_keyboard_language("ENGLISH");
     // every colour-table entry its own colour
     for (int k = 1; k <= 18; ++k) set_gui_colour(k, table_colour(k));
     reset_pictures();
