@@ -97,6 +97,16 @@ TEST_F(TableTest, FullTableRefusesTheNextInsertWithADebugLine) {
   EXPECT_EQ(locate_picture("P1254"), 255);
 }
 
+TEST_F(TableTest, ALoadIntoAFullTableWritesItsCellsUnnamed) {
+  for (int k = 0; k < 255; ++k) insert_picture(info("P" + std::to_string(1000 + k), 0, 0, 1, 1));
+  write_bytes("late.rux", "*format=rux*[BK(3,3,3)][LENGTH(2)][WIDTH(2)]}");
+  set_load_position(500, 600);
+  load_rux_picture("late");
+  EXPECT_EQ(get_picture_memory_pixel(501, 601), 0x030303u);
+  EXPECT_EQ(locate_picture("late"), 0);
+  EXPECT_EQ(read_bytes("rux_debug.log"), "RUX Memory Full\r\n");
+}
+
 TEST_F(TableTest, DeleteShiftsSlotsAndAStaleCacheWritesAStatisticsBlock) {
   for (const char* n : {"a", "b", "c"}) insert_picture(info(n, 0, 0, 1, 1));
   delete_picture("b");
