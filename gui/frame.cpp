@@ -15,6 +15,8 @@ namespace {
 
 WindowPieceSizes cache;
 TitlePieceSizes title_sizes;
+host::Region region_given;
+int regions_given = 0;
 
 std::int32_t size_x(std::string_view p) { return picture_attribute(p, "SIZEX"); }
 std::int32_t size_y(std::string_view p) { return picture_attribute(p, "SIZEY"); }
@@ -271,10 +273,17 @@ void set_window_region() {
     add_rect(r, size_x("middleleft"), wh - size_y("downleft"), ww, wh - size_y("middleleft"));
   // An outline with nothing in it would hide the window: keep the rectangle.
   if (r.empty()) return;
+  region_given = r;
+  ++regions_given;
   host::set_window_shape(&r);
 }
+
+int window_region_count() { return regions_given; }
+const host::Region* last_window_region() { return regions_given ? &region_given : nullptr; }
 
 void frame_module_reset() {
   cache = WindowPieceSizes();
   title_sizes = TitlePieceSizes();
+  region_given = host::Region();
+  regions_given = 0;
 }

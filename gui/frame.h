@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/surface.h"
+
 // The piece-size cache (0 until a skin is loaded).
 struct WindowPieceSizes {
   std::int32_t minimize_w = 0, minimize_h = 0;
@@ -64,5 +66,10 @@ void draw_window_frame_v1(const std::string& title, int active, int x, int y, in
 void draw_window_frame_v2(const std::string& title, int active, int x, int y, int w, int h);
 void draw_window_frame_v3(const std::string& title, int active, int x, int y, int w, int h);
 
-// The cache back to zero (tests).
+// The outline set_window_region gave the window last, and how many times
+// it gave one (0 and null until then).
+int window_region_count();
+const host::Region* last_window_region();
+
+// The cache and the outline record back to zero (tests).
 void frame_module_reset();
