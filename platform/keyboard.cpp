@@ -7,11 +7,14 @@
 // last-key-down slot goes back to NO_KEY only when nothing is pending any
 // more.
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <string_view>
 
 #include "host/clock.h"
 #include "host/display.h"
+#include "host/headless.h"
+#include "host/process_exit.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -138,6 +141,16 @@ void prepare_slot() {
   if (k.pending.empty()) set_last_key_down_slot(NO_KEY);
 }
 
+// Headless, without a window, once the script is spent no key can ever come:
+// a reader that would wait for one ends the run (exit code 4) instead of
+// hanging. With a window the script's end closes it, which ends the run.
+void end_when_no_key_can_come() {
+  if (!k.pending.empty() || window_handle() != 0 || !host::is_headless()) return;
+  if (host::headless::script_pending() || host::message_waiting()) return;
+  std::fprintf(stderr, "Teldrum: waiting for a key that the input script cannot give\n");
+  host::end_program(4);
+}
+
 }  // namespace
 
 void keyboard_record_key_down(int code) {
@@ -206,6 +219,7 @@ std::string wait_key() {
       k.last_key = code;
       return key_name(code);
     }
+    end_when_no_key_can_come();
     pump_step_blocking();
   }
   int code = take_pending();
@@ -241,7 +255,10 @@ std::string read_text_line() {
   for (;;) {
     std::string key = poll_key();
     host::sleep_ms(10);
-    if (key.empty()) continue;
+    if (key.empty()) {
+      end_when_no_key_can_come();
+      continue;
+    }
     std::string upper = upper_ascii(key);
     if (upper == "ENTER") break;
     if (upper == "F1") {

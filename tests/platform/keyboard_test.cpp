@@ -278,4 +278,18 @@ TEST_F(Keyboard, ReadTextLineBackspaceOnAnEmptyLine) {
   EXPECT_EQ(read_text_line(), "z");
 }
 
+TEST_F(Keyboard, WaitingWithoutAWindowForKeysThatCannotComeEndsTheRun) {
+  script("key A");
+  close_graphics_window();
+  EXPECT_EQ(wait_key(), "a");
+  for (int which = 0; which < 2; ++which) {
+    try {
+      which == 0 ? (void)wait_key() : (void)read_text_line();
+      FAIL() << "returned without a key";
+    } catch (const ProgramEnded& e) {
+      EXPECT_EQ(e.code, 4);
+    }
+  }
+}
+
 }  // namespace
