@@ -50,10 +50,11 @@ TEST_F(LoadingTest, LoadPictureDispatchesByFileType) {
 }
 
 TEST_F(LoadingTest, RefusedReadersRegisterNothing) {
-  // The BMP and ICO readers of this build refuse every file; a missing
-  // JPEG decodes to nothing.
+  // A short BMP, missing icons and cursors and a missing JPEG: each reader
+  // may explain itself in a box, and nothing is registered.
   write_bytes("pic.bmp", "BM");
   for (const char* f : {"pic.bmp", "pic.rle", "icon.ico", "arrow.cur", "missing.jpg", "photo.JPEG"}) {
+    answer_boxes(2);
     load_picture(f);
     EXPECT_EQ(picture_count(), 0) << f;
   }
