@@ -45,7 +45,10 @@ for s in "${srcs[@]}"; do
   case "$s" in host/*) host_objs+=("$out/obj/$(echo "$s" | tr / _).o") ;; esac
 done
 
-clang++ "${flags[@]}" -fsanitize=fuzzer "$src/tests/pictures/fuzz/rux_fuzz.cpp" "${objs[@]}" "${libs[@]}" -o "$out/rux_fuzz"
+# Through archives, as the real build links them.
+rm -f "$out/libtargets.a"
+ar rcs "$out/libtargets.a" "${objs[@]}"
+clang++ "${flags[@]}" -fsanitize=fuzzer "$src/tests/pictures/fuzz/rux_fuzz.cpp" "$out/libtargets.a" "${libs[@]}" -o "$out/rux_fuzz"
 clang++ "${flags[@]}" -fsanitize=fuzzer "$src/tests/pictures/fuzz/jpeg_fuzz.cpp" "${host_objs[@]}" "${libs[@]}" -o "$out/jpeg_fuzz"
 
 # Seeds: a file of each dialect, and JPEG headers.
