@@ -115,8 +115,8 @@ int check(const char* shot_path, const char* fb_path) {
                       {320, 240}, {618, 14}, {590, 14}, {565, 14}})
     expect(shot.get(x, y) == fb.get(x, y), "differs", x, y);
   // The close control is red, the title bar blue, the border dark.
-  Colour c = fb.get(621, 14);
-  expect((c & 0xFF) > 150 && ((c >> 16) & 0xFF) < 120, "close control not red", 621, 14);
+  Colour c = fb.get(610, 12);
+  expect((c & 0xFF) > 150 && ((c >> 16) & 0xFF) < 120, "close control not red", 610, 12);
   c = fb.get(300, 14);
   expect(((c >> 16) & 0xFF) > (c & 0xFF) + 60, "title bar not blue", 300, 14);
   std::printf("frame_demo: %d failures\n", failures);

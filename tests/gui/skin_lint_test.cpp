@@ -207,7 +207,7 @@ TEST_F(ShippedSkin, FramedMainWindowLooksAsDesigned) {
   EXPECT_TRUE(blue(s.get(320, 478)));          // the bottom border
   EXPECT_EQ(s.get(320, 240), gui_colour(1));   // the client area
   // the close control is red, its neighbours are not
-  Colour exit = s.get(621, 14);
+  Colour exit = s.get(610, 12);
   EXPECT_GT(int(exit & 255), 150);
   EXPECT_FALSE(blue(exit));
   EXPECT_TRUE(blue(s.get(565, 8)));
