@@ -348,6 +348,30 @@ TEST_F(Painters, DropDownShowsTheChosenItemOrError) {
   EXPECT_EQ(count(gui_colour(8), x2 - 20, y1, x2, y1 + 30), 0);
 }
 
+TEST_F(Painters, OpenDropDownAnswersTheChosenItem) {
+  struct Case {
+    const char* items;
+    int row;  // the pointer's row in the list
+    const char* key;
+    const char* answer;
+  };
+  const std::vector<Case> cases = {
+      {"only", 1, "ENTER", "1"}, {"red,green,blue", 3, "ENTER", "3"}, {"red,green,blue", 2, "ESCAPE", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.items) + " " + c.key);
+    reset_objects(0);
+    create_object("dd", "DROPDOWN", c.items, "", "", "", 30, 300, 200, 0);
+    const int top = object_y2("dd") + 2, rh = text_height("A");
+    host::headless::set_script("move 40 " + std::to_string(top + (c.row - 1) * rh + rh / 2) + "\nwait 50\nkey " +
+                               c.key + "\nwait 100000\n");
+    const host::Surface before = host::framebuffer();
+    EXPECT_EQ(open_dropdown(1), c.answer);
+    EXPECT_TRUE(host::framebuffer().pixels == before.pixels);
+    EXPECT_EQ(object_value("dd"), "1");  // the caller stores the answer
+  }
+}
+
 TEST_F(Painters, FitTextToWidth) {
   const int w4 = text_width("abcd");
   EXPECT_EQ(gui_fit_text_to_width("abc", 1000), "abc");
