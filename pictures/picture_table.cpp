@@ -271,4 +271,10 @@ PictureBitmaps* picture_slot_bitmaps(int index) {
 void set_binary_search(bool on) { g_binary_search = on; }
 bool binary_search_on() { return g_binary_search; }
 int rotation_quality() { return g_rotation_quality; }
-void set_rotation_quality(int q) { g_rotation_quality = q; }
+void store_rotation_quality(int q) { g_rotation_quality = q; }
+
+void set_picture_slot_extent(int index, std::int32_t right, std::int32_t bottom) {
+  if (index < 1 || index > PICTURE_TABLE_SLOTS) return;
+  g_slots[index].info.right = right;
+  g_slots[index].info.bottom = bottom;
+}

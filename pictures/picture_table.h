@@ -81,7 +81,12 @@ PictureBitmaps* picture_slot_bitmaps(int index);
 void set_binary_search(bool on);
 bool binary_search_on();
 int rotation_quality();
-void set_rotation_quality(int q);
+// Stores the value as it is; set_rotation_quality (the transforms) checks it
+// and explains a bad value first.
+void store_rotation_quality(int q);
+// The slot's right and bottom edges (a picture that shrinks in place);
+// nothing outside 1 .. 256.
+void set_picture_slot_extent(int index, std::int32_t right, std::int32_t bottom);
 
 // Cells of picture_memory, bounded: reads outside answer 0, writes outside
 // are dropped.
