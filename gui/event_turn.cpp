@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gui/objects.h"
+#include "gui/editors.h"
 #include "gui/painters.h"
 #include "gui/popup.h"
 #include "gui/screensaver.h"
@@ -417,7 +418,15 @@ void gui_event_turn() {
     const std::int32_t kind = object_data(hovered).KIND;
     if (kind >= KIND_WINDOW && kind <= KIND_LAST) {
       if (st.previous_hovered_object != hovered) hover_step(hovered);
-      if (has_click_step(kind) && (mouse_button_down() == 1 || t.key_press != 0)) click_step(hovered);
+      if (has_click_step(kind)) {
+        // A press that came with a pointer move during this turn (the key
+        // poll takes messages) belongs to the object under the new position:
+        // it is left for the next turn, whose poll finds that object.
+        const bool stayed = mouse_x() == last_mouse_x() && mouse_y() == last_mouse_y();
+        bool pressed = stayed && mouse_button_down() == 1;
+        if (t.key_press != 0) pressed = true;
+        if (pressed) click_step(hovered);
+      }
     }
   }
   t.key_press = 0;

@@ -70,9 +70,3 @@ std::uint32_t idle_start();
 // The module's own state back to its program-start values: idle timer off,
 // key-press flag 0, column lists empty (tests).
 void event_turn_reset();
-
-// ---------------------------------------------------------------- text-entry editors
-// The modal single-line edit of a text box: the text cursor stands at the
-// box's top left corner plus (4, 4), width is X2 - X1; answers the new text
-// (the old one when the user cancels). Provided by the text-entry editors.
-std::string read_keyboard_field(const std::string& text, int width, bool masked);
