@@ -1,42 +1,82 @@
 #include "contacts/program.h"
 
+#include <string>
+
+#include "contacts/program_folder.h"
+#include "contacts/run_state.h"
+#include "gui/objects.h"
+#include "gui/start.h"
+#include "host/files.h"
 #include "host/process_exit.h"
+#include "pictures/picture_drawing.h"
+#include "pictures/picture_loading.h"
+#include "pictures/picture_queries.h"
+#include "pictures/picture_table.h"
+#include "pictures/transforms.h"
 #include "platform/kavrounit.h"
 
 namespace {
 
 const char* const kWindowName = "Teldrum";
 const char* const kExecutableName = "Teldrum.exe";
+const char* const kVersion = " v0.40";
 
-// The normal run: until the main menu exists, the window waits for the user
-// to close it or press ESCAPE.
+// The normal run: until the main menu exists, the splash waits for the user
+// to close the window or press ESCAPE.
 void normal_run() {
-  set_text_cursor(0, window_height() / 2 - 10);
-  set_text_colour(make_colour(255, 255, 255));
-  print_centered("Teldrum v0.40");
   for (;;) {
-    if (pump_step_nonblocking()) {
-      if (last_key_down_slot() == 27) return;
-      continue;
-    }
-    delay_ms(1);
+    std::string key = poll_key();
+    if (same_text(key, "ESCAPE")) return;
+    if (key.empty()) delay_ms(1);
   }
 }
 
 [[noreturn]] void shut_down() {
+  shutdown_state_write();
+  export_gui_clipboard();
   close_graphics_window();
   host::end_program(0);
 }
 
 }  // namespace
 
+void load_logo_pictures() {
+  std::string folder = with_trailing_backslash(host::current_folder());
+  if (!host::change_folder(folder + "Art\\")) run_time_error(3, "the Art folder cannot be entered");
+  int x0 = load_position_x();
+  int y0 = load_position_y();
+  load_rux_picture("dezur_logo");
+  int w = picture_attribute("dezur_logo", "sizex");
+  duplicate_picture("dezur_logo", "dezur_logo_inv", x0 + w, y0);
+  mirror_picture("dezur_logo_inv", "horizontaly");
+  set_load_position(x0 + 2 * w, y0);
+  load_picture("balloons.rux");
+  int x1 = load_position_x();
+  set_load_position(x1 + picture_attribute("balloons", "sizex"), y0);
+  load_picture("greenbtn.rux");
+  if (!host::change_folder(folder)) run_time_error(3, "the program folder cannot be entered again");
+}
+
 void main_program(const std::vector<std::string>& words) {
+  program_folder_init();
   open_graphics_window(kWindowName, 640, 480, 0);
   write_elevation_manifest(kExecutableName);
+  set_program_version(kVersion);
+  add_backup_folder("Financial");
+  add_backup_folder("Database");
+  startup_state_check();
+  reset_pictures();
+  reset_objects(0);
   set_font("arial", "greek", 15, 0, 0, 0);
   set_keyboard_language("Greek");
+  start_gui("default");
+  load_logo_pictures();
+  set_gui_parameter(1, 1);
+  set_gui_parameter(4, 2);
+  blit_picture_centred("dezur_logo");
 
-  // The command-line words, in order.
+  // The command-line words, in order; "holidays" and "pasxa" end the run
+  // after their one screen.
   for (const std::string& word : words) {
     if (same_text(word, "delay")) delay_ms(10000);
     if (same_text(word, "holidays")) shut_down();

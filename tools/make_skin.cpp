@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/rux_writer.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -231,38 +233,7 @@ void write_text(const fs::path& path, const std::string& text) {
   std::fclose(f);
 }
 
-std::string triple(std::uint32_t v) {
-  return std::to_string(v & 255) + "," + std::to_string((v >> 8) & 255) + "," + std::to_string((v >> 16) & 255);
-}
-
-// Writes the picture in the compact dialect: a bracketed head with the
-// background, the size, and then one colour item per colour followed by
-// the pixels of that colour.
-void write_rux(const fs::path& path, const Picture& p) {
-  std::map<std::uint32_t, std::vector<int>> by_colour;
-  for (int i = 0; i < p.w * p.h; ++i) by_colour[p.px[i]].push_back(i);
-  std::uint32_t bk = by_colour.begin()->first;
-  size_t most = 0;
-  for (const auto& [c, v] : by_colour)
-    if (v.size() > most) {
-      most = v.size();
-      bk = c;
-    }
-  std::string out = "*format=rux1*\r\n[BK(" + triple(bk) + ")][LENGTH(" + std::to_string(p.w) + ")][WIDTH(" +
-                    std::to_string(p.h) + ")]\r\n&\r\n";
-  for (const auto& [c, v] : by_colour) {
-    if (c == bk) continue;
-    out += "c" + triple(c);
-    int n = 0;
-    for (int i : v) {
-      out += (n++ % 12 == 0) ? "\r\n" : "";
-      out += "p" + std::to_string(i % p.w + 1) + "," + std::to_string(i / p.w + 1);
-    }
-    out += "\r\n";
-  }
-  out += "}\r\n";
-  write_text(path, out);
-}
+void write_rux(const fs::path& path, const Picture& p) { write_text(path, rux_writer::rux_text(p.w, p.h, p.px)); }
 
 // A cursor file: one 32 x 32 image, 32-bit colour with alpha, its AND mask
 // and the hotspot.

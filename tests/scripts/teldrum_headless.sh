@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # Teldrum on the headless backend: an empty script ends with exit code 0;
 # the word "DeLaY" waits ten seconds of virtual time and still ends within
-# a second of real time.
+# a second of real time; leaving normally runs the shut-down steps.
 set -euo pipefail
 build=$1
 src=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cp -r "$src/data/." "$tmp/"
+mkdir -p "$tmp/KavroPack"
+cp "$build/packer" "$tmp/KavroPack/KavroPack.exe"
 cd "$tmp"
 export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt"
 : >script.txt
 TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
 grep -qx "exit 0" transcript.txt
 
-rm -f transcript.txt
+rm -f transcript.txt boot
 start=$(date +%s%N)
 TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum" DeLaY
 end=$(date +%s%N)
@@ -25,3 +27,13 @@ echo "DeLaY run took ${elapsed_ms} ms of real time"
 clock=$(sed -n 's/^clock \([0-9]*\)$/\1/p' transcript.txt)
 echo "virtual clock at the end: ${clock} ms"
 [ "$clock" -ge 10000 ]
+
+# Leaving the first screen normally: the shut-down backs up (a first run is
+# due), writes "boot" with the run ended, and ends with 0.
+rm -f transcript.txt boot
+printf 'key ESCAPE\n' >script.txt
+TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
+cat transcript.txt
+grep -q '^run ".*KavroPack.exe"' transcript.txt
+grep -qx "exit 0" transcript.txt
+head -1 boot | tr -d '\r' | grep -qx 0
