@@ -463,7 +463,10 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
       }
       const int mx = mouse_x(), my = mouse_y();
       if (mx >= e.x1 && mx <= e.x2 && my >= e.y1 && my <= e.y2) {
-        if (read_mouse_button(1) == 1) {
+        // A right press already recorded is read first, so that reading the
+        // left button cannot pump its release over it.
+        const bool right_waiting = mouse_button_state(3) == 1;
+        if (!right_waiting && read_mouse_button(1) == 1) {
           caret_line(caret_x, e.y1, e.y2, gui_colour(7));
           const int aw = text_width(a_width_text);
           const int col = aw > 0 ? (mx - e.x1) / aw : 0;
@@ -707,7 +710,8 @@ std::string edit_field_basic(const std::string& text, int width, bool masked) {
         const int mx = mouse_x(), my = mouse_y();
         if (mx < x1 || mx > x2 || my < y1 || my > y2) {
           if (read_mouse_button(1) == 1) key = "ENTER";
-        } else if (read_mouse_button(1) != 1 && read_mouse_button(3) == 1) {
+        } else if (mouse_button_state(3) == 1 ? read_mouse_button(3) == 1
+                                               : (read_mouse_button(1) != 1 && read_mouse_button(3) == 1)) {
           menu = true;
         }
         if (menu) {

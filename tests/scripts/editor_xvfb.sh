@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Typing into a text box of the real SDL window under Xvfb: xdotool clicks
+# the box and types a Greek word with the tonos key on the Greek layout, F1,
+# an English word and ENTER; the box's VALUE holds both words as code page
+# 1253 bytes.
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+demo= xvfb=
+trap 'kill $demo $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
+for n in $(seq 150 199); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+export DISPLAY=$display TELDRUM_BACKEND=sdl
+"$build/editor_demo" 30 >"$tmp/demo.log" 2>&1 &
+demo=$!
+for _ in $(seq 100); do grep -q ready "$tmp/demo.log" 2>/dev/null && break; sleep 0.1; done
+grep -q ready "$tmp/demo.log" || { cat "$tmp/demo.log"; exit 1; }
+sleep 0.5
+xdotool mousemove 150 108
+sleep 0.3
+xdotool click 1
+sleep 0.3
+# καλημέρα: the tonos key (semicolon) before e; then F1 and "world".
+xdotool type --delay 60 'kalhm;era'
+xdotool key --delay 60 F1
+xdotool type --delay 60 'world'
+xdotool key Return
+for _ in $(seq 100); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$demo" 2>/dev/null; then
+  echo "the edit did not end"; cat "$tmp/demo.log"; exit 1
+fi
+wait "$demo" || { cat "$tmp/demo.log"; exit 1; }
+demo=
+cat "$tmp/demo.log"
+grep -qx "value ea e1 eb e7 ec dd f1 e1 77 6f 72 6c 64" "$tmp/demo.log"
