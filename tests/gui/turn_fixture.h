@@ -49,6 +49,7 @@ class TurnFixture : public GuiFixture {
     host::async_key_state(kEndMark);  // clears the latch
     host::headless::set_script(script + "\nkey " + std::to_string(kEndMark) + "\nwait 100000\n");
     std::vector<Seen> seen;
+    longest_turn_ms_ = longest_turn_end_ = 0;
     auto note = [&](std::uint64_t ms) {
       if (watch.empty()) return;
       const std::string v = object_value(watch);
@@ -58,7 +59,9 @@ class TurnFixture : public GuiFixture {
     auto turn = [&] {
       const std::uint64_t t0 = host::now_ms();
       gui_event_turn();
-      note(host::now_ms() - t0);
+      const std::uint64_t ms = host::now_ms() - t0;
+      if (ms > longest_turn_ms_) longest_turn_ms_ = ms, longest_turn_end_ = host::now_ms();
+      note(ms);
     };
     int n = 0;
     while (!(host::async_key_state(kEndMark) & 1) && n++ < max_turns) turn();
@@ -100,4 +103,6 @@ class TurnFixture : public GuiFixture {
   }
 
   int turns_run_ = 0;
+  // The longest turn of the last run and the clock when it ended.
+  std::uint64_t longest_turn_ms_ = 0, longest_turn_end_ = 0;
 };
