@@ -85,8 +85,17 @@ std::string drain_repeats_keeping(const std::string& name) {
   return k;
 }
 
-// A press of the left or right button waits to be read.
-bool button_press_recorded() { return mouse_button_state(1) == 1 || mouse_button_state(3) == 1; }
+// Whether the button reads pressed: a press noted earlier in the poll is
+// taken (and its state consumed); otherwise the button is read, unless a
+// press of the other button was noted, which must be read first.
+bool pressed(int button, bool seen, bool other_seen) {
+  if (seen) {
+    read_mouse_button(button);
+    return true;
+  }
+  if (other_seen) return false;
+  return read_mouse_button(button) == 1;
+}
 
 // The editor's shortcut letter of a key: the Greek letters on the V, C
 // and X keys stand for them.
@@ -448,8 +457,11 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
       ++counter;
       blink(counter, caret_x, e.y1, e.y2);
       if (!key.empty()) break;  // a typed key is never replaced by a held modifier or a click
-      if (!menu && counter % 2 == 0 && !button_press_recorded()) continue;
-      if (!menu) {
+      // Presses recorded so far are noted before anything else pumps a
+      // message, so that a release pumped meanwhile cannot hide them.
+      const bool left_seen = mouse_button_state(1) == 1, right_seen = mouse_button_state(3) == 1;
+      if (!menu && counter % 2 == 0 && !left_seen && !right_seen) continue;
+      if (!menu && !left_seen && !right_seen) {
         if (key_is_down(VK_SHIFT_CODE)) {
           key = "SHIFT";
           set_last_key(VK_SHIFT_CODE);
@@ -463,10 +475,7 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
       }
       const int mx = mouse_x(), my = mouse_y();
       if (mx >= e.x1 && mx <= e.x2 && my >= e.y1 && my <= e.y2) {
-        // A right press already recorded is read first, so that reading the
-        // left button cannot pump its release over it.
-        const bool right_waiting = mouse_button_state(3) == 1;
-        if (!right_waiting && read_mouse_button(1) == 1) {
+        if (pressed(1, left_seen, right_seen)) {
           caret_line(caret_x, e.y1, e.y2, gui_colour(7));
           const int aw = text_width(a_width_text);
           const int col = aw > 0 ? (mx - e.x1) / aw : 0;
@@ -480,10 +489,10 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
           e.cursor = std::clamp(e.cursor, 0, length_of(e.field));
           caret_x = e.x1 + field_text_width(e.field, e.first, e.cursor);
           caret_line(caret_x, e.y1, e.y2, gui_colour(8));
-        } else if (read_mouse_button(3) == 1) {
+        } else if (pressed(3, right_seen, false)) {
           menu = true;
         }
-      } else if (read_mouse_button(1) == 1) {
+      } else if (pressed(1, left_seen, right_seen)) {
         key = "ENTER";
       }
       if (menu) {
@@ -498,6 +507,20 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
 
     caret_line(caret_x, e.y1, e.y2, gui_colour(7));
     if (counter >= e.modifier_timeout && shown) shift = control = alt = shown = false;
+    // A key that went down while SHIFT or CONTROL was held is modified by
+    // it, also when it came before the poll that renews the latch.
+    if (last_key() != VK_SHIFT_CODE && last_key() != VK_CONTROL_CODE && last_key() != VK_ALT_CODE &&
+        !same_text(key, "ENTER")) {
+      for (int code : {VK_SHIFT_CODE, VK_CONTROL_CODE}) {
+        bool& latch = code == VK_SHIFT_CODE ? shift : control;
+        if (!latch && key_is_down(code)) {
+          draw_modifier_keys(-1, shift, control, alt, "");
+          latch = true;
+          shown = true;
+          draw_modifier_keys(1, shift, control, alt, "");
+        }
+      }
+    }
 
     // CONTROL shortcuts. A masked box keeps its text off the clipboard and
     // takes nothing from it: the shortcut is dropped there.

@@ -1,0 +1,530 @@
+// The text-entry editors on the headless backend: scripted keys and clicks,
+// paced on the virtual clock, in; the returned text, the clipboards, the
+// focus and the framebuffer out.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/editors.h"
+#include "gui/text_memory.h"
+#include "turn_fixture.h"
+
+namespace {
+
+// Code page 1253 letters used below.
+const std::string kAlphaTonos = "\xDC";  // ά
+const std::string kBeta = "\xE2";        // β
+const std::string kCapAlpha = "\xC1";    // Α
+const std::string kAlpha = "\xE1";       // α
+const std::string kPapadopoulos = "\xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2";  // Παπαδόπουλος
+
+constexpr int kBoxX1 = 100, kBoxY1 = 100, kBoxX2 = 300;  // the edited box; width 200
+constexpr int kFieldX = kBoxX1 + 4, kFieldY = kBoxY1 + 4;
+constexpr int kSlotBox = 2, kSlotButton = 3;
+
+// Modifier pictures, each of its own colour.
+constexpr Colour kPlus = 0x0A0B0C, kShiftPic = 0x1A1B1C, kControlPic = 0x2A2B2C, kAltPic = 0x3A3B3C;
+
+class Editors : public TurnFixture {
+ protected:
+  void SetUp() override {
+    TurnFixture::SetUp();
+    add_picture("guiplus", 400, 1, 5, 6, kPlus);
+    add_picture("guishift", 410, 1, 9, 6, kShiftPic);
+    add_picture("guicontrol", 425, 1, 11, 6, kControlPic);
+    add_picture("guialt", 440, 1, 7, 6, kAltPic);
+    editors_module_reset();
+    text_memory_reset();
+    set_gui_clipboard("");
+    set_gui_parameter(2, 11);
+    set_gui_parameter(3, 220);
+    set_gui_parameter(5, 3);
+    create_object("lab", "LABEL", "", "", "", "", 10, 10, 60, 0);
+    create_object("box", "TEXTBOX", "", "", "", "", kBoxX1, kBoxY1, kBoxX2, 0);
+    create_object("btn", "BUTTON", "1", "", "", "", 10, 200, 0, 0);
+    create_object("box2", "TEXTBOX", "", "", "", "", 100, 300, 300, 0);
+  }
+  void TearDown() override {
+    text_memory_reset();
+    editors_module_reset();
+    start_module_reset();
+    TurnFixture::TearDown();
+  }
+
+  // One edit of the box as the event turn starts it.
+  std::string edit(const std::string& text, bool masked, const std::string& script) {
+    host::headless::set_script(script + "wait 100000\n");
+    toolkit_state().focused_object = kSlotBox;
+    fill_rectangle(kBoxX1, kBoxY1, kBoxX2, kBoxY1 + text_height("A") + 8, gui_colour(7), gui_colour(7));
+    set_text_cursor(kFieldX, kFieldY);
+    return read_keyboard_field(text, kBoxX2 - kBoxX1, masked);
+  }
+
+  static int w(const std::string& s) { return text_width(s); }
+  // How many pixels of the colour lie in the rectangle.
+  static int colour_in(Colour c, int x1, int y1, int x2, int y2) { return count_colour(c, x1, y1, x2, y2); }
+};
+
+std::string repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+const std::string kCtrlC = "keydown CONTROL\nkey C\nkeyup CONTROL\nwait 200\n";
+const std::string kCtrlV = "keydown CONTROL\nkey V\nkeyup CONTROL\nwait 200\n";
+const std::string kCtrlX = "keydown CONTROL\nkey X\nkeyup CONTROL\nwait 200\n";
+
+struct EditCase {
+  std::string what;
+  char editor;            // 'A' advanced, 'B' basic
+  const char* language;   // keyboard language at the start
+  bool caps;              // Caps Lock
+  std::string initial;
+  bool masked;
+  std::string keys;       // the script
+  std::string returned;
+  const char* clipboard_before;  // the toolkit clipboard at the start; null: as the row before left it
+  std::string clipboard_after;
+  int focus_after;
+  std::vector<std::string> memory = {};  // Text_Memory entries
+};
+
+TEST_F(Editors, ScriptTable) {
+  // A text of digits wider than the box: it opens with the caret after the
+  // last digit that fits (the first whose sum of widths reaches the width).
+  const std::string digits = repeat("0123456789", 4);
+  int sum = 0, fits = 0;
+  while (fits < int(digits.size()) && (sum += w(digits.substr(fits, 1))) < 200) ++fits;
+  const std::string long_typed = digits.substr(0, fits) + "q" + digits.substr(fits);
+  // The basic editor keeps the characters that end more than 2 pixels
+  // before the right edge.
+  int kept = 0;
+  while (w(repeat("m", kept + 1)) < 200 - 2) ++kept;
+
+  const std::string menu_text = "\xDC\xEB\xF6\xE1 Xy";  // άλφα Xy
+  struct MenuEntry {
+    const char* name;
+    std::string result;
+    std::string clip;
+  };
+  const std::vector<MenuEntry> entries = {
+      {"cut", "", menu_text},
+      {"copy", menu_text, menu_text},
+      {"paste", "P", "P"},
+      {"delete", "", "P"},
+      {"upcase", "\xA2\xCB\xD6\xC1 XY", "P"},
+      {"lowercase", "\xDC\xEB\xF6\xE1 xy", "P"},
+      {"flip", "yX \xE1\xF6\xEB\xDC", "P"},
+      {"multiple", menu_text, "P"},
+      {"VELMO", menu_text, "P"},
+  };
+
+  std::vector<EditCase> cases = {
+      // editor, language, caps, initial, masked, keys, returned, clip before, clip after, focus
+      {"typing into an empty box", 'A', "english", false, "", false, "type xyz\nkey ENTER\n", "xyz", "", "", 2},
+      {"arrows then typing in the middle", 'A', "english", false, "", false,
+       "type xyz\nkey LEFT\nkey LEFT\ntype q\nkey ENTER\n", "xqyz", nullptr, "", 2},
+      {"backspace at the start", 'A', "english", false, "xyz", false,
+       "key LEFT\nkey LEFT\nkey LEFT\nkey BACKSPACE\nkey ENTER\n", "xyz", nullptr, "", 2},
+      {"backspace in the middle", 'A', "english", false, "xyz", false, "key LEFT\nkey LEFT\nkey BACKSPACE\nkey ENTER\n",
+       "yz", nullptr, "", 2},
+      {"backspace at the end", 'A', "english", false, "xyz", false, "key BACKSPACE\nkey ENTER\n", "xy", nullptr, "", 2},
+      {"delete at the start", 'A', "english", false, "xyz", false, "key LEFT\nkey LEFT\nkey LEFT\nkey DELETE\nkey ENTER\n",
+       "yz", nullptr, "", 2},
+      {"delete in the middle", 'A', "english", false, "xyz", false, "key LEFT\nkey LEFT\nkey DELETE\nkey ENTER\n", "xz",
+       nullptr, "", 2},
+      {"delete at the end", 'A', "english", false, "xyz", false, "key DELETE\nkey ENTER\n", "xyz", nullptr, "", 2},
+      {"backspace empties and goes no further", 'A', "english", false, "ab", false,
+       "key BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\ntype c\nkey ENTER\n", "c", nullptr, "", 2},
+      {"escape gives the old text back", 'A', "english", false, "old", false, "type abc\nkey ESCAPE\n", "old", nullptr,
+       "", 2},
+      {"tab keeps the text and moves focus", 'A', "english", false, "old", false, "type abc\nkey TAB\n", "oldabc",
+       nullptr, "", kSlotButton},
+      {"a click outside ends like enter", 'A', "english", false, "old", false, "type abc\nclick 500 300\n", "oldabc",
+       nullptr, "", 2},
+      {"control and right arrow move to just after a blank", 'A', "english", false, "one two three", false,
+       "keydown CONTROL\nkey LEFT\nkey LEFT\nkey LEFT\nkey RIGHT\nkeyup CONTROL\nwait 200\ntype x\nkey ENTER\n",
+       "one xtwo three", nullptr, "", 2},
+      {"control and left arrow from the end", 'A', "english", false, "one two three", false,
+       "keydown CONTROL\nkey LEFT\nkeyup CONTROL\nwait 200\ntype x\nkey ENTER\n", "one two xthree", nullptr, "", 2},
+      {"control and right arrow stop at the end", 'A', "english", false, "one two", false,
+       "key LEFT\nkey LEFT\nkeydown CONTROL\nkey RIGHT\nkeyup CONTROL\nwait 200\ntype x\nkey ENTER\n", "one twox",
+       nullptr, "", 2},
+      {"the accent before a vowel", 'A', "greek", false, "", false, "key 186\ntype a\nkey ENTER\n", kAlphaTonos,
+       nullptr, "", 2},
+      {"the accent before a consonant", 'A', "greek", false, "", false, "key 186\ntype b\nkey ENTER\n", kBeta, nullptr,
+       "", 2},
+      {"the accent key twice", 'A', "greek", false, "", false, "key 186\nkey 186\nkey ENTER\n", "'", nullptr, "", 2},
+      {"the Q key is the accent key in Greek too", 'A', "greek", false, "", false, "type q\ntype a\nkey ENTER\n",
+       kAlphaTonos, nullptr, "", 2},
+      {"in English the accent key types itself", 'A', "english", false, "", false, "key 186\ntype a\nkey ENTER\n",
+       ";a", nullptr, "", 2},
+      {"shift with a digit", 'A', "english", false, "", false, "keydown SHIFT\nkey 1\nkeyup SHIFT\nkey ENTER\n", "!",
+       nullptr, "", 2},
+      {"shift with a Latin letter", 'A', "english", false, "", false, "keydown SHIFT\nkey A\nkeyup SHIFT\nkey ENTER\n",
+       "A", nullptr, "", 2},
+      {"shift with a Greek letter", 'A', "greek", false, "", false, "keydown SHIFT\nkey A\nkeyup SHIFT\nkey ENTER\n",
+       kCapAlpha, nullptr, "", 2},
+      {"shift applies to the one key typed with it", 'A', "english", false, "", false,
+       "keydown SHIFT\nkey A\nkeyup SHIFT\nwait 200\nkey B\nkey ENTER\n", "Ab", nullptr, "", 2},
+      {"caps lock gives capitals and ENTER still ends", 'A', "english", true, "", false, "type abc\nkey ENTER\n", "ABC",
+       nullptr, "", 2},
+      {"F5 types its name, F11 and F12 nothing", 'A', "english", false, "", false,
+       "key F5\nkey F11\nkey F12\nkey ENTER\n", "f5", nullptr, "", 2},
+      {"F1 switches the language within the edit", 'A', "english", false, "", false,
+       "type a\nkey F1\ntype a\nkey ENTER\n", "a" + kAlpha, nullptr, "", 2},
+      {"a click on the first character cell", 'A', "english", false, "xyz", false,
+       "click " + std::to_string(kFieldX + 1) + " " + std::to_string(kFieldY + 3) + "\ntype q\nkey ENTER\n", "xqyz",
+       nullptr, "", 2},
+      {"a click right of the text", 'A', "english", false, "xyz", false,
+       "click 250 " + std::to_string(kFieldY + 3) + "\ntype q\nkey ENTER\n", "xyzq", nullptr, "", 2},
+      {"a text longer than the box opens with the caret after what fits", 'A', "english", false, digits, false,
+       "type q\nkey ENTER\n", long_typed, nullptr, "", 2},
+      // copy in one edit, paste in the next ones
+      {"control C then escape copies", 'A', "english", false, "copied", false, kCtrlC + "key ESCAPE\n", "copied", "",
+       "copied", 2},
+      {"control V in another edit inserts at the caret", 'A', "english", false, "ab", false,
+       "key LEFT\n" + kCtrlV + "key ENTER\n", "acopiedb", nullptr, "copied", 2},
+      {"control V in a masked box does nothing", 'A', "english", false, "pw", true, kCtrlV + "key ENTER\n", "pw",
+       nullptr, "copied", 2},
+      {"control C in a masked box copies nothing", 'A', "english", false, "secret", true, kCtrlC + "key ENTER\n",
+       "secret", nullptr, "copied", 2},
+      {"control X in a masked box does nothing", 'A', "english", false, "secret", true, kCtrlX + "key ENTER\n",
+       "secret", nullptr, "copied", 2},
+      {"the menu's paste fills a masked box", 'A', "english", false, "secret", true,
+       "move 150 108\nkey 93\nkey DOWN\nkey DOWN\nkey ENTER\nkey ENTER\n", "copied", nullptr, "copied", 2},
+      {"control X cuts", 'A', "english", false, "cutme", false, kCtrlX + "type z\nkey ENTER\n", "z", nullptr, "cutme",
+       2},
+      {"the Greek letter on the V key pastes", 'A', "greek", false, "", false, kCtrlV + "key ENTER\n", "cutme",
+       nullptr, "cutme", 2},
+      // pasted texts are text
+      {"pasting \"delete\" inserts the word", 'A', "english", false, "ab", false, kCtrlV + "key ENTER\n", "abdelete",
+       "delete", "delete", 2},
+      {"pasting \"backspace\" inserts the word", 'A', "english", false, "ab", false, kCtrlV + "key ENTER\n",
+       "abbackspace", "backspace", "backspace", 2},
+      {"pasting \"enter\" does not end the edit", 'A', "english", false, "", false, kCtrlV + "type x\nkey ENTER\n",
+       "enterx", "enter", "enter", 2},
+      {"pasting \"tab\" moves no focus", 'A', "english", false, "", false, kCtrlV + "key ENTER\n", "tab", "tab", "tab",
+       2},
+      {"pasting \";\" in Greek is no accent", 'A', "greek", false, "", false, kCtrlV + "type a\nkey ENTER\n",
+       ";" + kAlpha, ";", ";", 2},
+
+      // the basic editor
+      {"basic: typing is appended whatever the arrows", 'B', "english", false, "xyz", false,
+       "key LEFT\nkey LEFT\ntype q\nkey ENTER\n", "xyzq", "", "", 2},
+      {"basic: backspace removes the last character", 'B', "english", false, "xyz", false,
+       "key BACKSPACE\nkey ENTER\n", "xy", nullptr, "", 2},
+      {"basic: backspace on an empty box", 'B', "english", false, "", false, "key BACKSPACE\ntype a\nkey ENTER\n", "a",
+       nullptr, "", 2},
+      {"basic: delete does nothing", 'B', "english", false, "xyz", false, "key DELETE\nkey ENTER\n", "xyz", nullptr, "",
+       2},
+      {"basic: shift does nothing", 'B', "english", false, "", false, "keydown SHIFT\nkey A\nkeyup SHIFT\nkey ENTER\n",
+       "a", nullptr, "", 2},
+      {"basic: text past the width is dropped", 'B', "english", false, "", false,
+       "type " + repeat("m", kept + 5) + "\nkey ENTER\n", repeat("m", kept), nullptr, "", 2},
+      {"basic: escape", 'B', "english", false, "old", false, "type abc\nkey ESCAPE\n", "old", nullptr, "", 2},
+      {"basic: tab", 'B', "english", false, "old", false, "type abc\nkey TAB\n", "oldabc", nullptr, "", kSlotButton},
+      {"basic: a click outside", 'B', "english", false, "old", false, "type abc\nclick 500 300\n", "oldabc", nullptr,
+       "", 2},
+      {"basic: the accent", 'B', "greek", false, "", false, "key 186\ntype a\nkey ENTER\n", kAlphaTonos, nullptr, "", 2},
+      {"basic: F1 switches the language", 'B', "english", false, "", false, "type a\nkey F1\ntype a\nkey ENTER\n",
+       "a" + kAlpha, nullptr, "", 2},
+      {"basic: control C, then control V appends", 'B', "english", false, "ab", false,
+       kCtrlC + kCtrlV + "key ENTER\n", "abab", nullptr, "", 2},
+      {"basic: control V in a masked box does nothing", 'B', "english", false, "pw", true, kCtrlV + "key ENTER\n",
+       "pw", nullptr, "", 2},
+      {"basic: the menu's delete by a right click", 'B', "english", false, "abc", false,
+       "click 110 108 right\nkey DOWN\nkey DOWN\nkey DOWN\nkey ENTER\ntype d\nkey ENTER\n", "d", nullptr, "", 2},
+      {"basic: a suggestion taken with enter", 'B', "greek", false, "", false, "type pap\nkey ENTER\nkey ENTER\n",
+       "\xF0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2", nullptr, "", 2, {kPapadopoulos}},
+      {"basic: a suggestion removed by typing on", 'B', "greek", false, "", false, "type papo\nkey ENTER\n",
+       "\xF0\xE1\xF0\xEF", nullptr, "", 2, {kPapadopoulos}},
+      {"basic: backspace does nothing while a suggestion shows", 'B', "greek", false, "", false,
+       "type pap\nkey BACKSPACE\ntype o\nkey ENTER\n", "\xF0\xE1\xF0\xEF", nullptr, "", 2, {kPapadopoulos}},
+      {"basic: no suggestion in a masked box", 'B', "greek", false, "", true, "type pap\nkey ENTER\n",
+       "\xF0\xE1\xF0", nullptr, "", 2, {kPapadopoulos}},
+  };
+  // Every entry of the context menu, by the MENU key and by a right click.
+  for (int i = 0; i < 9; ++i) {
+    const std::string downs = repeat("key DOWN\n", i);
+    for (int way = 0; way < 2; ++way) {
+      const std::string open = way == 0 ? "move 150 108\nkey 93\n" : "click 150 108 right\n";
+      cases.push_back({std::string("menu by ") + (way == 0 ? "key: " : "right click: ") + entries[i].name, 'A',
+                       "english", false, menu_text, false, open + downs + "key ENTER\nkey ENTER\n", entries[i].result,
+                       "P", entries[i].clip, 2});
+    }
+  }
+
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_keyboard_field_mode(c.editor == 'A');
+    keyboard_module_reset();
+    set_keyboard_language(c.language);
+    if (c.clipboard_before) set_gui_clipboard(c.clipboard_before);
+    text_memory_reset();
+    for (const auto& m : c.memory) text_memory_command("ADD", m);
+    set_mouse_position(kRestX, kRestY);
+    const std::string prefix = std::string("capslock ") + (c.caps ? "on" : "off") + "\n";
+    try {
+      EXPECT_EQ(edit(c.initial, c.masked, prefix + c.keys), c.returned);
+    } catch (const ProgramEnded&) {
+      ADD_FAILURE() << "the edit did not end before its script ran out";
+      open();
+      continue;
+    }
+    EXPECT_EQ(get_gui_clipboard(), c.clipboard_after);
+    EXPECT_EQ(toolkit_state().focused_object, c.focus_after);
+    EXPECT_TRUE(host::headless::script_pending()) << "the edit ran past its script";
+  }
+}
+
+TEST_F(Editors, TheTextBoxOfTheEventTurnStoresTheEditedText) {
+  struct TurnCase {
+    const char* what;
+    const char* type;
+    bool advanced;
+    std::string keys;
+    std::string value;
+  };
+  const std::vector<TurnCase> cases = {
+      {"advanced, Greek with the accent and English after F1", "TEXTBOX", true,
+       "type k\nkey 186\ntype alh\nkey F1\ntype mera\nkey ENTER\n", "\xEA\xDC\xEB\xE7mera"},
+      {"basic, the same", "TEXTBOX", false, "type k\nkey 186\ntype alh\nkey F1\ntype mera\nkey ENTER\n",
+       "\xEA\xDC\xEB\xE7mera"},
+      {"a password box", "TEXTBOX-PASSWORD", true, "type pw\nkey ENTER\n", "\xF0\xF2"},
+  };
+  for (const TurnCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_objects(0);
+    create_object("name", c.type, "", "", "", "", 100, 100, 300, 0);
+    keyboard_module_reset();
+    set_keyboard_language("greek");
+    set_keyboard_field_mode(c.advanced);
+    set_mouse_position(kRestX, kRestY);
+    run(click("name") + c.keys);
+    EXPECT_EQ(object_value("name"), c.value);
+  }
+}
+
+TEST_F(Editors, AMaskedBoxNeverDrawsItsCharacters) {
+  // Two texts of the same length but very different letters leave the same
+  // picture in the field and on the modifier row (the last key is typed
+  // with the CONTROL latch on, so the row would show it).
+  auto picture_after = [&](char letter, char editor) {
+    set_keyboard_field_mode(editor == 'A');
+    clear_window();
+    keyboard_module_reset();
+    set_keyboard_language("english");
+    const std::string l(1, letter);
+    edit("", true, "type " + repeat(l, 4) + "\nclick 150 108 right\n" + repeat("key DOWN\n", 6) +
+                       "key ENTER\nkeydown CONTROL\nkeyup CONTROL\ntype " + l + "\nkey ENTER\n");
+    return host::framebuffer().pixels;
+  };
+  for (char editor : {'A', 'B'}) {
+    SCOPED_TRACE(editor);
+    EXPECT_TRUE(picture_after('w', editor) == picture_after('i', editor));
+  }
+}
+
+TEST_F(Editors, TheModifierRowShowsTheLatchesAndTheKeyButNotAMaskedKey) {
+  const int wh = window_height(), ww = window_width();
+  for (char editor : {'A', 'B'}) {
+    for (bool masked : {false, true}) {
+      SCOPED_TRACE(std::string(1, editor) + (masked ? " masked" : " plain"));
+      clear_window();
+      keyboard_module_reset();
+      set_keyboard_language("english");
+      set_keyboard_field_mode(editor == 'A');
+      edit("", masked, "keydown CONTROL\nkeyup CONTROL\nkey A\nkey ENTER\n");
+      // CONTROL latch: guicontrol then guiplus, right to left from w - 50;
+      // the key itself right of them.
+      const int plus_x = ww - 50 - (masked ? 0 : w("a") + 3) - sizex("guiplus") - 3;
+      const int control_x = plus_x - sizex("guicontrol");
+      EXPECT_EQ(get_pixel(plus_x + 2, wh - 15), kPlus);
+      EXPECT_EQ(get_pixel(control_x + 1, wh - 15), kControlPic);
+      EXPECT_NE(get_pixel(control_x, wh - 15), kControlPic);
+      EXPECT_EQ(colour_in(kShiftPic, 0, wh - 17, ww, wh), 0);
+      const int key_pixels = colour_in(gui_colour(8), ww - 50 - 20, wh - 17, ww - 40, wh);
+      if (masked)
+        EXPECT_EQ(key_pixels, 0);
+      else
+        EXPECT_GT(key_pixels, 0);
+    }
+  }
+}
+
+TEST_F(Editors, ModifierRowOrderReadsControlAltShiftKey) {
+  clear_window();
+  draw_modifier_keys(1, true, true, true, "k");
+  const int y = window_height() - 17;
+  int x = window_width() - 50 - w("k") - 3;
+  std::vector<std::pair<Colour, int>> expected;  // picture colour and the x it was drawn at
+  for (auto [c, name] : {std::pair{kShiftPic, "guishift"}, std::pair{kAltPic, "guialt"},
+                         std::pair{kControlPic, "guicontrol"}}) {
+    x -= sizex("guiplus") + 3;
+    expected.push_back({kPlus, x});
+    x -= sizex(name);
+    expected.push_back({c, x});
+  }
+  // Each picture covers the columns after its x; the one drawn after it,
+  // to its left, may cover its first column.
+  for (auto [c, left] : expected) {
+    EXPECT_EQ(get_pixel(left + 2, y + 1), c) << left;
+    EXPECT_NE(get_pixel(left, y + 1), c) << left;
+  }
+  // Erasing clears the row in black from its left end to w - 40.
+  draw_modifier_keys(-1, true, false, false, "k");
+  EXPECT_EQ(colour_in(kPlus, 0, y, window_width(), window_height()), 0);
+  EXPECT_EQ(colour_in(kControlPic, 0, y, window_width(), window_height()), 0);
+  // No latch: nothing is drawn.
+  const auto before = host::framebuffer().pixels;
+  draw_modifier_keys(1, false, false, false, "k");
+  EXPECT_TRUE(host::framebuffer().pixels == before);
+}
+
+TEST_F(Editors, TheSuggestionShowsInItsColourUntilTheNextKey) {
+  text_memory_command("ADD", kPapadopoulos);
+  set_keyboard_field_mode(false);
+  keyboard_module_reset();
+  set_keyboard_language("greek");
+  const std::string typed = "\xF0\xE1\xF0";  // παπ
+  const int end_x = kFieldX + w(typed);
+  const int suggestion_w = w("\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2");
+  // The snapshot is taken while the editor waits with the suggestion shown.
+  const std::string shots = ::testing::TempDir() + "editors_shots";
+  std::filesystem::create_directories(shots);
+  setenv("TELDRUM_SNAPSHOTS", shots.c_str(), 1);
+  EXPECT_EQ(edit("", false, "type pap\nsnapshot shown\ntype o\nsnapshot gone\nkey ENTER\n"), "\xF0\xE1\xF0\xEF");
+  host::Surface shown, gone;
+  ASSERT_TRUE(host::headless::load_png(shots + "/shown.png", shown));
+  ASSERT_TRUE(host::headless::load_png(shots + "/gone.png", gone));
+  auto count = [&](const host::Surface& s, Colour c, int x1, int x2) {
+    int n = 0;
+    for (int y = kFieldY; y <= kFieldY + text_height("A"); ++y)
+      for (int x = x1; x <= x2; ++x)
+        if (s.get(x, y) == c) ++n;
+    return n;
+  };
+  EXPECT_GT(count(shown, gui_colour(9), end_x, end_x + suggestion_w), 5);
+  EXPECT_EQ(count(shown, gui_colour(9), kFieldX, end_x - 1), 0);
+  EXPECT_EQ(count(gone, gui_colour(9), kFieldX, kBoxX2), 0);
+}
+
+TEST_F(Editors, ScrollingByHalfWhenTheCaretPassesTheRightEdge) {
+  set_keyboard_field_mode(true);
+  keyboard_module_reset();
+  const std::string digits = repeat("0123456789", 4);
+  const int n = int(digits.size());
+  // Open and do nothing: caret after the last digit that fits, view from 1.
+  edit(digits, false, "key ENTER\n");
+  const int last0 = last_visible(), first0 = first_visible();
+  EXPECT_EQ(first0, 0);
+  EXPECT_EQ(field_cursor(), last0 - 1);
+  EXPECT_GE(field_text_width(digits, 1, last0), 200);
+  EXPECT_LT(field_text_width(digits, 1, last0 - 1), 200);
+  // Two steps right: the second passes the last visible character.
+  edit(digits, false, "key RIGHT\nkey RIGHT\nkey ENTER\n");
+  EXPECT_EQ(field_cursor(), last0 + 1);
+  const int last1 = std::min(last0 + last0 / 2, n);
+  EXPECT_EQ(last_visible(), last1);
+  const int first1 = first_visible();
+  EXPECT_GE(field_text_width(digits, first1, last1), 200 - 17);
+  EXPECT_LT(field_text_width(digits, first1 + 1, last1), 200 - 17);
+  EXPECT_LE(first1, field_cursor());
+  // Far to the right and back to the start: the caret never leaves the text.
+  EXPECT_EQ(edit(digits, false, repeat("key RIGHT\n", 60) + repeat("key LEFT\n", 60) + "type q\nkey ENTER\n"),
+            "q" + digits);
+  EXPECT_EQ(first_visible(), 0);
+}
+
+struct KeyCase {
+  std::string text;
+  std::string key;
+  int cursor;
+  std::string result;
+  bool changed;
+};
+
+TEST_F(Editors, ApplyEditKeyByCursorAndKey) {
+  const std::vector<KeyCase> cases = {
+      {"abc", "BACKSPACE", 0, "abc", false},  {"abc", "delete", 0, "bc", true},      {"abc", "x", 0, "xabc", false},
+      {"a", "DELETE", 0, "", true},           {"abc", "backspace", 3, "ab", true},  {"abc", "DELETE", 3, "abc", false},
+      {"abc", "xy", 3, "abcxy", false},       {"a", "BACKSPACE", 1, "", true},      {"abc", "BACKSPACE", 2, "ac", true},
+      {"abc", "DELETE", 1, "ac", true},       {"abc", "x", 1, "axbc", false},       {"", "x", 0, "x", false},
+      {"", "DELETE", 0, "", true},            {"abc", "x", 9, "abcx", false},       {"abc", "x", -4, "xabc", false},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.text + " " + c.key + " " + std::to_string(c.cursor));
+    EXPECT_EQ(apply_edit_key(c.text, c.key, c.cursor), c.result);
+    EXPECT_EQ(edit_text_changed(), c.changed);
+  }
+}
+
+TEST_F(Editors, ShiftedKeyTextFollowsTheUsTable) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {",", "<"}, {"-", "_"}, {".", ">"}, {"/", "?"}, {"0", ")"},  {"1", "!"},  {"2", "@"}, {"3", "#"},
+      {"4", "$"}, {"5", "%"}, {"6", "^"}, {"7", "&"}, {"8", "*"},  {"9", "("},  {";", ":"}, {"=", "+"},
+      {"[", "{"}, {"]", "}"}, {"'", "\""}, {"\\", "|"}, {"`", "~"}, {"a", "A"}, {"\xE1", "\xC1"},
+      {"\xF2", "\xD3"}, {"\xDC", "\xA2"}, {" ", " "}, {"", ""}, {"f5", "F5"}, {"12", "12"}, {"\xE1\xE2", "\xC1\xC2"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(shifted_key_text(in), out) << in;
+}
+
+TEST_F(Editors, WordMovesStopJustAfterABlankOrAtTheEnds) {
+  struct WordCase {
+    std::string text;
+    int from;
+    bool right;
+    int to;
+  };
+  const std::vector<WordCase> cases = {
+      {"one two three", 0, true, 4}, {"one two three", 4, true, 8},  {"one two three", 8, true, 13},
+      {"one two three", 13, false, 8}, {"one two three", 8, false, 4}, {"one two three", 4, false, 0},
+      {"one two three", 13, true, 13}, {"one", 0, false, 0},           {"a  b", 0, true, 2},
+      {"", 0, true, 0},              {"", 0, false, 0},
+  };
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(c.text + " " + std::to_string(c.from));
+    set_field_state(c.text, c.from, 0, int(c.text.size()), 100, false);
+    c.right ? caret_word_right() : caret_word_left();
+    EXPECT_EQ(field_cursor(), c.to);
+  }
+}
+
+TEST_F(Editors, TheLowercaseEntryLowersGreekAndLatin) {
+  EXPECT_EQ(gui_lower_case("\xA2\xCB\xD6\xC1 XY"), "\xDC\xEB\xF6\xE1 xy");
+  EXPECT_EQ(gui_lower_case("\xCF\xC4\xCF\xD3 \xD3\xCF\xD3"), "\xEF\xE4\xEF\xF2 \xF3\xEF\xF2");  // ΟΔΟΣ ΣΟΣ
+  EXPECT_EQ(gui_lower_case("\xD3"), "\xF3");
+  EXPECT_EQ(gui_lower_case("\xDA\xDB 1!"), "\xFA\xFB 1!");
+}
+
+TEST_F(Editors, HostileKeysAndClipboardsStayInsideTheText) {
+  // Long pastes, pastes of line breaks and control bytes, every key of the
+  // table in both editors, menus on empty texts: the edit ends, returns
+  // what was typed, and the caret stays in the text.
+  std::string hostile = repeat("\r\n\t\x01" "enter", 80);
+  set_gui_clipboard(hostile);
+  std::string keys;
+  for (int code = 1; code <= 222; ++code) {
+    if (code == 9 || code == 13 || code == 27 || code == 93 || code == 18 || code == 121 || code == 20) continue;
+    keys += "key " + std::to_string(code) + "\n";
+  }
+  for (char editor : {'A', 'B'}) {
+    SCOPED_TRACE(editor);
+    set_keyboard_field_mode(editor == 'A');
+    for (bool masked : {false, true}) {
+      keyboard_module_reset();
+      set_keyboard_language("greek");
+      const std::string got =
+          edit("", masked, kCtrlV + keys + kCtrlV + "move 150 108\nkey 93\nkey DOWN\nkey DOWN\nkey ENTER\n" +
+                               "keydown CONTROL\nkey RIGHT\nkey RIGHT\nkey LEFT\nkeyup CONTROL\nkey DELETE\nkey ENTER\n");
+      EXPECT_FALSE(got.empty());
+      EXPECT_GE(field_cursor(), 0);
+      EXPECT_LE(field_cursor(), int(field_text().size()));
+    }
+  }
+}
+
+}  // namespace
