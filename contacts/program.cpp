@@ -7,7 +7,6 @@
 #include "gui/objects.h"
 #include "gui/start.h"
 #include "host/files.h"
-#include "host/process_exit.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
@@ -35,7 +34,7 @@ void normal_run() {
   shutdown_state_write();
   export_gui_clipboard();
   close_graphics_window();
-  host::end_program(0);
+  exit_program(0);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ struct StartState {
   std::int32_t last_mouse_x = 0, last_mouse_y = 0;
   bool transparent_regions = true;
   bool old_style_buttons = false;
-  std::uint32_t screensaver_time = 0;
+  std::uint32_t screensaver_time = 300000;  // five minutes until "enviroment.nfo" says otherwise
   bool keyboard_field_mode = true;
   std::int32_t drag_poll_interval = 10;
   std::string cursor_file;

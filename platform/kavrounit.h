@@ -76,6 +76,11 @@ int background_mode();
 
 int window_width();
 int window_height();
+// The screen's size in pixels (the system metrics of the screen).
+int system_screen_width();
+int system_screen_height();
+// Ends the program with the exit code (the one exit path).
+[[noreturn]] void exit_program(int code);
 void read_window_rect();
 void update_client_rect();
 void paint_desktop();

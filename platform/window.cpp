@@ -304,6 +304,18 @@ void minimize_graphics_window() { host::minimize_window(); }
 
 bool window_closing() { return w.closing; }
 
+int system_screen_width() {
+  host::display_init();
+  return host::screen_width();
+}
+
+int system_screen_height() {
+  host::display_init();
+  return host::screen_height();
+}
+
+void exit_program(int code) { host::end_program(code); }
+
 void window_module_reset() {
   if (w.exists) host::destroy_window();
   w = WindowState();
