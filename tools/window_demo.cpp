@@ -3,7 +3,8 @@
 // (or the given number of seconds has passed).
 //
 //   window_demo draw OUT.png [SECONDS]
-//   window_demo compare A.png B.png     exit 0 when the 640 x 480 areas match
+//   window_demo compare A.png B.png [W H]   exit 0 when the W x H areas match
+//                                          (default 640 x 480)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,20 +17,26 @@
 
 namespace {
 
-int compare(const char* a, const char* b) {
+int compare(const char* a, const char* b, int w, int h) {
   host::Surface x, y;
   if (!host::headless::load_png(a, x) || !host::headless::load_png(b, y)) {
     std::fprintf(stderr, "window_demo: cannot read %s or %s\n", a, b);
     return 2;
   }
-  if (x.width < 640 || x.height < 480 || y.width < 640 || y.height < 480) {
-    std::fprintf(stderr, "window_demo: pictures smaller than 640 x 480\n");
+  if (x.width < w || x.height < h || y.width < w || y.height < h) {
+    std::fprintf(stderr, "window_demo: pictures smaller than %d x %d\n", w, h);
     return 2;
   }
   int differ = 0;
-  for (int j = 0; j < 480; ++j)
-    for (int i = 0; i < 640; ++i) differ += x.get(i, j) != y.get(i, j);
-  std::printf("window_demo: %d of %d pixels differ\n", differ, 640 * 480);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) differ += x.get(i, j) != y.get(i, j);
+  for (int j = 0, shown = 0; j < h && differ && shown < 8; ++j)
+    for (int i = 0; i < w && shown < 8; ++i)
+      if (x.get(i, j) != y.get(i, j)) {
+        std::printf("window_demo: (%d, %d) %06X against %06X\n", i, j, x.get(i, j), y.get(i, j));
+        ++shown;
+      }
+  std::printf("window_demo: %d of %d pixels differ\n", differ, w * h);
   return differ == 0 ? 0 : 1;
 }
 
@@ -64,7 +71,8 @@ void draw_scene() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 4 && std::string(argv[1]) == "compare") return compare(argv[2], argv[3]);
+  if (argc >= 4 && std::string(argv[1]) == "compare")
+    return compare(argv[2], argv[3], argc >= 6 ? std::atoi(argv[4]) : 640, argc >= 6 ? std::atoi(argv[5]) : 480);
   if (argc < 3 || std::string(argv[1]) != "draw") {
     std::fprintf(stderr, "usage: window_demo draw OUT.png [SECONDS] | compare A.png B.png\n");
     return 2;
