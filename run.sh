@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELDRUM_TESTS=OFF -DTELDRUM_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target teldrum packer
+cmake --build build -j"$(nproc)" --target teldrum packer guicenter
 mkdir -p build/Teldrum/KavroPack
 cp -r data/. build/Teldrum/
 # the packer lives in its own folder of the program folder
