@@ -2,6 +2,7 @@
 // cells each transform leaves, the boxes and the window pixels, the cached
 // bitmaps dropped, and bad rectangles that must change nothing outside the
 // picture they name.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -652,32 +653,42 @@ TEST_F(TransformsTest, BadRectanglesChangeNothingOutsideThePicture) {
       [](const char* n) { draw_black_scanlines(n, -1); },
       [](const char* n) { smooth_picture(n, 0); },
       [](const char* n) { draw_rotated_picture(n, 0, 0, 33); },
-      [](const char* n) { drop_picture_pixels(n, 10, 10, 3); },
+      [](const char* n) { drop_picture_pixels(n, 10, 10, 200); },
   };
   Colour* cells = picture_memory_cells();
   const size_t n_cells = size_t(PICTURE_MEMORY_WIDTH) * PICTURE_MEMORY_HEIGHT;
+  std::vector<Colour> start(n_cells);
+  for (size_t k = 0; k < n_cells; ++k) start[k] = Colour(k * 2654435761u) & 0xFFFFFF;
   for (const auto& b : bad) {
     for (size_t t = 0; t < transforms.size(); ++t) {
       SCOPED_TRACE(std::string(b.name) + " transform " + std::to_string(t));
       fresh_picture_system();
-      for (size_t k = 0; k < n_cells; ++k) cells[k] = Colour(k * 2654435761u) & 0xFFFFFF;
+      std::copy(start.begin(), start.end(), cells);
       place("SRC", 1000, 1000, 3, 3, patterned(3, 3));
       register_picture(b.rect);
       const std::vector<Colour> before(cells, cells + n_cells);
       store_rotation_quality(2);
       answer_boxes(4);  // a fast draw of a picture larger than the memory explains itself
       transforms[t](b.name);
-      // The picture's own cells, as its rectangle was before.
+      // Column by column, every cell but the picture's own (as its
+      // rectangle was before) is as it was.
       const std::int64_t x0 = std::int64_t(b.rect.left) + 1, x1 = b.rect.right;
-      const std::int64_t y0 = std::int64_t(b.rect.top) + 1, y1 = b.rect.bottom;
-      size_t changed_outside = 0;
-      for (std::int64_t x = 1; x <= PICTURE_MEMORY_WIDTH; ++x)
-        for (std::int64_t y = 1; y <= PICTURE_MEMORY_HEIGHT; ++y) {
-          const size_t k = size_t((x - 1) * PICTURE_MEMORY_HEIGHT + (y - 1));
-          const bool own = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-          if (!own && cells[k] != before[k]) ++changed_outside;
+      const std::int64_t y0 = std::max<std::int64_t>(1, std::int64_t(b.rect.top) + 1);
+      const std::int64_t y1 = std::min<std::int64_t>(PICTURE_MEMORY_HEIGHT, b.rect.bottom);
+      int changed_columns = 0;
+      for (std::int64_t x = 1; x <= PICTURE_MEMORY_WIDTH; ++x) {
+        const Colour* now = cells + (x - 1) * PICTURE_MEMORY_HEIGHT;
+        const Colour* was = before.data() + (x - 1) * PICTURE_MEMORY_HEIGHT;
+        bool same;
+        if (x < x0 || x > x1 || y0 > y1) {
+          same = std::equal(now, now + PICTURE_MEMORY_HEIGHT, was);
+        } else {
+          same = std::equal(now, now + (y0 - 1), was) &&
+                 std::equal(now + y1, now + PICTURE_MEMORY_HEIGHT, was + y1);
         }
-      EXPECT_EQ(changed_outside, 0u);
+        changed_columns += !same;
+      }
+      EXPECT_EQ(changed_columns, 0);
     }
   }
 }
