@@ -10,13 +10,9 @@ tmp=$(mktemp -d)
 demo=""
 xvfb=""
 trap '[ -n "$demo" ] && kill $demo 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-for n in $(seq 200 249); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-export DISPLAY=$display TELDRUM_BACKEND=sdl
+source "$2/tests/scripts/lib/xvfb.sh"
+start_xvfb 800x600x24
+export TELDRUM_BACKEND=sdl
 "$build/frame_demo" draw "$source/data" "$tmp/fb.png" 20 >"$tmp/demo.log" 2>&1 &
 demo=$!
 for _ in $(seq 100); do grep -q drawn "$tmp/demo.log" 2>/dev/null && break; sleep 0.1; done

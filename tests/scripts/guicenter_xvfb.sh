@@ -6,7 +6,7 @@ set -euo pipefail
 build=$1
 src=$2
 tmp=$(mktemp -d)
-gc=""
+gc="" xvfb=""
 trap 'kill $gc $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
 cp -r "$src/data/." "$tmp/"
 cd "$tmp"
@@ -18,10 +18,8 @@ TELDRUM_BACKEND=headless TELDRUM_SCREEN=1024x768 TELDRUM_SCRIPT=script.txt TELDR
   timeout 20 "$build/guicenter"
 [ -f dialog.png ]
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$tmp/display")
+source "$2/tests/scripts/lib/xvfb.sh"
+start_xvfb 1024x768x24
 xdotool mousemove 0 0
 TELDRUM_BACKEND=sdl "$build/guicenter" >"$tmp/gc.log" 2>&1 &
 gc=$!
