@@ -204,7 +204,9 @@ void expect_crlf_lines(const std::string& text) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n') EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "at " << i;
+    if (text[i] == '\n') {
+      EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "at " << i;
+    }
 }
 
 TEST_F(RunState, ScriptOfTheFullBackup) {

@@ -57,7 +57,9 @@ TEST_F(TableTest, InsertSortsByBytesAndLooksUpIgnoringAsciiCase) {
       EXPECT_EQ(locate_picture(name), slot) << name;
     }
     // Greek letters are not folded: the other case is another name.
-    if (std::string(c.title) == "greek") EXPECT_EQ(locate_picture("\xC1\xCB\xD6\xE1"), 0);
+    if (std::string(c.title) == "greek") {
+      EXPECT_EQ(locate_picture("\xC1\xCB\xD6\xE1"), 0);
+    }
   }
   EXPECT_FALSE(file_exists("rux_stats.dat"));
 }
