@@ -582,6 +582,8 @@ struct Change {
   const char* title;
   std::function<void()> apply;
 };
+// Named by its title in test output.
+void PrintTo(const Change& c, std::ostream* os) { *os << c.title; }
 
 class NextBlitShowsTheChange : public TransformsTest, public ::testing::WithParamInterface<Change> {};
 
