@@ -10,7 +10,6 @@
 #include "gui/screensaver.h"
 #include "gui/start.h"
 #include "gui/toolkit_state.h"
-#include "host/process_exit.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -84,7 +83,7 @@ void ask_to_close() {
                                       kBoxCloseQuestion);
   if (answer == BOX_IDYES) {
     close_graphics_window();
-    host::end_program(0);
+    exit_program(0);
   }
   delay_ms(200);
   drain_key_repeats("F12");

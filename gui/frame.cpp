@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "gui/start.h"
-#include "host/display.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
@@ -275,7 +274,7 @@ void set_window_region() {
   if (r.empty()) return;
   region_given = r;
   ++regions_given;
-  host::set_window_shape(&r);
+  set_window_shape_region(&r);
 }
 
 int window_region_count() { return regions_given; }

@@ -6,7 +6,6 @@
 
 #include "gui/start.h"
 #include "host/files.h"
-#include "host/process_exit.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
@@ -20,7 +19,7 @@ namespace {
 void enter_or_stop(const std::string& folder) {
   if (host::change_folder(folder)) return;
   std::fprintf(stderr, "KavroGUI: cannot enter the folder %s\n", host::native_path(folder).c_str());
-  host::end_program(2);
+  exit_program(2);
 }
 
 // Waits the checks of one place; true when the pointer moved away from the

@@ -8,7 +8,6 @@
 #include "gui/frame.h"
 #include "gui/toolkit_state.h"
 #include "host/files.h"
-#include "host/process_exit.h"
 #include "platform/msgbox.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
@@ -113,7 +112,7 @@ std::string with_backslash(std::string folder) {
 // a clear message on standard error and a non-zero exit code.
 [[noreturn]] void stop_missing_folder(const std::string& folder) {
   std::fprintf(stderr, "KavroGUI: cannot enter the folder %s\n", host::native_path(folder).c_str());
-  host::end_program(2);
+  exit_program(2);
 }
 
 void enter_or_stop(const std::string& folder) {
@@ -236,7 +235,7 @@ std::string find_resources_folder() {
                      kBoxExclamation);
   }
   delay_ms(3000);
-  host::end_program(0);
+  exit_program(0);
 }
 
 void load_colours() {

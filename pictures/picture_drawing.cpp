@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/display.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -276,7 +275,7 @@ void begin_screen_buffer() {
   if (g_buffer.active) return;
   host::DC* window = window_dc();
   if (!window || !window->surface) return;
-  g_buffer.bitmap = host::Surface(std::max(1, host::screen_width()), std::max(1, host::screen_height()));
+  g_buffer.bitmap = host::Surface(std::max(1, system_screen_width()), std::max(1, system_screen_height()));
   g_buffer.dc = host::DC();
   g_buffer.dc.surface = &g_buffer.bitmap;
   host::bit_blt(g_buffer.dc, 0, 0, window_width(), window_height(), *window, 0, 0, host::Rop::Copy);

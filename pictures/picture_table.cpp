@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "host/process_exit.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -51,7 +50,7 @@ void empty_slot(Slot& s) {
 // program with the runtime's error code.
 [[noreturn]] void io_failure(int code, const char* file) {
   std::fprintf(stderr, "Runtime error %d: cannot write %s\n", code, file);
-  host::end_program(code);
+  exit_program(code);
 }
 
 void append_lines(const char* file, const std::string& text) {

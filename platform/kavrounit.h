@@ -79,6 +79,8 @@ int window_height();
 // The screen's size in pixels (the system metrics of the screen).
 int system_screen_width();
 int system_screen_height();
+// The window takes the region's shape; null gives it its whole rectangle back.
+void set_window_shape_region(const host::Region* region);
 // Ends the program with the exit code (the one exit path).
 [[noreturn]] void exit_program(int code);
 void read_window_rect();

@@ -316,6 +316,8 @@ int system_screen_height() {
 
 void exit_program(int code) { host::end_program(code); }
 
+void set_window_shape_region(const host::Region* region) { host::set_window_shape(region); }
+
 void window_module_reset() {
   if (w.exists) host::destroy_window();
   w = WindowState();
