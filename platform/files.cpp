@@ -1,0 +1,143 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "host/cp1253.h"
+#include "host/files.h"
+
+struct OpenFile {
+  std::FILE* f = nullptr;
+  bool failed = false;
+};
+
+namespace {
+
+FileHandle open_with(std::string_view name, const char* mode) {
+  std::FILE* f = host::open_file(name, mode);
+  if (!f) return nullptr;
+  return new OpenFile{f, false};
+}
+
+// A temporary name in the folder of the target, unique within this process.
+std::string temporary_beside(const std::string& native_target) {
+  static unsigned counter = 0;
+  return native_target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+}
+
+}  // namespace
+
+FileHandle file_open_read(std::string_view name) { return open_with(name, "rb"); }
+FileHandle file_open_write(std::string_view name) { return open_with(name, "wb"); }
+FileHandle file_open_append(std::string_view name) { return open_with(name, "ab"); }
+
+bool file_close(FileHandle file) {
+  if (!file) return false;
+  bool ok = !file->failed;
+  if (std::fclose(file->f) != 0) ok = false;
+  delete file;
+  return ok;
+}
+
+bool file_read_line(FileHandle file, std::string& line) {
+  line.clear();
+  if (!file) return false;
+  int c = std::getc(file->f);
+  if (c == EOF) return false;
+  char buf[512];
+  std::size_t n = 0;
+  while (c != EOF && c != '\n') {
+    buf[n++] = static_cast<char>(c);
+    if (n == sizeof buf) {
+      line.append(buf, n);
+      n = 0;
+    }
+    c = std::getc(file->f);
+  }
+  line.append(buf, n);
+  if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool file_at_end(FileHandle file) {
+  if (!file) return true;
+  int c = std::getc(file->f);
+  if (c == EOF) return true;
+  std::ungetc(c, file->f);
+  return false;
+}
+
+bool file_write(FileHandle file, std::string_view bytes) {
+  if (!file) return false;
+  if (bytes.empty()) return !file->failed;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file->f) != bytes.size()) file->failed = true;
+  return !file->failed;
+}
+
+bool file_write_line(FileHandle file, std::string_view text) {
+  bool a = file_write(file, text);
+  bool b = file_write(file, "\r\n");
+  return a && b;
+}
+
+bool file_read_all(std::string_view name, std::string& out) {
+  out.clear();
+  std::FILE* f = host::open_file(name, "rb");
+  if (!f) return false;
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) out.clear();
+  return ok;
+}
+
+bool file_write_atomic(std::string_view name, std::string_view bytes) {
+  std::string target = host::native_path(name);
+  struct stat st;
+  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  std::string temp = temporary_beside(target);
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fflush(f) != 0) ok = false;
+  if (ok && ::fsync(::fileno(f)) != 0) ok = false;
+  if (std::fclose(f) != 0) ok = false;
+  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+bool file_rename_over(std::string_view from, std::string_view to) {
+  if (host::path_is_folder(to)) return false;
+  return std::rename(host::native_path(from).c_str(), host::native_path(to).c_str()) == 0;
+}
+
+bool file_is_file(std::string_view name) { return host::path_is_file(name); }
+bool file_is_folder(std::string_view name) { return host::path_is_folder(name); }
+
+bool file_remove(std::string_view name) {
+  if (!host::path_is_file(name)) return false;
+  return std::remove(host::native_path(name).c_str()) == 0;
+}
+
+std::int64_t file_byte_size(std::string_view name) {
+  struct stat st;
+  if (::stat(host::native_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool file_make_folder(std::string_view name) {
+  return ::mkdir(host::native_path(name).c_str(), 0777) == 0;
+}
+
+std::string file_actual_name(std::string_view name) {
+  return host::utf8_to_cp1253(host::native_path(name));
+}
+
+std::string file_current_folder() { return host::current_folder(); }
+bool file_change_folder(std::string_view name) { return host::change_folder(name); }

@@ -1,0 +1,63 @@
+// The platform's file module, in place of the language run-time's file
+// routines. Names are texts of the system (code page 1253, Windows "\"
+// separators allowed, relative to the current folder); a name that does not
+// exist as spelled is found without regard to case in its folder. A folder
+// is never opened as a file.
+//
+// Record files of the system are CR LF text; the line reader also takes LF
+// alone and a last line without a line end.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// An open file; null when opening failed.
+struct OpenFile;
+using FileHandle = OpenFile*;
+
+// Opening: for reading (the file must exist), for writing (created or
+// emptied), for appending (created when missing). Null on failure.
+FileHandle file_open_read(std::string_view name);
+FileHandle file_open_write(std::string_view name);
+FileHandle file_open_append(std::string_view name);
+// Closes the file; false when a write that was buffered failed. A null
+// handle answers false.
+bool file_close(FileHandle file);
+
+// Reads the next line without its line end (CR LF or LF). False at the end
+// of the file (nothing left to read); a last line without a line end is
+// still a line.
+bool file_read_line(FileHandle file, std::string& line);
+// True when nothing is left to read.
+bool file_at_end(FileHandle file);
+// Writes the bytes as they are; false on failure.
+bool file_write(FileHandle file, std::string_view bytes);
+// Writes the text and CR LF.
+bool file_write_line(FileHandle file, std::string_view text);
+
+// Whole files: false when the file cannot be read (out is then empty).
+bool file_read_all(std::string_view name, std::string& out);
+// Writes the bytes to a temporary file in the same folder and renames it
+// over the name, so an interrupted write leaves the old file whole.
+bool file_write_atomic(std::string_view name, std::string_view bytes);
+// Renames from over to (replacing to); false on failure.
+bool file_rename_over(std::string_view from, std::string_view to);
+
+bool file_is_file(std::string_view name);
+bool file_is_folder(std::string_view name);
+// Removes the file; false (and nothing else happens) when it cannot.
+bool file_remove(std::string_view name);
+// The size in bytes, -1 when the file does not exist.
+std::int64_t file_byte_size(std::string_view name);
+// Creates one folder; false when it cannot (or exists already).
+bool file_make_folder(std::string_view name);
+
+// The name as it is found on disk, in code page 1253 with "/" separators:
+// each component that does not exist as spelled is looked up without regard
+// to case. The name itself when nothing matches.
+std::string file_actual_name(std::string_view name);
+
+// The current folder (code page 1253, no trailing separator) and changing
+// it; false when the folder cannot be entered.
+std::string file_current_folder();
+bool file_change_folder(std::string_view name);
