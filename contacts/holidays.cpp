@@ -3,6 +3,7 @@
 #include <string>
 
 #include "contacts/program_folder.h"
+#include "contacts/screens.h"
 #include "gui/event_turn.h"
 #include "gui/objects.h"
 #include "gui/painters.h"
@@ -19,10 +20,7 @@ const char* const kDownloadPath = "/products/Downloads/teldrum/";
 }  // namespace
 
 void about_window() {
-  reset_objects(0);
-  create_object("main_window", "window", kAboutTitle, "", "", "", 0, 0, 639, 479);
-  draw_all_objects();
-  delete_object("main_window", "NAME");
+  draw_screen_frame(kAboutTitle, 0, 0, 639, 479);
   // An invisible layer below the title bar: a click anywhere on it ends
   // the wait.
   create_object("main_layer", "layer", "1", "", "", "", 0, 50, 639, 479);

@@ -7,13 +7,26 @@
 
 #include "contacts/holidays.h"
 #include "contacts/program_folder.h"
-#include "screen_program_fixture.h"
+#include "host/cp1253.h"
+#include "screen_fixture.h"
 
 namespace screen_test {
 namespace {
 
-class AboutWindow : public ScreenProgramTest {
+class AboutWindow : public ScreenTest {
  protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    host::set_run_handler([this](const host::RunRequest& r) {
+      runs.push_back(r);
+      host::RunResult res;
+      res.started = true;
+      return res;
+    });
+  }
+  static std::string q(const char* utf8) { return host::transcript_quote(host::utf8_to_cp1253(utf8)); }
+  bool returns(const std::string& input) { return run_screen(input, about_window); }
+
   static std::string question_box(const std::string& answer) {
     return "box caption=\" \" text=" +
            q("Θα θέλατε να μεταφερθείτε στην κεντρική σελίδα του Teldrum για να ελέγξετε για πιθανή νέα "
@@ -21,6 +34,8 @@ class AboutWindow : public ScreenProgramTest {
            " buttons=YES/NO icon=? answer=" + answer;
   }
   // Where the frame's close control lies (the toolkit places it).
+  std::vector<host::RunRequest> runs;
+
   static std::string close_control_point() {
     reset_objects(0);
     create_object("main_window", "window", "x", "", "", "", 0, 0, 639, 479);
@@ -48,8 +63,8 @@ TEST_F(AboutWindow, AKeyAClickOrTheCloseControlEndsTheWaitThenTheQuestion) {
     runs.clear();
     // Moves of the pointer alone do not end it; then the ending input; then
     // NO to the question.
-    script("wait 300\nmove 100 100\nmove 300 200\nwait 500\n" + c.ending + "answer no\n");
-    ASSERT_TRUE(returns(about_window)) << c.what << ": the wait did not end";
+    ASSERT_TRUE(returns("wait 300\nmove 100 100\nmove 300 200\nwait 500\n" + c.ending + "answer no\n"))
+        << c.what << ": the wait did not end";
     EXPECT_EQ(lines_starting("box "), std::vector<std::string>{question_box("no")}) << c.what;
     EXPECT_TRUE(runs.empty()) << c.what << ": NO starts nothing";
   }
@@ -58,15 +73,12 @@ TEST_F(AboutWindow, AKeyAClickOrTheCloseControlEndsTheWaitThenTheQuestion) {
 TEST_F(AboutWindow, WithoutInputTheWaitGoesOn) {
   // Only pointer moves, then the script runs out: the window is closed from
   // outside while the wait still runs, so no question was asked.
-  script("wait 300\nmove 100 100\nmove 300 200\nwait 2000\n");
-  EXPECT_FALSE(returns(about_window));
-  EXPECT_EQ(ended_code, 0);
+  EXPECT_FALSE(returns("wait 300\nmove 100 100\nmove 300 200\nwait 2000\n"));
   EXPECT_TRUE(lines_starting("box ").empty());
 }
 
 TEST_F(AboutWindow, YesOpensTheDownloadPageAsOneArgumentAfterTheQuestion) {
-  script("wait 300\nkey SPACE\nanswer yes\nanswer ok\n");
-  ASSERT_TRUE(returns(about_window));
+  ASSERT_TRUE(returns("wait 300\nkey SPACE\nanswer yes\nanswer ok\n"));
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].program, browser_path());
   EXPECT_EQ(runs[0].args, std::vector<std::string>{maker_page_address("/products/Downloads/teldrum/")});
@@ -83,8 +95,7 @@ TEST_F(AboutWindow, YesOpensTheDownloadPageAsOneArgumentAfterTheQuestion) {
 
 TEST_F(AboutWindow, DrawsTheTitleAndThePictureAtItsPlace) {
   setenv("TELDRUM_SNAPSHOTS", folder.c_str(), 1);
-  script("wait 300\nsnapshot about\nkey ESCAPE\nanswer no\n");
-  ASSERT_TRUE(returns(about_window));
+  ASSERT_TRUE(returns("wait 300\nsnapshot about\nkey ESCAPE\nanswer no\n"));
   unsetenv("TELDRUM_SNAPSHOTS");
   // The picture is 320 x 240 at (160, 120): its dark frame line lies three
   // pixels in, its sand-coloured background just inside that.
@@ -100,8 +111,7 @@ TEST_F(AboutWindow, DrawsTheTitleAndThePictureAtItsPlace) {
 
 TEST_F(AboutWindow, AMissingPictureDrawsNothingAndTheWindowStillWorks) {
   fs::remove(folder / "Art" / "author.jpg");
-  script("wait 300\nkey ESCAPE\nanswer no\n");
-  ASSERT_TRUE(returns(about_window));
+  ASSERT_TRUE(returns("wait 300\nkey ESCAPE\nanswer no\n"));
   EXPECT_EQ(lines_starting("box ").size(), 1u);
 }
 
