@@ -3,6 +3,7 @@
 #include <string>
 
 #include "contacts/namedays.h"
+#include "contacts/person_index.h"
 #include "contacts/program_folder.h"
 #include "contacts/run_state.h"
 #include "gui/objects.h"
@@ -74,6 +75,7 @@ void main_program(const std::vector<std::string>& words) {
   set_gui_parameter(1, 1);
   set_gui_parameter(4, 2);
   blit_picture_centred("dezur_logo");
+  check_database_map();
   // Today's celebrants, in every mode, before the words are read.
   load_name_days();
   show_todays_name_days();

@@ -32,7 +32,8 @@ void write_file(const fs::path& p, const std::string& bytes) {
 }
 
 // A program folder as it ships (without name days unless a test writes
-// them), with the packer in its folder.
+// them), with the packer in its folder and an empty persons index, so the
+// start-up asks nothing of its own.
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,6 +46,9 @@ class ProgramRun : public ::testing::Test {
       fs::copy(fs::path(TELDRUM_SOURCE_DIR) / "data" / sub, folder / sub, fs::copy_options::recursive);
     fs::create_directories(folder / "KavroPack");
     fs::copy_file(fs::path(TELDRUM_BINARY_DIR) / "packer", folder / "KavroPack" / "KavroPack.exe");
+    fs::create_directories(folder / "Database");
+    write_file(folder / "Database" / "map.map", "");
+    write_file(folder / "database.dat", "0\r\n");
   }
   void TearDown() override {
     std::error_code ec;
