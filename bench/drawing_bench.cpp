@@ -8,6 +8,7 @@
 
 #include "host/font.h"
 #include "host/surface.h"
+#include "platform/cp_text.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ void BM_GreekTextLine(benchmark::State& state) {
   host::Font* f = host::create_font(spec);
   // 40 characters: "Καλημέρα σας, τηλέφωνο: 210 123456 ΑΘΗΝΑ" in code page 1253.
   const std::string text =
-      "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xF3\xE1\xF2, "
-      "\xF4\xE7\xEB\xDD\xF6\xF9\xED\xEF: 210 123456 \xC1\xC8\xC7\xCD\xC1";
+      "Καλημέρα σας, τηλέφωνο: 210 123456 ΑΘΗΝΑ"_cp;
   host::draw_text(s, f, 10, 10, text, 0, false, 0);  // fills the glyph cache
   for (auto _ : state) {
     host::draw_text(s, f, 10, 100, text, 0x00000080, false, 0);
@@ -77,7 +77,7 @@ void BM_GreekTextLineOpaque(benchmark::State& state) {
   spec.charset = 161;
   spec.height = 15;
   host::Font* f = host::create_font(spec);
-  const std::string text(40, '\xE1');
+  const std::string text(40, U'α'_cp);
   host::draw_text(s, f, 10, 10, text, 0, true, 0x00FFFFFF);
   for (auto _ : state) {
     host::draw_text(s, f, 10, 100, text, 0x00000080, true, 0x00FFFFFF);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "contacts/fields.h"
+#include "platform/cp_text.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -25,10 +26,10 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 // Konstantinos, as typed with accents and as typed in capitals.
-const std::string kTyped = "\xCA\xF9\xED\xF3\xF4\xE1\xED\xF4\xDF\xED\xEF\xF2";
-const std::string kCapitals = "\xCA\xD9\xCD\xD3\xD4\xC1\xCD\xD4\xC9\xCD\xCF\xD3";
+const std::string kTyped = "Κωνσταντίνος"_cp;
+const std::string kCapitals = "ΚΩΝΣΤΑΝΤΙΝΟΣ"_cp;
 // Konstantines: one letter off.
-const std::string kOther = "\xCA\xF9\xED\xF3\xF4\xE1\xED\xF4\xDF\xED\xE5\xF2";
+const std::string kOther = "Κωνσταντίνες"_cp;
 
 void run_match(benchmark::State& state, const std::string& a, const std::string& b) {
   long long before = allocations.load();

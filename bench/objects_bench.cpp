@@ -10,6 +10,7 @@
 #include "gui/start.h"
 #include "host/files.h"
 #include "host/headless.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -43,9 +44,9 @@ void build_screen_of_40() {
   delete_object("main_window", "NAME");
   for (int i = 0; i < 10; ++i) {
     const int y = 40 + i * 40;
-    create_object("c" + std::to_string(i), "COMMENT", "\xCF\xED\xEF\xEC\xE1", "", "", "", 20, y, 0, 0);
-    create_object("t" + std::to_string(i), "TEXTBOX", "\xCA\xE5\xDF\xEC\xE5\xED\xEF text", "", "", "", 100, y, 300, 0);
-    create_object("b" + std::to_string(i), "BUTTONC", "\xC5\xEE\xEF\xE4\xEF\xF2", "", "", "", 320, y, 0, 0);
+    create_object("c" + std::to_string(i), "COMMENT", "Ονομα"_cp, "", "", "", 20, y, 0, 0);
+    create_object("t" + std::to_string(i), "TEXTBOX", "Κείμενο text"_cp, "", "", "", 100, y, 300, 0);
+    create_object("b" + std::to_string(i), "BUTTONC", "Εξοδος"_cp, "", "", "", 320, y, 0, 0);
     create_object("k" + std::to_string(i), "CHECKBOX", "1", "", "", "", 420, y, 0, 0);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "host/display.h"
 #include "host/headless.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -55,8 +56,7 @@ void BM_PrintGreekLine(benchmark::State& state) {
   open_window();
   // 40 characters of Greek text in code page 1253
   const std::string line =
-      "\xC7 \xE3\xF1\xE1\xEC\xEC\xDE \xF4\xF9\xED \xE5\xF0\xE1\xF6\xFE\xED \xEA\xE1\xE9 \xEF "
-      "\xE7\xEC\xE5\xF1\xEF\xEB\xFC\xE3\xE9\xEF\xF2";
+      "Η γραμμή των επαφών και ο ημερολόγιος"_cp;
   set_text_cursor(0, 0);
   print_line(line);  // fills the glyph cache
   for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include "host/process_exit.h"
 #include "host/sound.h"
 #include "host/transcript.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -121,7 +122,7 @@ std::string packer_page_address() { return maker_page_address("/products/kavropa
 bool open_in_browser(std::string_view target) {
   std::string line = quote_argument(browser_path()) + " " + quote_argument(target);
   bool started = run_and_wait(line, false);
-  message_box("", "\xD0\xE1\xF4\xDE\xF3\xF4\xE5 OK \xE3\xE9\xE1 \xE5\xF0\xE9\xF3\xF4\xF1\xEF\xF6\xDE..", "", "",
+  message_box("", "Πατήστε OK για επιστροφή.."_cp, "", "",
               "");
   return started;
 }

@@ -10,6 +10,7 @@
 #include "gui/text_memory.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_queries.h"
+#include "platform/cp_text.h"
 
 namespace {
 
@@ -101,9 +102,9 @@ bool pressed(int button, bool seen, bool other_seen) {
 // and X keys stand for them.
 std::string shortcut_letter(const std::string& key) {
   const std::string u = greek_upper_case(key);
-  if (u == "\xD9") return "V";  // Ω
-  if (u == "\xD8") return "C";  // Ψ
-  if (u == "\xD7") return "X";  // Χ
+  if (u == "Ω"_cp) return "V";
+  if (u == "Ψ"_cp) return "C";
+  if (u == "Χ"_cp) return "X";
   return key;
 }
 

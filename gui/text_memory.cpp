@@ -8,6 +8,7 @@
 
 #include "gui/start.h"
 #include "host/files.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 #include "platform/msgbox.h"
 
@@ -122,14 +123,14 @@ void text_memory_command(std::string_view command, std::string_view argument) {
 std::string gui_remove_greek_accents(std::string_view text) {
   std::string r(text);
   for (char& c : r) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0xA2: c = '\xC1'; break;  // Ά -> Α
-      case 0xB8: c = '\xC5'; break;  // Έ -> Ε
-      case 0xBA: c = '\xC9'; break;  // Ί -> Ι
-      case 0xBC: c = '\xCF'; break;  // Ό -> Ο
-      case 0xBF: c = '\xD9'; break;  // Ώ -> Ω
-      case 0xBE: c = '\xD5'; break;  // Ύ -> Υ
-      case 0xB9: c = '\xC7'; break;  // Ή -> Η
+    switch (c) {
+      case U'Ά'_cp: c = U'Α'_cp; break;
+      case U'Έ'_cp: c = U'Ε'_cp; break;
+      case U'Ί'_cp: c = U'Ι'_cp; break;
+      case U'Ό'_cp: c = U'Ο'_cp; break;
+      case U'Ώ'_cp: c = U'Ω'_cp; break;
+      case U'Ύ'_cp: c = U'Υ'_cp; break;
+      case U'Ή'_cp: c = U'Η'_cp; break;
       default: break;
     }
   }

@@ -7,6 +7,7 @@
 #include "gui/painters.h"
 #include "gui/start.h"
 #include "pictures/picture_table.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -28,14 +29,14 @@ void create(const std::string& name, const std::string& type, const std::string&
 
 void build_control_center_dialog(int& left) {
   // Width samples: Latin X and Greek Chi, as the dialog always measured them.
-  int skin_width = text_width("XXXX\xD7\xD7\xD7\xD7XXXXXXXXXXXX");
-  int number_width = text_width("XXXX\xD7\xD7\xD7\xD7X");
+  int skin_width = text_width("XXXXΧΧΧΧXXXXXXXXXXXX"_cp);
+  int number_width = text_width("XXXXΧΧΧΧX"_cp);
   left = scale_to_window_width(1, 5) + 30;
   reset_objects(0);
   set_comment_colour(make_colour(0, 0, 0), "comment");
   clear_window();
   // "KavroGUI control center " (final blank)
-  create("window1", "window", "\xCA\xDD\xED\xF4\xF1\xEF \xE5\xEB\xDD\xE3\xF7\xEF\xF5 KavroGUI ",
+  create("window1", "window", "Κέντρο ελέγχου KavroGUI "_cp,
          scale_to_window_width(1, 5), 200, scale_to_window_width(4, 5));
   set_object_property("window1", "Y2", "", 550);
   draw_all_objects();
@@ -47,28 +48,27 @@ void build_control_center_dialog(int& left) {
   auto comment_below = [&](const char* previous, const char* name, const char* text) {
     create(name, "comment", text, left, object_y2(previous) + 10);
   };
-  create("thecomment", "comment", "\xD0\xE5\xF1\xDF\xE2\xEB\xE7\xEC\xE1 : ", left, 250);  // "Skin : "
+  create("thecomment", "comment", "Περίβλημα : "_cp, left, 250);  // "Skin : "
   box_right("thecomment", "skin", g_skin, skin_width);
   // "Typing cursor speed : "
   comment_below("skin", "speedcomment",
-                "\xD4\xE1\xF7\xFD\xF4\xE7\xF4\xE1 cursor \xF0\xEB\xE7\xEA\xF4\xF1\xEF\xEB\xEF\xE3\xE7\xF3\xE7\xF2 : ");
+                "Ταχύτητα cursor πληκτρολογησης : "_cp);
   box_right("speedcomment", "type_cursor_speed", int_to_text(get_gui_parameter(3)), number_width);
   // "Typing speed of special keys: "
   comment_below("type_cursor_speed", "speed4comment",
-                "\xD4\xE1\xF7\xFD\xF4\xE7\xF4\xE1 \xF0\xEB\xE7\xEA\xF4\xF1\xEF\xEB\xEF\xE3\xE7\xF3\xE7\xF2 "
-                "\xE5\xE9\xE4\xE9\xEA\xFE\xED \xEA\xEF\xF5\xEC\xF0\xE9\xFE\xED: ");
+                "Ταχύτητα πληκτρολογησης ειδικών κουμπιών: "_cp);
   box_right("speed4comment", "special_key_speed", int_to_text(get_gui_parameter(2)), number_width);
   // "Typing speed : "
   comment_below("special_key_speed", "speed2comment",
-                "\xD4\xE1\xF7\xFD\xF4\xE7\xF4\xE1 \xF0\xEB\xE7\xEA\xF4\xF1\xEF\xEB\xEF\xE3\xE7\xF3\xE7\xF2 : ");
+                "Ταχύτητα πληκτρολογησης : "_cp);
   box_right("speed2comment", "type_speed", int_to_text(get_gui_parameter(1)), number_width);
   comment_below("type_speed", "speed3comment", "CPU time : ");
   box_right("speed3comment", "cpu_speed", int_to_text(get_gui_parameter(4)), number_width);
-  create("version", "buttonc", "\xB8\xEA\xE4\xEF\xF3\xE7", left, object_y2("cpu_speed") + 10);  // "Version"
+  create("version", "buttonc", "Έκδοση"_cp, left, object_y2("cpu_speed") + 10);  // "Version"
   create("ok", "buttonc", "OK", left, object_y2("version") + 10);
-  create("default", "buttonc", "\xD0\xF1\xEF\xE5\xF0\xE9\xEB\xEF\xE3\xDE", object_x2("ok") + 10,
+  create("default", "buttonc", "Προεπιλογή"_cp, object_x2("ok") + 10,
          object_y1("ok"));  // "Default"
-  create("exit", "buttonc", "\xB8\xEE\xEF\xE4\xEF\xF2", object_x2("default") + 10,
+  create("exit", "buttonc", "Έξοδος"_cp, object_x2("default") + 10,
          object_y1("default"));  // "Exit"
   draw_all_objects();
 }

@@ -15,6 +15,7 @@
 #include "host/display.h"
 #include "host/headless.h"
 #include "host/process_exit.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -84,32 +85,32 @@ struct GreekKey {
   char capital, small;
 };
 constexpr GreekKey kGreek[26] = {
-    {'\xC1', '\xE1'},  // A  Α α
-    {'\xC2', '\xE2'},  // B  Β β
-    {'\xD8', '\xF8'},  // C  Ψ ψ
-    {'\xC4', '\xE4'},  // D  Δ δ
-    {'\xC5', '\xE5'},  // E  Ε ε
-    {'\xD6', '\xF6'},  // F  Φ φ
-    {'\xC3', '\xE3'},  // G  Γ γ
-    {'\xC7', '\xE7'},  // H  Η η
-    {'\xC9', '\xE9'},  // I  Ι ι
-    {'\xCE', '\xEE'},  // J  Ξ ξ
-    {'\xCA', '\xEA'},  // K  Κ κ
-    {'\xCB', '\xEB'},  // L  Λ λ
-    {'\xCC', '\xEC'},  // M  Μ μ
-    {'\xCD', '\xED'},  // N  Ν ν
-    {'\xCF', '\xEF'},  // O  Ο ο
-    {'\xD0', '\xF0'},  // P  Π π
-    {':', ';'},        // Q
-    {'\xD1', '\xF1'},  // R  Ρ ρ
-    {'\xD3', '\xF3'},  // S  Σ σ
-    {'\xD4', '\xF4'},  // T  Τ τ
-    {'\xC8', '\xE8'},  // U  Θ θ
-    {'\xD9', '\xF9'},  // V  Ω ω
-    {'\xD3', '\xF2'},  // W  Σ ς
-    {'\xD7', '\xF7'},  // X  Χ χ
-    {'\xD5', '\xF5'},  // Y  Υ υ
-    {'\xC6', '\xE6'},  // Z  Ζ ζ
+    {U'Α'_cp, U'α'_cp},  // A
+    {U'Β'_cp, U'β'_cp},  // B
+    {U'Ψ'_cp, U'ψ'_cp},  // C
+    {U'Δ'_cp, U'δ'_cp},  // D
+    {U'Ε'_cp, U'ε'_cp},  // E
+    {U'Φ'_cp, U'φ'_cp},  // F
+    {U'Γ'_cp, U'γ'_cp},  // G
+    {U'Η'_cp, U'η'_cp},  // H
+    {U'Ι'_cp, U'ι'_cp},  // I
+    {U'Ξ'_cp, U'ξ'_cp},  // J
+    {U'Κ'_cp, U'κ'_cp},  // K
+    {U'Λ'_cp, U'λ'_cp},  // L
+    {U'Μ'_cp, U'μ'_cp},  // M
+    {U'Ν'_cp, U'ν'_cp},  // N
+    {U'Ο'_cp, U'ο'_cp},  // O
+    {U'Π'_cp, U'π'_cp},  // P
+    {':', ';'},          // Q
+    {U'Ρ'_cp, U'ρ'_cp},  // R
+    {U'Σ'_cp, U'σ'_cp},  // S
+    {U'Τ'_cp, U'τ'_cp},  // T
+    {U'Θ'_cp, U'θ'_cp},  // U
+    {U'Ω'_cp, U'ω'_cp},  // V
+    {U'Σ'_cp, U'ς'_cp},  // W
+    {U'Χ'_cp, U'χ'_cp},  // X
+    {U'Υ'_cp, U'υ'_cp},  // Y
+    {U'Ζ'_cp, U'ζ'_cp},  // Z
 };
 
 std::string upper_ascii(std::string_view s) {

@@ -33,6 +33,7 @@
 #include "host/headless.h"
 #include "host/process_exit.h"
 #include "host/transcript.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -96,12 +97,12 @@ const char* icon_word(unsigned type) {
 const char* button_caption(int id) {
   switch (id) {
     case BOX_IDOK: return "OK";
-    case BOX_IDCANCEL: return "\xA2\xEA\xF5\xF1\xEF";                   // Άκυρο
-    case BOX_IDABORT: return "\xCC\xE1\xF4\xE1\xDF\xF9\xF3\xE7";        // Ματαίωση
-    case BOX_IDRETRY: return "\xC5\xF0\xE1\xED\xDC\xEB\xE7\xF8\xE7";    // Επανάληψη
-    case BOX_IDIGNORE: return "\xD0\xE1\xF1\xDC\xE2\xEB\xE5\xF8\xE7";   // Παράβλεψη
-    case BOX_IDYES: return "\xCD\xE1\xE9";                              // Ναι
-    case BOX_IDNO: return "\xBC\xF7\xE9";                               // Όχι
+    case BOX_IDCANCEL: return "Άκυρο"_cp;
+    case BOX_IDABORT: return "Ματαίωση"_cp;
+    case BOX_IDRETRY: return "Επανάληψη"_cp;
+    case BOX_IDIGNORE: return "Παράβλεψη"_cp;
+    case BOX_IDYES: return "Ναι"_cp;
+    case BOX_IDNO: return "Όχι"_cp;
     default: return "";
   }
 }

@@ -18,6 +18,7 @@
 #include "host/process_exit.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_queries.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -49,8 +50,7 @@ void draw_scene() {
   set_font("arial", "greek", 15, 0, 0, 0);
   draw_window("Teldrum , version  v0.40", 1, 0, 0, 639, 479);
   // Buttons in their four looks, "Find", "New", "Open", "Exit".
-  const char* captions[] = {"\xC1\xED\xE1\xE6\xDE\xF4\xE7\xF3\xE7", "\xCD\xDD\xEF\xF2",
-                            "\xC1\xED\xEF\xDF\xE3\xEC\xE1", "\xC5\xEE\xEF\xE4\xEF\xF2"};
+  const char* captions[] = {"Αναζήτηση"_cp, "Νέος"_cp, "Ανοίγμα"_cp, "Εξοδος"_cp};
   for (int i = 0; i < 4; ++i) {
     int w = std::max(44, text_width(captions[i]) + 20);
     caption_button(captions[i], i + 1, 40, 60 + i * 34, 40 + w);
@@ -59,7 +59,7 @@ void draw_scene() {
   set_text_colour(gui_colour(10));
   for (int i = 0; i < 3; ++i) {
     draw_picture("chks" + std::to_string(i + 1), 200, 62 + i * 28);
-    draw_text_at(226, 62 + i * 28, i == 2 ? "\xD0\xE1\xED\xE7\xE3\xF5\xF1\xDF\xE6\xF9" : "\xC5\xF0\xE9\xEB\xEF\xE3\xDE");
+    draw_text_at(226, 62 + i * 28, i == 2 ? "Πανηγυρίζω"_cp : "Επιλογή"_cp);
   }
   for (int i = 0; i < 3; ++i) {
     fill_picture_box("btns" + std::to_string(i + 1), 200 + i * 30, 160, 0);
@@ -72,7 +72,7 @@ void draw_scene() {
   draw_rectangle(40, 210, 300, 210 + 8 + text_height("A"), gui_colour(6));
   set_line_style(1, 1, 1);
   set_text_colour(gui_colour(8));
-  draw_text_at(44, 214, "\xCA\xF9\xED\xF3\xF4\xE1\xED\xF4\xDF\xED\xEF\xF2");
+  draw_text_at(44, 214, "Κωνσταντίνος"_cp);
   // Modifier row on black, as the editors show it.
   fill_rectangle(40, 250, 300, 272, 0, 0);
   int x = 50;
@@ -81,7 +81,7 @@ void draw_scene() {
     x += picture_attribute(p, "SIZEX") + 3;
   }
   // An inactive window inside.
-  draw_window("\xC1\xED\xE5\xED\xDE\xF1\xE3\xEF \xF0\xE1\xF1\xDC\xE8\xF5\xF1\xEF", 0, 330, 230, 280, 170);
+  draw_window("Ανενήργο παράθυρο"_cp, 0, 330, 230, 280, 170);
   draw_picture("uk", 560, 440);
   draw_language_flag("greek");
 }

@@ -13,6 +13,7 @@
 
 #include "host/font.h"
 #include "host/surface.h"
+#include "platform/cp_text.h"
 
 namespace {
 
@@ -121,11 +122,10 @@ int main(int argc, char** argv) {
   body.weight = 0;
   host::Font* small = host::create_font(body);
   // "Please wait.." and "A backup is being made".
-  centred_text(s, big, 124, "\xD0\xE1\xF1\xE1\xEA\xE1\xEB\xFE \xF0\xE5\xF1\xE9\xEC\xDD\xED\xE5\xF4\xE5..",
+  centred_text(s, big, 124, "Παρακαλώ περιμένετε.."_cp,
                rgb(255, 255, 255));
   centred_text(s, small, 166,
-               "\xC4\xE7\xEC\xE9\xEF\xF5\xF1\xE3\xE5\xDF\xF4\xE1\xE9 \xE1\xED\xF4\xDF\xE3\xF1\xE1\xF6\xEF "
-               "\xE1\xF3\xF6\xE1\xEB\xE5\xDF\xE1\xF2",
+               "Δημιουργείται αντίγραφο ασφαλείας"_cp,
                rgb(214, 228, 246));
   host::delete_font(big);
   host::delete_font(small);

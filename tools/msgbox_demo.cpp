@@ -23,16 +23,16 @@
 #include "host/display.h"
 #include "host/headless.h"
 #include "host/process_exit.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 #include "platform/msgbox.h"
 
 namespace {
 
 // "Attention" and "Do you want to keep the changes?\nThey will be written now."
-const char* const kCaption = "\xD0\xF1\xEF\xF3\xEF\xF7\xDE";
+const char* const kCaption = "Προσοχή"_cp;
 const char* const kText =
-    "\xC8\xDD\xEB\xE5\xF4\xE5 \xED\xE1 \xEA\xF1\xE1\xF4\xDE\xF3\xE5\xF4\xE5 \xF4\xE9\xF2 "
-    "\xE1\xEB\xEB\xE1\xE3\xDD\xF2;\n\xC8\xE1 \xE3\xF1\xE1\xF6\xEF\xFD\xED \xF4\xFE\xF1\xE1.";
+    "Θέλετε να κρατήσετε τις αλλαγές;\nΘα γραφούν τώρα."_cp;
 
 void draw_scene() {
   set_background_colour(make_colour(24, 40, 72));
@@ -41,7 +41,7 @@ void draw_scene() {
   set_font("arial", "greek", 15, 0, 0, 0);
   set_text_colour(make_colour(255, 255, 255));
   set_text_cursor(30, 30);
-  print_line("\xD4\xE5\xEB\xE4\xF1\xEF\xFD\xEC");
+  print_line("Τελδρούμ"_cp);
 }
 
 void write_rect(std::ofstream& f, const char* name, const host::Rect& r) {

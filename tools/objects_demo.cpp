@@ -19,6 +19,7 @@
 #include "host/headless.h"
 #include "host/process_exit.h"
 #include "pictures/picture_loading.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -27,8 +28,8 @@ void build_screen() {
   reset_objects(0);
   create_object("main_window", "WINDOW", "KavroGUI: one object of every kind", "", "", "", 0, 0, 639, 479);
   // "Comment" and "Label" in Greek
-  create_object("comment", "COMMENT", "COMMENT: \xD3\xF7\xFC\xEB\xE9\xEF", "", "", "", 24, 44, 0, 0);
-  create_object("label", "LABEL", "LABEL, centred: \xC5\xF4\xE9\xEA\xDD\xF4\xE1", "", "", "", -1, 64, -1, 0);
+  create_object("comment", "COMMENT", "COMMENT: Σχόλιο"_cp, "", "", "", 24, 44, 0, 0);
+  create_object("label", "LABEL", "LABEL, centred: Ετικέτα"_cp, "", "", "", -1, 64, -1, 0);
   create_object("text", "TEXTBOX", "A text box whose text is longer than the box itself", "", "", "", 24, 96, 264, 0);
   create_object("password", "TEXTBOX-PASSWORD", "secret", "", "", "", 24, 132, 264, 0);
   create_object("progress", "PROGRESSBAR", "65", "", "", "", 24, 168, 264, 0);
@@ -42,7 +43,7 @@ void build_screen() {
   create_object("button", "BUTTON", "1", "", "", "", 480, 120, 0, 0);
   create_object("button on", "BUTTON", "3", "", "", "", 520, 120, 0, 0);
   create_object("ok", "BUTTONC", "OK", "", "", "", 320, 184, 0, 0);
-  create_object("cancel", "BUTTONC", "\xC1\xEA\xF5\xF1\xEF", "", "", "", 380, 184, 0, 0);  // "Cancel"
+  create_object("cancel", "BUTTONC", "Ακυρο"_cp, "", "", "", 380, 184, 0, 0);  // "Cancel"
   set_object_property("cancel", "VALUE", "3", 0);
   create_object("clicked", "BUTTONC", "Clicked", "", "", "", 460, 184, 0, 0);
   set_object_property("clicked", "VALUE", "4", 0);
@@ -53,7 +54,7 @@ void build_screen() {
   create_object("icon", "ICON", "Velmo(velmo)", "", "", "", 40, 260, 0, 0);
   create_object("layer", "LAYER", "1", "", "", "", 300, 320, 612, 440);
   create_object("data", "DATA", "kept", "", "", "", 0, 0, 0, 0);
-  create_object("exit", "BUTTONC", "\xC5\xEE\xEF\xE4\xEF\xF2", "", "", "", 540, 430, 0, 0);  // "Exit"
+  create_object("exit", "BUTTONC", "Εξοδος"_cp, "", "", "", 540, 430, 0, 0);  // "Exit"
   toolkit_state().focused_object = find_object("text");
 }
 

@@ -13,6 +13,7 @@
 #include "host/display.h"
 #include "host/headless.h"
 #include "host/process_exit.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -56,16 +57,16 @@ void draw_scene() {
   set_text_colour(make_colour(255, 255, 255));
   set_text_cursor(320, 330);
   // "Kalimera kosme!" and the alphabet, in code page 1253
-  print_line("\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5!");
-  print_line("\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD3\xD4\xD5\xD6\xD7\xD8\xD9");
-  print_line("\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF3\xF2\xF4\xF5\xF6\xF7\xF8\xF9");
+  print_line("Καλημέρα κόσμε!"_cp);
+  print_line("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ"_cp);
+  print_line("αβγδεζηθικλμνξοπρσςτυφχψω"_cp);
   set_background_mode("OPAQUE");
   set_background_colour(make_colour(0, 0, 0));
   print_line("Teldrum 0.40");
   set_background_mode("TRANSPARENT");
   set_font("arial", "greek", 22, 700, 0, 0);
   set_text_cursor(40, 90);
-  print_line("\xD4\xE5\xEB\xE4\xF1\xEF\xFD\xEC");  // Teldroum
+  print_line("Τελδρούμ"_cp);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "contacts/fields.h"
+#include "platform/cp_text.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ std::vector<SplitCase> split_cases() {
       {"only separators", "()", "", 3, {"", "", ""}, {}},
       {"brackets cut like commas", "a)b(c,d", "", 4, {"a", "b", "c", "d"}, {}},
       {"blanks are kept in texts", " a , b ", "", 2, {" a ", " b "}, {}},
-      {"Greek bytes pass through", "NAME(\xCA\xFE\xF3\xF4\xE1\xF2)", "", 3,  // NAME(Kostas)
-       {"NAME", "\xCA\xFE\xF3\xF4\xE1\xF2", ""}, {}},
+      {"Greek bytes pass through", "NAME(Κώστας)"_cp, "", 3,
+       {"NAME", "Κώστας"_cp, ""}, {}},
       {"30 fields", numbered_fields(30), "", 30, numbers_as_texts(30), numbers(30)},
       {"31 fields: the last is dropped", numbered_fields(31), "", 31, numbers_as_texts(30), numbers(30)},
       {"45 fields: all past the 30th separator dropped", numbered_fields(45), "", 31, numbers_as_texts(30),
@@ -83,8 +84,8 @@ std::vector<SplitCase> split_cases() {
       {"one long field is cut at 1024", repeat('7', 2000), "", 1, {repeat('7', 1024)}, {0}},
       {"separator past 1024 is not met", repeat('b', 1024) + "," + "c", "", 1, {repeat('b', 1024)}, {}},
       // Name-day line with all four separators "|".
-      {"name-day line", "DAY|5|1|\xC3\xE9\xFE\xF1\xE3\xEF\xF2| |1|0|0|", "||||", 9,  // Giorgos
-       {"DAY", "5", "1", "\xC3\xE9\xFE\xF1\xE3\xEF\xF2", " ", "1", "0", "0", ""}, {0, 5, 1, 0, 0, 1, 0, 0, 0}},
+      {"name-day line", "DAY|5|1|Γιώργος| |1|0|0|"_cp, "||||", 9,
+       {"DAY", "5", "1", "Γιώργος"_cp, " ", "1", "0", "0", ""}, {0, 5, 1, 0, 0, 1, 0, 0, 0}},
       {"name-day separators leave commas alone", "DAY|1,2|x", "||||", 3, {"DAY", "1,2", "x"}, {}},
       // Person-file separators: "(" "|" "|" ")".
       {"person custom value", "CUSTOM(Work|Phone|210555)", "(||)", 5, {"CUSTOM", "Work", "Phone", "210555", ""},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "contacts/fields.h"
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -18,83 +19,83 @@ struct Pair {
 TEST(SoundsAlike, PairsByRule) {
   const Pair cases[] = {
       // Names that must find each other.
-      {"\xCA\xFE\xF3\xF4\xE1\xF2" /* Κώστας */, "\xCA\xCF\xD3\xD4\xC1\xD3" /* ΚΟΣΤΑΣ */, true},
-      {"\xC5\xEB\xDD\xED\xE7" /* Ελένη */, "\xC5\xCB\xC5\xCD\xC9" /* ΕΛΕΝΙ */, true},
-      {"\xC1\xE9\xEA\xE1\xF4\xE5\xF1\xDF\xED\xE7" /* Αικατερίνη */, "\xC5\xEA\xE1\xF4\xE5\xF1\xDF\xED\xE7" /* Εκατερίνη */, true},
-      {"\xA2\xE9\xE3\xE9\xED\xE1" /* Άιγινα */, "\xB8\xE3\xE9\xED\xE1" /* Έγινα */, true},
-      {"\xCE\xDC\xED\xE8\xE7" /* Ξάνθη */, "\xCA\xF3\xE1\xED\xE8\xE9" /* Κσανθι */, true},
-      {"\xA2\xE3\xE3\xE5\xEB\xEF\xF2" /* Άγγελος */, "\xC1\xE3\xEA\xE5\xEB\xEF\xF2" /* Αγκελος */, true},
-      {"\xC8\xF9\xEC\xDC\xF2" /* Θωμάς */, "\xC8\xEF\xEC\xE1\xF2" /* Θομας */, true},
-      {"\xCA\xFE\xF3\xF4\xE1\xF2" /* Κώστας */, "\xCA\xFE\xF3\xF4\xE1" /* Κώστα */, false},
-      {"\xCA\xFE\xF3\xF4\xE1\xF2" /* Κώστας */, "\xCA\xFE\xF3\xF4\xE1\xF2 " /* Κώστας  */, false},
+      {"Κώστας"_cp, "ΚΟΣΤΑΣ"_cp, true},
+      {"Ελένη"_cp, "ΕΛΕΝΙ"_cp, true},
+      {"Αικατερίνη"_cp, "Εκατερίνη"_cp, true},
+      {"Άιγινα"_cp, "Έγινα"_cp, true},
+      {"Ξάνθη"_cp, "Κσανθι"_cp, true},
+      {"Άγγελος"_cp, "Αγκελος"_cp, true},
+      {"Θωμάς"_cp, "Θομας"_cp, true},
+      {"Κώστας"_cp, "Κώστα"_cp, false},
+      {"Κώστας"_cp, "Κώστας "_cp, false},
       // Empty texts.
       {"", "", true},
       {"", " ", false},
-      {"", "\xE1" /* α */, false},
+      {"", "α"_cp, false},
       // Step 1, case: Greek small letters, final sigma and Latin letters.
-      {"\xEA\xFE\xF3\xF4\xE1\xF2" /* κώστας */, "\xCA\xBF\xD3\xD4\xC1\xD3" /* ΚΏΣΤΑΣ */, true},
-      {"\xF2" /* ς */, "\xF3" /* σ */, true},
-      {"\xF2" /* ς */, "\xD3" /* Σ */, true},
+      {"κώστας"_cp, "ΚΏΣΤΑΣ"_cp, true},
+      {"ς"_cp, "σ"_cp, true},
+      {"ς"_cp, "Σ"_cp, true},
       {"anna", "ANNA", true},
       // Step 2, accents: each accented letter against the plain one.
-      {"\xDC" /* ά */, "\xE1" /* α */, true},
-      {"\xA2" /* Ά */, "\xC1" /* Α */, true},
-      {"\xDD" /* έ */, "\xC5" /* Ε */, true},
-      {"\xDE" /* ή */, "\xC7" /* Η */, true},
-      {"\xDF" /* ί */, "\xC9" /* Ι */, true},
-      {"\xFC" /* ό */, "\xCF" /* Ο */, true},
-      {"\xFD" /* ύ */, "\xD5" /* Υ */, true},
-      {"\xFE" /* ώ */, "\xD9" /* Ω */, true},
+      {"ά"_cp, "α"_cp, true},
+      {"Ά"_cp, "Α"_cp, true},
+      {"έ"_cp, "Ε"_cp, true},
+      {"ή"_cp, "Η"_cp, true},
+      {"ί"_cp, "Ι"_cp, true},
+      {"ό"_cp, "Ο"_cp, true},
+      {"ύ"_cp, "Υ"_cp, true},
+      {"ώ"_cp, "Ω"_cp, true},
       // Letters with diaeresis keep it and match nothing but themselves.
-      {"\xFA" /* ϊ */, "\xE9" /* ι */, false},
-      {"\xDA" /* Ϊ */, "\xC9" /* Ι */, false},
-      {"\xFB" /* ϋ */, "\xF5" /* υ */, false},
-      {"\xC0" /* ΐ */, "\xDF" /* ί */, false},
-      {"\xFA" /* ϊ */, "\xFA" /* ϊ */, true},
+      {"ϊ"_cp, "ι"_cp, false},
+      {"Ϊ"_cp, "Ι"_cp, false},
+      {"ϋ"_cp, "υ"_cp, false},
+      {"ΐ"_cp, "ί"_cp, false},
+      {"ϊ"_cp, "ϊ"_cp, true},
       // Step 3, the pairs that fold.
-      {"\xC1\xC9" /* ΑΙ */, "\xC5" /* Ε */, true},
-      {"\xE1\xE9" /* αι */, "\xE5" /* ε */, true},
-      {"\xC5\xC9" /* ΕΙ */, "\xC9" /* Ι */, true},
-      {"\xCF\xC9" /* ΟΙ */, "\xC9" /* Ι */, true},
-      {"\xCA\xD3" /* ΚΣ */, "\xCE" /* Ξ */, true},
-      {"\xEA\xF2" /* κς */, "\xEE" /* ξ */, true},
-      {"\xC3\xC3" /* ΓΓ */, "\xC3\xCA" /* ΓΚ */, true},
+      {"ΑΙ"_cp, "Ε"_cp, true},
+      {"αι"_cp, "ε"_cp, true},
+      {"ΕΙ"_cp, "Ι"_cp, true},
+      {"ΟΙ"_cp, "Ι"_cp, true},
+      {"ΚΣ"_cp, "Ξ"_cp, true},
+      {"κς"_cp, "ξ"_cp, true},
+      {"ΓΓ"_cp, "ΓΚ"_cp, true},
       // ... only in that order and only with their partner.
-      {"\xC9\xC1" /* ΙΑ */, "\xC5" /* Ε */, false},
-      {"\xC9\xC5" /* ΙΕ */, "\xC9" /* Ι */, false},
-      {"\xD3\xCA" /* ΣΚ */, "\xCE" /* Ξ */, false},
-      {"\xC1\xC5" /* ΑΕ */, "\xC5" /* Ε */, false},
-      {"\xCA" /* Κ */, "\xCE" /* Ξ */, false},
-      {"\xC3" /* Γ */, "\xC3\xCA" /* ΓΚ */, false},
+      {"ΙΑ"_cp, "Ε"_cp, false},
+      {"ΙΕ"_cp, "Ι"_cp, false},
+      {"ΣΚ"_cp, "Ξ"_cp, false},
+      {"ΑΕ"_cp, "Ε"_cp, false},
+      {"Κ"_cp, "Ξ"_cp, false},
+      {"Γ"_cp, "ΓΚ"_cp, false},
       // The letters that merge alone.
-      {"\xC7" /* Η */, "\xC9" /* Ι */, true},
-      {"\xD5" /* Υ */, "\xC9" /* Ι */, true},
-      {"\xD9" /* Ω */, "\xCF" /* Ο */, true},
-      {"\xC5" /* Ε */, "\xC9" /* Ι */, false},
-      {"\xC1" /* Α */, "\xC5" /* Ε */, false},
+      {"Η"_cp, "Ι"_cp, true},
+      {"Υ"_cp, "Ι"_cp, true},
+      {"Ω"_cp, "Ο"_cp, true},
+      {"Ε"_cp, "Ι"_cp, false},
+      {"Α"_cp, "Ε"_cp, false},
       // A letter is consumed once: the result of a pair is not folded again.
-      {"\xC1\xC9\xC9" /* ΑΙΙ */, "\xC5\xC7" /* ΕΗ */, true},   // both EI
-      {"\xC1\xC9\xC9" /* ΑΙΙ */, "\xC5\xC9" /* ΕΙ */, false},  // EI against I
-      {"\xC3\xC3\xC3" /* ΓΓΓ */, "\xC3\xCA\xC3" /* ΓΚΓ */, true},
-      {"\xC3\xC3\xC3\xC3" /* ΓΓΓΓ */, "\xC3\xCA\xC3\xCA" /* ΓΚΓΚ */, true},
-      {"\xC3\xC3\xC3" /* ΓΓΓ */, "\xC3\xCA\xC3\xCA" /* ΓΚΓΚ */, false},
-      {"\xCF\xD5" /* ΟΥ */, "\xCF\xC7" /* ΟΗ */, true},    // both OI
-      {"\xCF\xD5" /* ΟΥ */, "\xCF\xC9" /* ΟΙ */, false},   // OI against I
+      {"ΑΙΙ"_cp, "ΕΗ"_cp, true},   // both EI
+      {"ΑΙΙ"_cp, "ΕΙ"_cp, false},  // EI against I
+      {"ΓΓΓ"_cp, "ΓΚΓ"_cp, true},
+      {"ΓΓΓΓ"_cp, "ΓΚΓΚ"_cp, true},
+      {"ΓΓΓ"_cp, "ΓΚΓΚ"_cp, false},
+      {"ΟΥ"_cp, "ΟΗ"_cp, true},   // both OI
+      {"ΟΥ"_cp, "ΟΙ"_cp, false},  // OI against I
       // Step 4, Latin against Greek: Latin letters are only lower-cased.
-      {"kostas", "\xCA\xFE\xF3\xF4\xE1\xF2" /* Κώστας */, true},
-      {"KOSTAS", "\xEA\xFE\xF3\xF4\xE1\xF2" /* κώστας */, true},
-      {"eleni", "\xC5\xEB\xDD\xED\xE7" /* Ελένη */, true},
-      {"ksan8i", "\xCE\xDC\xED\xE8\xE7" /* Ξάνθη */, true},
-      {"ksanthi", "\xCE\xDC\xED\xE8\xE7" /* Ξάνθη */, false},
-      {"xristos", "\xD7\xF1\xDE\xF3\xF4\xEF\xF2" /* Χρήστος */, true},
-      {"psomi", "\xD8\xF9\xEC\xDF" /* Ψωμί */, true},
-      {"8", "\xE8" /* θ */, true},
-      {"o", "\xF9" /* ω */, true},
-      {"w", "\xF9" /* ω */, false},
-      {"i", "\xE7" /* η */, true},
-      {"h", "\xE7" /* η */, false},
-      {"y", "\xF5" /* υ */, false},
-      {"ai", "\xE5" /* ε */, false},
+      {"kostas", "Κώστας"_cp, true},
+      {"KOSTAS", "κώστας"_cp, true},
+      {"eleni", "Ελένη"_cp, true},
+      {"ksan8i", "Ξάνθη"_cp, true},
+      {"ksanthi", "Ξάνθη"_cp, false},
+      {"xristos", "Χρήστος"_cp, true},
+      {"psomi", "Ψωμί"_cp, true},
+      {"8", "θ"_cp, true},
+      {"o", "ω"_cp, true},
+      {"w", "ω"_cp, false},
+      {"i", "η"_cp, true},
+      {"h", "η"_cp, false},
+      {"y", "υ"_cp, false},
+      {"ai", "ε"_cp, false},
       {"e", "ai", false},
       {"12", "12", true},
   };
@@ -111,11 +112,11 @@ std::string repeat(const std::string& s, int n) {
 }
 
 TEST(SoundsAlike, LongTexts) {
-  std::string a = repeat("\xCA\xFE\xF3\xF4\xE1\xF2 " /* Κώστας  */, 40);
-  std::string b = repeat("\xCA\xCF\xD3\xD4\xC1\xD3 " /* ΚΟΣΤΑΣ  */, 40);
+  std::string a = repeat("Κώστας "_cp, 40);
+  std::string b = repeat("ΚΟΣΤΑΣ "_cp, 40);
   EXPECT_TRUE(sounds_alike(a, b));
   EXPECT_FALSE(sounds_alike(a, b + "x"));
-  EXPECT_FALSE(sounds_alike(a, "\xCA\xFE\xF3\xF4\xE1\xF2" /* Κώστας */));
+  EXPECT_FALSE(sounds_alike(a, "Κώστας"_cp));
   EXPECT_TRUE(sounds_alike(a, repeat("kostas ", 40)));
 }
 
@@ -127,7 +128,7 @@ std::string matching_key(const std::string& text) {
 // sounds alike with the result of the four steps applied to it.
 TEST(SoundsAlike, EveryTextMatchesItsOwnFoldedForm) {
   std::mt19937 rng(4115);
-  const std::string letters = std::string("\xC1\xC9\xC5\xCF\xCA\xD3\xC3\xC7\xD5\xD9\xE1\xE9\xE5\xEF\xEA\xF3\xF2\xE3\xE7\xF5\xF9\xDC\xDD\xDE\xDF\xFC\xFD\xFE\xA2\xB8\xB9\xBA\xBC\xBE\xBF\xCE\xC8\xD8\xFA\xDA") + "aiKS8 .";
+  const std::string letters = std::string("ΑΙΕΟΚΣΓΗΥΩαιεοκσςγηυωάέήίόύώΆΈΉΊΌΎΏΞΘΨϊΪ"_cp) + "aiKS8 .";
   for (int round = 0; round < 2000; ++round) {
     std::size_t len = rng() % (round % 10 == 0 ? 200 : 16);
     std::string text;
@@ -152,10 +153,10 @@ struct Conversion {
 
 TEST(RemoveGreekAccents, OnlyAccentedCapitalsChange) {
   const Conversion cases[] = {
-      {"\xA2\xB8\xBA\xBC\xBF\xBE\xB9" /* ΆΈΊΌΏΎΉ */, "\xC1\xC5\xC9\xCF\xD9\xD5\xC7" /* ΑΕΙΟΩΥΗ */},
-      {"\xDC\xDD\xDE\xDF\xFC\xFD\xFE" /* άέήίόύώ */, "\xDC\xDD\xDE\xDF\xFC\xFD\xFE" /* άέήίόύώ */},  // small letters pass
-      {"\xDA\xDB\xFA\xFB\xC0\xE0" /* ΪΫϊϋΐΰ */, "\xDA\xDB\xFA\xFB\xC0\xE0" /* ΪΫϊϋΐΰ */},    // diaeresis passes
-      {"\xCA\xBF\xD3\xD4\xC1\xD3" /* ΚΏΣΤΑΣ */, "\xCA\xD9\xD3\xD4\xC1\xD3" /* ΚΩΣΤΑΣ */},
+      {"ΆΈΊΌΏΎΉ"_cp, "ΑΕΙΟΩΥΗ"_cp},
+      {"άέήίόύώ"_cp, "άέήίόύώ"_cp},  // small letters pass
+      {"ΪΫϊϋΐΰ"_cp, "ΪΫϊϋΐΰ"_cp},    // diaeresis passes
+      {"ΚΏΣΤΑΣ"_cp, "ΚΩΣΤΑΣ"_cp},
       {"abc", "abc"},
       {"", ""},
   };
@@ -165,28 +166,28 @@ TEST(RemoveGreekAccents, OnlyAccentedCapitalsChange) {
 TEST(GreekPhoneticFold, ScansLeftToRight) {
   const Conversion cases[] = {
       {"", ""},
-      {"\xC1\xC9" /* ΑΙ */, "\xC5" /* Ε */},
-      {"\xC5\xC9" /* ΕΙ */, "\xC9" /* Ι */},
-      {"\xCF\xC9" /* ΟΙ */, "\xC9" /* Ι */},
-      {"\xCA\xD3" /* ΚΣ */, "\xCE" /* Ξ */},
-      {"\xC3\xC3" /* ΓΓ */, "\xC3\xCA" /* ΓΚ */},
-      {"\xCF\xD5" /* ΟΥ */, "\xCF\xC9" /* ΟΙ */},
-      {"\xC3\xC3\xC3" /* ΓΓΓ */, "\xC3\xCA\xC3" /* ΓΚΓ */},
-      {"\xC1\xC9\xC9" /* ΑΙΙ */, "\xC5\xC9" /* ΕΙ */},
-      {"\xCA\xC1\xC9" /* ΚΑΙ */, "\xCA\xC5" /* ΚΕ */},
-      {"\xC7\xD5\xD9\xCF" /* ΗΥΩΟ */, "\xC9\xC9\xCF\xCF" /* ΙΙΟΟ */},
-      {"\xC1\xC7" /* ΑΗ */, "\xC1\xC9" /* ΑΙ */},  // Alpha copied, Eta folded alone
-      {"\xCF\xD9" /* ΟΩ */, "\xCF\xCF" /* ΟΟ */},
+      {"ΑΙ"_cp, "Ε"_cp},
+      {"ΕΙ"_cp, "Ι"_cp},
+      {"ΟΙ"_cp, "Ι"_cp},
+      {"ΚΣ"_cp, "Ξ"_cp},
+      {"ΓΓ"_cp, "ΓΚ"_cp},
+      {"ΟΥ"_cp, "ΟΙ"_cp},
+      {"ΓΓΓ"_cp, "ΓΚΓ"_cp},
+      {"ΑΙΙ"_cp, "ΕΙ"_cp},
+      {"ΚΑΙ"_cp, "ΚΕ"_cp},
+      {"ΗΥΩΟ"_cp, "ΙΙΟΟ"_cp},
+      {"ΑΗ"_cp, "ΑΙ"_cp},  // Alpha copied, Eta folded alone
+      {"ΟΩ"_cp, "ΟΟ"_cp},
       // Pair letters at the very end.
-      {"\xC1" /* Α */, "\xC1" /* Α */},
-      {"\xCF" /* Ο */, "\xCF" /* Ο */},
-      {"\xC3" /* Γ */, "\xC3" /* Γ */},
-      {"\xCA\xD9\xD3\xD4\xC1\xD3" /* ΚΩΣΤΑΣ */, "\xCA\xCF\xD3\xD4\xC1\xD3" /* ΚΟΣΤΑΣ */},
-      {"\xC1\xC3\xC3\xC5\xCB\xCF\xD3" /* ΑΓΓΕΛΟΣ */, "\xC1\xC3\xCA\xC5\xCB\xCF\xD3" /* ΑΓΚΕΛΟΣ */},
-      {"\xC1\xC9\xCA\xC1\xD4\xC5\xD1\xC9\xCD\xC7" /* ΑΙΚΑΤΕΡΙΝΗ */, "\xC5\xCA\xC1\xD4\xC5\xD1\xC9\xCD\xC9" /* ΕΚΑΤΕΡΙΝΙ */},
+      {"Α"_cp, "Α"_cp},
+      {"Ο"_cp, "Ο"_cp},
+      {"Γ"_cp, "Γ"_cp},
+      {"ΚΩΣΤΑΣ"_cp, "ΚΟΣΤΑΣ"_cp},
+      {"ΑΓΓΕΛΟΣ"_cp, "ΑΓΚΕΛΟΣ"_cp},
+      {"ΑΙΚΑΤΕΡΙΝΗ"_cp, "ΕΚΑΤΕΡΙΝΙ"_cp},
       // Only capitals fold.
-      {"\xE1\xE9" /* αι */, "\xE1\xE9" /* αι */},
-      {"\xE7\xF9" /* ηω */, "\xE7\xF9" /* ηω */},
+      {"αι"_cp, "αι"_cp},
+      {"ηω"_cp, "ηω"_cp},
       {"AI", "AI"},
   };
   for (const auto& c : cases) EXPECT_EQ(greek_phonetic_fold(c.in), c.out) << c.in;
@@ -195,16 +196,16 @@ TEST(GreekPhoneticFold, ScansLeftToRight) {
 TEST(GreekToLatin, FileNameForms) {
   const Conversion cases[] = {
       {"", ""},
-      {"\xC8\xF9\xEC\xDC\xF2" /* Θωμάς */, "8wmas"},
-      {"\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD3\xD4\xD5\xD6\xD7\xD8\xD9" /* ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ */, "abgdezh8iklmnksoprstyfxpsw"},
-      {"\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF0\xF1\xF3\xF2\xF4\xF5\xF6\xF7\xF8\xF9" /* αβγδεζηθικλμνξοπρσςτυφχψω */, "abgdezh8iklmnksoprsstyfxpsw"},
-      {"\xA2\xB8\xB9\xBA\xBC\xBE\xBF" /* ΆΈΉΊΌΎΏ */, "aehioyw"},
-      {"\xDC\xDD\xDE\xDF\xFC\xFD\xFE" /* άέήίόύώ */, "aehioyw"},
-      {"\xDA\xDB\xFA\xFB\xC0\xE0" /* ΪΫϊϋΐΰ */, "\xDA\xDB\xFA\xFB\xC0\xE0" /* ΪΫϊϋΐΰ */},  // no table knows them
-      {"\xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2" /* Παπαδόπουλος */, "papadopoylos"},
-      {"\xCE\xDC\xED\xE8\xE7" /* Ξάνθη */, "ksan8h"},
-      {"\xD8\xF5\xF7\xDE" /* Ψυχή */, "psyxh"},
-      {"\xC3\xE9\xFE\xF1\xE3\xEF\xF2 Papas" /* Γιώργος Papas */, "giwrgos papas"},
+      {"Θωμάς"_cp, "8wmas"},
+      {"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ"_cp, "abgdezh8iklmnksoprstyfxpsw"},
+      {"αβγδεζηθικλμνξοπρσςτυφχψω"_cp, "abgdezh8iklmnksoprsstyfxpsw"},
+      {"ΆΈΉΊΌΎΏ"_cp, "aehioyw"},
+      {"άέήίόύώ"_cp, "aehioyw"},
+      {"ΪΫϊϋΐΰ"_cp, "ΪΫϊϋΐΰ"_cp},  // no table knows them
+      {"Παπαδόπουλος"_cp, "papadopoylos"},
+      {"Ξάνθη"_cp, "ksan8h"},
+      {"Ψυχή"_cp, "psyxh"},
+      {"Γιώργος Papas"_cp, "giwrgos papas"},
       {"Papas-12_B.dat", "papas-12_b.dat"},
   };
   for (const auto& c : cases) EXPECT_EQ(greek_to_latin(c.in), c.out) << c.in;
@@ -220,7 +221,7 @@ TEST(FileNames, ValidUnlessAForbiddenCharacterIsIn) {
   } cases[] = {
       {"", true, ""},
       {"papas_12.dat", true, "papas_12.dat"},
-      {"\xCA\xFE\xF3\xF4\xE1\xF2" /* Κώστας */, true, "\xCA\xFE\xF3\xF4\xE1\xF2" /* Κώστας */},
+      {"Κώστας"_cp, true, "Κώστας"_cp},
       {"a b (c), \"d\"", true, "a b (c), \"d\""},
       {"a:b", false, "ab"},
       {"a/b", false, "ab"},
@@ -249,13 +250,13 @@ TEST(CharsEqualNocase, GreekAwareCase) {
       {'a', 'A', true},
       {'a', 'b', false},
       {'[', '{', false},
-      {"\xE1"[0], "\xC1"[0], true},
-      {"\xF2"[0], "\xF3"[0], true},  // both are Sigma in upper case
-      {"\xF2"[0], "\xD3"[0], true},
-      {"\xDC"[0], "\xA2"[0], true},
-      {"\xDC"[0], "\xE1"[0], false},
-      {"\xFA"[0], "\xDA"[0], false},
-      {"\xFA"[0], "\xFA"[0], true},
+      {U'α'_cp, U'Α'_cp, true},
+      {U'ς'_cp, U'σ'_cp, true},  // both are Sigma in upper case
+      {U'ς'_cp, U'Σ'_cp, true},
+      {U'ά'_cp, U'Ά'_cp, true},
+      {U'ά'_cp, U'α'_cp, false},
+      {U'ϊ'_cp, U'Ϊ'_cp, false},
+      {U'ϊ'_cp, U'ϊ'_cp, true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(chars_equal_nocase(c.a, c.b), c.equal) << int(c.a) << " " << int(c.b);
@@ -269,15 +270,15 @@ TEST(FindTextNocase, PositionOfTheLastMatchedCharacter) {
     std::string text;
     int position;
   } cases[] = {
-      {"\xC2\xC3" /* ΒΓ */, "\xE1\xE2\xE3" /* αβγ */, 3},
-      {"\xE1\xE2\xE3\xE4" /* αβγδ */, "\xE1\xE2\xE3" /* αβγ */, 0},  // longer than the text
+      {"ΒΓ"_cp, "αβγ"_cp, 3},
+      {"αβγδ"_cp, "αβγ"_cp, 0},  // longer than the text
       {"", "abc", 0},
       {"", "", 0},
       {"a", "", 0},
       {"x", "abc", 0},
       {"ab", "xxAB", 4},
       {"B", "aB", 2},
-      {"\xF3" /* σ */, "\xF2" /* ς */, 1},
+      {"σ"_cp, "ς"_cp, 1},
       {"abc", "abc", 3},
       {"bc", "abcbc", 3},  // the first match
       // After a mismatch the scan starts over with the next character.
@@ -314,20 +315,20 @@ TEST(TextHelpers, Table) {
       {remove_spaces, "remove", "   ", ""},
       {remove_spaces, "remove", "\ta", "\ta"},
       {remove_spaces, "remove", "", ""},
-      {capitalize_first, "capitalize", "\xEA\xFE\xF3\xF4\xE1\xF2" /* κώστας */, "\xCA\xFE\xF3\xF4\xE1\xF2" /* Κώστας */},
-      {capitalize_first, "capitalize", "\xDC\xED\xED\xE1" /* άννα */, "\xA2\xED\xED\xE1" /* Άννα */},
-      {capitalize_first, "capitalize", "\xF2\xF3" /* ςσ */, "\xD3\xF3" /* Σσ */},
+      {capitalize_first, "capitalize", "κώστας"_cp, "Κώστας"_cp},
+      {capitalize_first, "capitalize", "άννα"_cp, "Άννα"_cp},
+      {capitalize_first, "capitalize", "ςσ"_cp, "Σσ"_cp},
       {capitalize_first, "capitalize", "abc", "Abc"},
       {capitalize_first, "capitalize", "1abc", "1abc"},
-      {capitalize_first, "capitalize", "\xFA\xE1" /* ϊα */, "\xFA\xE1" /* ϊα */},
+      {capitalize_first, "capitalize", "ϊα"_cp, "ϊα"_cp},
       {capitalize_first, "capitalize", "", ""},
-      {fix_final_sigma, "sigma", "\xEA\xFE\xF3\xF4\xE1\xF3" /* κώστασ */, "\xEA\xFE\xF3\xF4\xE1\xF2" /* κώστας */},
-      {fix_final_sigma, "sigma", "\xF3\xF3 \xF3" /* σσ σ */, "\xF3\xF2 \xF2" /* σς ς */},
-      {fix_final_sigma, "sigma", "\xEA\xFE\xF3\xF4\xE1\xF3 \xF0\xE1\xF0\xDC\xF3" /* κώστασ παπάσ */, "\xEA\xFE\xF3\xF4\xE1\xF2 \xF0\xE1\xF0\xDC\xF2" /* κώστας παπάς */},
-      {fix_final_sigma, "sigma", "\xF3\xE1" /* σα */, "\xF3\xE1" /* σα */},
-      {fix_final_sigma, "sigma", "\xD3\xC1\xD3" /* ΣΑΣ */, "\xD3\xC1\xD3" /* ΣΑΣ */},
-      {fix_final_sigma, "sigma", "\xF3," /* σ, */, "\xF3," /* σ, */},   // only a blank or the end
-      {fix_final_sigma, "sigma", "\xF3" /* σ */, "\xF2" /* ς */},     // one letter: the same rule
+      {fix_final_sigma, "sigma", "κώστασ"_cp, "κώστας"_cp},
+      {fix_final_sigma, "sigma", "σσ σ"_cp, "σς ς"_cp},
+      {fix_final_sigma, "sigma", "κώστασ παπάσ"_cp, "κώστας παπάς"_cp},
+      {fix_final_sigma, "sigma", "σα"_cp, "σα"_cp},
+      {fix_final_sigma, "sigma", "ΣΑΣ"_cp, "ΣΑΣ"_cp},
+      {fix_final_sigma, "sigma", "σ,"_cp, "σ,"_cp},   // only a blank or the end
+      {fix_final_sigma, "sigma", "σ"_cp, "ς"_cp},     // one letter: the same rule
       {fix_final_sigma, "sigma", "", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.helper(c.in), c.out) << c.name << ": \"" << c.in << '"';
@@ -362,7 +363,7 @@ TEST(FitTextToWidth, CutsWithTwoDotsWhenItDoesNotFit) {
 }
 
 TEST(FitTextToWidth, NeverLongerThanTheText) {
-  const std::string word = std::string("\xC1\xE9\xEA\xE1\xF4\xE5\xF1\xDF\xED\xE7") + " Papadopoulou";  // Aikaterini Papadopoulou
+  const std::string word = std::string("Αικατερίνη"_cp) + " Papadopoulou";
   for (int width = 0; width < 400; width += 3) {
     std::string fitted = fit_text_to_width(word, width);
     ASSERT_LE(fitted.size(), word.size());

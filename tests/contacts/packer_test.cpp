@@ -6,6 +6,7 @@
 #include <set>
 
 #include "backup_fixture.h"
+#include "platform/cp_text.h"
 
 namespace backup_test {
 namespace {
@@ -70,9 +71,9 @@ class PackerEndToEnd : public ProgramFolderTest {
     // A program folder with persons, a ledger day, Greek file names and
     // a link that leads out of it.
     write_bytes(folder / "Database" / "map.map", "nikos_papas_1.dat\r\nmaria_k_2.dat\r\n");
-    write_bytes(folder / "Database" / "nikos_papas_1.dat", std::string("NAME(\xCD\xDF\xEA\xEF\xF2)\r\n\0end", 17));
+    write_bytes(folder / "Database" / "nikos_papas_1.dat", std::string("NAME(Νίκος)\r\n\0end"_cp, 17));
     write_bytes(folder / "Database" / "maria_k_2.odt", "");
-    write_bytes(folder / "User" / "default" / "Financial" / "7_3_2009.dat", "12,50(\xF8\xF9\xEC\xDF)\r\n");
+    write_bytes(folder / "User" / "default" / "Financial" / "7_3_2009.dat", "12,50(ψωμί)\r\n"_cp);
     write_bytes(folder / "User" / "Γιώργος" / "σημειώσεις.txt", "γεια\n");
     write_bytes(folder / "database.dat", "3\r\n");
     write_bytes(root / "Outside" / "secret.txt", "must not be packed");

@@ -8,16 +8,17 @@
 
 #include "gui/editors.h"
 #include "gui/text_memory.h"
+#include "platform/cp_text.h"
 #include "turn_fixture.h"
 
 namespace {
 
 // Code page 1253 letters used below.
-const std::string kAlphaTonos = "\xDC";  // ά
-const std::string kBeta = "\xE2";        // β
-const std::string kCapAlpha = "\xC1";    // Α
-const std::string kAlpha = "\xE1";       // α
-const std::string kPapadopoulos = "\xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2";  // Παπαδόπουλος
+const std::string kAlphaTonos = "ά"_cp;
+const std::string kBeta = "β"_cp;
+const std::string kCapAlpha = "Α"_cp;
+const std::string kAlpha = "α"_cp;
+const std::string kPapadopoulos = "Παπαδόπουλος"_cp;
 
 constexpr int kBoxX1 = 100, kBoxY1 = 100, kBoxX2 = 300;  // the edited box; width 200
 constexpr int kFieldX = kBoxX1 + 4, kFieldY = kBoxY1 + 4;
@@ -103,7 +104,7 @@ TEST_F(Editors, ScriptTable) {
   int kept = 0;
   while (w(repeat("m", kept + 1)) < 200 - 2) ++kept;
 
-  const std::string menu_text = "\xDC\xEB\xF6\xE1 Xy";  // άλφα Xy
+  const std::string menu_text = "άλφα Xy"_cp;
   struct MenuEntry {
     const char* name;
     std::string result;
@@ -114,9 +115,9 @@ TEST_F(Editors, ScriptTable) {
       {"copy", menu_text, menu_text},
       {"paste", "P", "P"},
       {"delete", "", "P"},
-      {"upcase", "\xA2\xCB\xD6\xC1 XY", "P"},
-      {"lowercase", "\xDC\xEB\xF6\xE1 xy", "P"},
-      {"flip", "yX \xE1\xF6\xEB\xDC", "P"},
+      {"upcase", "ΆΛΦΑ XY"_cp, "P"},
+      {"lowercase", "άλφα xy"_cp, "P"},
+      {"flip", "yX αφλά"_cp, "P"},
       {"multiple", menu_text, "P"},
       {"VELMO", menu_text, "P"},
   };
@@ -238,13 +239,13 @@ TEST_F(Editors, ScriptTable) {
       {"basic: the menu's delete by a right click", 'B', "english", false, "abc", false,
        "click 110 108 right\nkey DOWN\nkey DOWN\nkey DOWN\nkey ENTER\ntype d\nkey ENTER\n", "d", nullptr, "", 2},
       {"basic: a suggestion taken with enter", 'B', "greek", false, "", false, "type pap\nkey ENTER\nkey ENTER\n",
-       "\xF0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2", nullptr, "", 2, {kPapadopoulos}},
+       "παπαδόπουλος"_cp, nullptr, "", 2, {kPapadopoulos}},
       {"basic: a suggestion removed by typing on", 'B', "greek", false, "", false, "type papo\nkey ENTER\n",
-       "\xF0\xE1\xF0\xEF", nullptr, "", 2, {kPapadopoulos}},
+       "παπο"_cp, nullptr, "", 2, {kPapadopoulos}},
       {"basic: backspace does nothing while a suggestion shows", 'B', "greek", false, "", false,
-       "type pap\nkey BACKSPACE\ntype o\nkey ENTER\n", "\xF0\xE1\xF0\xEF", nullptr, "", 2, {kPapadopoulos}},
+       "type pap\nkey BACKSPACE\ntype o\nkey ENTER\n", "παπο"_cp, nullptr, "", 2, {kPapadopoulos}},
       {"basic: no suggestion in a masked box", 'B', "greek", false, "", true, "type pap\nkey ENTER\n",
-       "\xF0\xE1\xF0", nullptr, "", 2, {kPapadopoulos}},
+       "παπ"_cp, nullptr, "", 2, {kPapadopoulos}},
   };
   // Every entry of the context menu, by the MENU key and by a right click.
   for (int i = 0; i < 9; ++i) {
@@ -290,10 +291,10 @@ TEST_F(Editors, TheTextBoxOfTheEventTurnStoresTheEditedText) {
   };
   const std::vector<TurnCase> cases = {
       {"advanced, Greek with the accent and English after F1", "TEXTBOX", true,
-       "type k\nkey 186\ntype alh\nkey F1\ntype mera\nkey ENTER\n", "\xEA\xDC\xEB\xE7mera"},
+       "type k\nkey 186\ntype alh\nkey F1\ntype mera\nkey ENTER\n", "κάληmera"_cp},
       {"basic, the same", "TEXTBOX", false, "type k\nkey 186\ntype alh\nkey F1\ntype mera\nkey ENTER\n",
-       "\xEA\xDC\xEB\xE7mera"},
-      {"a password box", "TEXTBOX-PASSWORD", true, "type pw\nkey ENTER\n", "\xF0\xF2"},
+       "κάληmera"_cp},
+      {"a password box", "TEXTBOX-PASSWORD", true, "type pw\nkey ENTER\n", "πς"_cp},
   };
   for (const TurnCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -389,14 +390,14 @@ TEST_F(Editors, TheSuggestionShowsInItsColourUntilTheNextKey) {
   set_keyboard_field_mode(false);
   keyboard_module_reset();
   set_keyboard_language("greek");
-  const std::string typed = "\xF0\xE1\xF0";  // παπ
+  const std::string typed = "παπ"_cp;
   const int end_x = kFieldX + w(typed);
-  const int suggestion_w = w("\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2");
+  const int suggestion_w = w("αδόπουλος"_cp);
   // The snapshot is taken while the editor waits with the suggestion shown.
   const std::string shots = ::testing::TempDir() + "editors_shots";
   std::filesystem::create_directories(shots);
   setenv("TELDRUM_SNAPSHOTS", shots.c_str(), 1);
-  EXPECT_EQ(edit("", false, "type pap\nsnapshot shown\ntype o\nsnapshot gone\nkey ENTER\n"), "\xF0\xE1\xF0\xEF");
+  EXPECT_EQ(edit("", false, "type pap\nsnapshot shown\ntype o\nsnapshot gone\nkey ENTER\n"), "παπο"_cp);
   host::Surface shown, gone;
   ASSERT_TRUE(host::headless::load_png(shots + "/shown.png", shown));
   ASSERT_TRUE(host::headless::load_png(shots + "/gone.png", gone));
@@ -466,8 +467,8 @@ TEST_F(Editors, ShiftedKeyTextFollowsTheUsTable) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {",", "<"}, {"-", "_"}, {".", ">"}, {"/", "?"}, {"0", ")"},  {"1", "!"},  {"2", "@"}, {"3", "#"},
       {"4", "$"}, {"5", "%"}, {"6", "^"}, {"7", "&"}, {"8", "*"},  {"9", "("},  {";", ":"}, {"=", "+"},
-      {"[", "{"}, {"]", "}"}, {"'", "\""}, {"\\", "|"}, {"`", "~"}, {"a", "A"}, {"\xE1", "\xC1"},
-      {"\xF2", "\xD3"}, {"\xDC", "\xA2"}, {" ", " "}, {"", ""}, {"f5", "F5"}, {"12", "12"}, {"\xE1\xE2", "\xC1\xC2"},
+      {"[", "{"}, {"]", "}"}, {"'", "\""}, {"\\", "|"}, {"`", "~"}, {"a", "A"}, {"α"_cp, "Α"_cp},
+      {"ς"_cp, "Σ"_cp}, {"ά"_cp, "Ά"_cp}, {" ", " "}, {"", ""}, {"f5", "F5"}, {"12", "12"}, {"αβ"_cp, "ΑΒ"_cp},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(shifted_key_text(in), out) << in;
 }
@@ -494,10 +495,10 @@ TEST_F(Editors, WordMovesStopJustAfterABlankOrAtTheEnds) {
 }
 
 TEST_F(Editors, TheLowercaseEntryLowersGreekAndLatin) {
-  EXPECT_EQ(gui_lower_case("\xA2\xCB\xD6\xC1 XY"), "\xDC\xEB\xF6\xE1 xy");
-  EXPECT_EQ(gui_lower_case("\xCF\xC4\xCF\xD3 \xD3\xCF\xD3"), "\xEF\xE4\xEF\xF2 \xF3\xEF\xF2");  // ΟΔΟΣ ΣΟΣ
-  EXPECT_EQ(gui_lower_case("\xD3"), "\xF3");
-  EXPECT_EQ(gui_lower_case("\xDA\xDB 1!"), "\xFA\xFB 1!");
+  EXPECT_EQ(gui_lower_case("ΆΛΦΑ XY"_cp), "άλφα xy"_cp);
+  EXPECT_EQ(gui_lower_case("ΟΔΟΣ ΣΟΣ"_cp), "οδος σος"_cp);
+  EXPECT_EQ(gui_lower_case("Σ"_cp), "σ"_cp);
+  EXPECT_EQ(gui_lower_case("ΪΫ 1!"_cp), "ϊϋ 1!"_cp);
 }
 
 TEST_F(Editors, HostileKeysAndClipboardsStayInsideTheText) {

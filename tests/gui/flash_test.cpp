@@ -12,6 +12,7 @@
 #include "gui/toolkit_state.h"
 #include "gui_fixture.h"
 #include "host/transcript.h"
+#include "platform/cp_text.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ class FlashFiles : public GuiFixture {
 };
 
 // Greek bytes of code page 1253.
-const std::string kGreekName = "\xCF\xED\xEF\xEC\xE1";     // a name in capitals and small letters
-const std::string kGreekValue = "\xC1\xE8\xDE\xED\xE1 2";  // a value with an accented letter
+const std::string kGreekName = "Ονομα"_cp;     // a name in capitals and small letters
+const std::string kGreekValue = "Αθήνα 2"_cp;  // a value with an accented letter
 
 std::string lines(const std::vector<std::string>& ls) {
   std::string s;

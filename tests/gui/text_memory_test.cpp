@@ -9,6 +9,7 @@
 #include "gui/text_memory.h"
 #include "gui_fixture.h"
 #include "host/display.h"
+#include "platform/cp_text.h"
 
 namespace {
 
@@ -56,11 +57,11 @@ class TextMemoryTest : public GuiFixture {
 };
 
 // Code page 1253 texts of the examples.
-const std::string kPapadopoulos = "\xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2";  // Παπαδόπουλος
-const std::string kPapageorgiou = "\xD0\xE1\xF0\xE1\xE3\xE5\xF9\xF1\xE3\xDF\xEF\xF5";  // Παπαγεωργίου
-const std::string kPapa = "\xF0\xE1\xF0\xE1";                                          // παπα
-const std::string kAnta = "\xA2\xED\xF4\xE1";                                          // Άντα
-const std::string kAnt = "\xC1\xED\xF4";                                               // Αντ
+const std::string kPapadopoulos = "Παπαδόπουλος"_cp;
+const std::string kPapageorgiou = "Παπαγεωργίου"_cp;
+const std::string kPapa = "παπα"_cp;
+const std::string kAnta = "Άντα"_cp;
+const std::string kAnt = "Αντ"_cp;
 
 struct SuggestionCase {
   const char* what;
@@ -73,17 +74,17 @@ struct SuggestionCase {
 TEST_F(TextMemoryTest, SuggestionsFollowTheScanOfTheExamples) {
   const std::vector<SuggestionCase> cases = {
       {"both match from the first letter; the walk stops at the first",
-       {kPapadopoulos, kPapageorgiou}, kPapa, 3, "\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2"},
-      {"the same with the order turned", {kPapageorgiou, kPapadopoulos}, kPapa, 3, "\xE3\xE5\xF9\xF1\xE3\xDF\xEF\xF5"},
+       {kPapadopoulos, kPapageorgiou}, kPapa, 3, "δόπουλος"_cp},
+      {"the same with the order turned", {kPapageorgiou, kPapadopoulos}, kPapa, 3, "γεωργίου"_cp},
       {"the longest matched ending wins", {"mnop", "ymnz"}, "xymn", 3, "z"},
       {"the longest ending wins also when found last", {"ymnz", "mnop"}, "xymn", 3, "z"},
       {"a mismatch is not retried against the first letter", {"mnp"}, "mmn", 3, ""},
       {"a typed text equal to the entry gets nothing", {"abcd"}, "abcd", 3, ""},
       {"a typed text longer than the entry gets nothing", {"abcd"}, "abcdef", 3, ""},
-      {"a capital with tonos matches its plain capital", {kAnta}, kAnt, 3, "\xE1"},
+      {"a capital with tonos matches its plain capital", {kAnta}, kAnt, 3, "α"_cp},
       {"small and capital letters match alike", {"Hello"}, "hEL", 3, "lo"},
-      {"shorter than the minimum length", {kPapadopoulos}, "\xF0\xE1", 3, ""},
-      {"the same two letters with a minimum of 2", {kPapadopoulos}, "\xF0\xE1", 2, "\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2"},
+      {"shorter than the minimum length", {kPapadopoulos}, "πα"_cp, 3, ""},
+      {"the same two letters with a minimum of 2", {kPapadopoulos}, "πα"_cp, 2, "παδόπουλος"_cp},
       {"one matched letter is not enough", {"abc"}, "xxa", 1, ""},
       {"the run must reach the end of the typed text", {"abcdef"}, "abcx", 3, ""},
       {"empty entries are passed over", {"", "abcd"}, "ab", 2, "cd"},
@@ -142,7 +143,7 @@ TEST_F(TextMemoryTest, FreeAndViewPrintAtTheTextCursor) {
   const std::vector<PrintCase> cases = {
       {"free on an empty store", {}, "FREE", {"Free text memory is : 1024"}, false},
       {"free after two", {"a", "b"}, "free", {"Free text memory is : 1022"}, false},
-      {"view lists the entries centred", {"one", "\xE4\xFD\xEF"}, "VIEW", {"one", "\xE4\xFD\xEF"}, true},
+      {"view lists the entries centred", {"one", "δύο"_cp}, "VIEW", {"one", "δύο"_cp}, true},
   };
   for (const PrintCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,7 +165,7 @@ TEST_F(TextMemoryTest, FreeAndViewPrintAtTheTextCursor) {
 }
 
 TEST_F(TextMemoryTest, SaveAndLoadRoundTripGreekBytes) {
-  const std::vector<std::string> entries = {kPapadopoulos, "", "plain", "\xA2\xB8\xB9\xBA\xBC\xBE\xBF"};
+  const std::vector<std::string> entries = {kPapadopoulos, "", "plain", "ΆΈΉΊΌΎΏ"_cp};
   add_all(entries);
   text_memory_command("SAVE", "memory.txt");
   std::string expected = "4\r\n";

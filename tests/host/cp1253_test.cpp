@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/cp1253.h"
+#include "platform/cp_text.h"
 
 using namespace host;
 
@@ -46,8 +47,8 @@ TEST(Cp1253, KnownCodePoints) {
 
 TEST(Cp1253, Utf8BothWays) {
   // "Αθήνα €5"
-  const std::string cp = "\xC1\xE8\xDE\xED\xE1 \x80" "5";
-  const std::string utf8 = "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE2\x82\xAC" "5";
+  const std::string cp = "Αθήνα €5"_cp;
+  const std::string utf8 = "Αθήνα €5";
   EXPECT_EQ(cp1253_to_utf8(cp), utf8);
   EXPECT_EQ(utf8_to_cp1253(utf8), cp);
   EXPECT_EQ(cp1253_to_utf8(""), "");
@@ -63,9 +64,9 @@ TEST(Cp1253, Utf8BothWays) {
 
 TEST(Cp1253, Utf8ThatTheCodePageLacksOrThatIsMalformed) {
   const std::pair<std::string, std::string> cases[] = {
-      {"\xC3\xA9", "?"},                  // é: not in the code page
-      {"\xE4\xB8\xAD!", "?!"},            // a CJK character
-      {"\xF0\x9F\x98\x80", "?"},          // beyond the basic plane
+      {"é", "?"},                         // not in the code page
+      {"中!", "?!"},                       // a CJK character
+      {"😀", "?"},                         // beyond the basic plane
       {"a\x80z", "a?z"},                  // stray continuation byte
       {"a\xCE", "a?"},                    // cut short at the end
       {"\xCE" "a", "?a"},                 // cut short by an ASCII byte

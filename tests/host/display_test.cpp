@@ -247,8 +247,8 @@ TEST_F(DisplayTest, PointerStaysOnTheScreenWhenTheWindowMoves) {
 }
 
 TEST_F(DisplayTest, Clipboard) {
-  headless::set_script("clipboard \xCE\xB1 b\n");
-  EXPECT_EQ(clipboard_get(), "\xCE\xB1 b");
+  headless::set_script("clipboard α b\n");
+  EXPECT_EQ(clipboard_get(), "α b");
   EXPECT_TRUE(clipboard_set("x"));
   EXPECT_EQ(clipboard_get(), "x");
 }

@@ -3,6 +3,7 @@
 
 #include "host/process_exit.h"
 #include "host/transcript.h"
+#include "platform/cp_text.h"
 
 using namespace host;
 
@@ -15,7 +16,7 @@ TEST(Transcript, QuotingConvertsAndEscapes) {
   } cases[] = {
       {"", "\"\""},
       {"plain", "\"plain\""},
-      {"\xC1\xE8\xDE\xED\xE1", "\"\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1\""},  // Αθήνα
+      {"Αθήνα"_cp, "\"Αθήνα\""},
       {"line\nnext", "\"line\\nnext\""},
       {"cr\r tab\t", "\"cr\\r tab\\t\""},
       {"say \"hi\" \\ ok", "\"say \\\"hi\\\" \\\\ ok\""},

@@ -8,6 +8,7 @@
 
 #include "host/font.h"
 #include "host/surface.h"
+#include "platform/cp_text.h"
 
 using namespace host;
 
@@ -50,7 +51,7 @@ Box changed(const Surface& s, Colour background) {
   return b;
 }
 
-const std::string kAthina = "\xC1\xE8\xDE\xED\xE1";  // "Αθήνα"
+const std::string kAthina = "Αθήνα"_cp;
 
 }  // namespace
 
@@ -112,7 +113,7 @@ TEST(FontMetrics, CellHeightIsTheSameForEveryText) {
     const int cell = text_extent(f.get(), "").cy;
     EXPECT_GE(cell, c.cell_lo) << c.height;
     EXPECT_LE(cell, c.cell_hi) << c.height;
-    for (const std::string t : {"A", "gjy", "\xC1\xE8\xDE\xED\xE1", "________", "\x81\xFF"})
+    for (const std::string t : {"A", "gjy", "Αθήνα"_cp, "________", "\x81\xFF"})
       EXPECT_EQ(text_extent(f.get(), t).cy, cell) << c.height << " " << t;
     EXPECT_EQ(text_extent(f.get(), "").cx, 0);
   }
@@ -128,7 +129,7 @@ TEST(FontMetrics, WidthIsTheSumOfWholePixelAdvances) {
   auto w = [&](const std::string& t) { return text_extent(f.get(), t).cx; };
   EXPECT_EQ(w("AV"), w("A") + w("V"));  // no kerning
   EXPECT_EQ(w("To"), w("T") + w("o"));
-  const std::string t = "\xD4\xE7\xEB\xDD\xF6\xF9\xED\xEF 210-1234567";
+  const std::string t = "Τηλέφωνο 210-1234567"_cp;
   int sum = 0;
   for (char ch : t) sum += w(std::string(1, ch));
   EXPECT_EQ(w(t), sum);
@@ -150,7 +151,7 @@ TEST(FontGlyphs, GreekCodePageBytesHaveRealGlyphs) {
   EXPECT_TRUE(font_has_glyph(ansi.get(), 0xD2));  // Ò
   // Alpha and Latin a are different glyphs of different widths in Latin-1
   // (0xE1 is á there).
-  EXPECT_EQ(text_extent(ansi.get(), "\xE1").cx, text_extent(ansi.get(), "a").cx);
+  EXPECT_EQ(text_extent(ansi.get(), "α"_cp).cx, text_extent(ansi.get(), "a").cx);
 
   Surface s(120, 30, false, kPaper);
   draw_text(s, f.get(), 5, 5, kAthina, 0x00000000, false, 0);
@@ -167,7 +168,7 @@ TEST(FontGlyphs, GreekCodePageBytesHaveRealGlyphs) {
 
 TEST(FontDrawing, OpaqueModeFillsExactlyTheCellBox) {
   FontPtr f = make_font("arial", 15);
-  const std::string t = "Ag\xE1\xE8 \xD9";
+  const std::string t = "Agαθ Ω"_cp;
   const Extent e = text_extent(f.get(), t);
   const int x = 7, y = 4;
   const Colour bk = 0x0000FF00, fg = 0x000000FF;
@@ -221,7 +222,7 @@ TEST(FontDrawing, TransparentTextBlendsOnlyGlyphPixels) {
 }
 
 TEST(FontDrawing, EscapementRotatesAroundTheStartPoint) {
-  const std::string t = "\xD4\xC7\xCB\xC5\xD6\xD9\xCD\xCF";  // "ΤΗΛΕΦΩΝΟ"
+  const std::string t = "ΤΗΛΕΦΩΝΟ"_cp;
   struct Case {
     int escapement;
     bool taller;
@@ -273,7 +274,7 @@ TEST(FontDrawing, ClipsToTheSurface) {
   for (Font* font : {f.get(), big.get(), turned.get()})
     for (auto [x, y] : at) {
       Surface s(40, 20, false, kPaper);
-      draw_text(s, font, x, y, "\xC1\xE8\xDE\xED\xE1 WWW", 0, true, 0x0000FF00);
+      draw_text(s, font, x, y, "Αθήνα WWW"_cp, 0, true, 0x0000FF00);
       ASSERT_EQ(s.pixels.size(), 800u);
     }
   Surface s(40, 20, false, kPaper);

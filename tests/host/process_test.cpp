@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/transcript.h"
+#include "platform/cp_text.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(ProgramTable, WindowsPathArgumentsGetSlashesWhereTheyExist) {
   Args got = host::linux_command("/bin/echo", {win, "-s", "a\\b"});
   EXPECT_EQ(got, (Args{"/bin/echo", dir + "/Database/papas_12.odt", "-s", "a\\b"}));
   // Greek arguments go out as UTF-8.
-  EXPECT_EQ(host::linux_command("/bin/echo", {"\xE1\xE2"}).at(1), "\xCE\xB1\xCE\xB2");
+  EXPECT_EQ(host::linux_command("/bin/echo", {"αβ"_cp}).at(1), "αβ");
   system(("rm -rf " + dir).c_str());
 }
 

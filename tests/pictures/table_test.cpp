@@ -6,6 +6,7 @@
 #include "picture_fixture.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
+#include "platform/cp_text.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ struct InsertCase {
 TEST_F(TableTest, InsertSortsByBytesAndLooksUpIgnoringAsciiCase) {
   // Greek capitals of code page 1253 sort after ASCII; Greek small letters
   // keep their case and sort after the capitals.
-  const std::string alpha_cap = "\xC1\xCB\xD6\xC1";   // ΑΛΦΑ
-  const std::string alpha_small = "\xE1\xEB\xF6\xE1"; // αλφα
+  const std::string alpha_cap = "ΑΛΦΑ"_cp;
+  const std::string alpha_small = "αλφα"_cp;
   const std::vector<InsertCase> cases = {
       {"b a c", {"b", "a", "c"}, {"A", "B", "C"}, {{"b", 2}, {"B", 2}, {"a", 1}, {"C", 3}, {"d", 0}}},
       {"mixed case", {"Logo", "LOGO_INV", "frame"}, {"FRAME", "LOGO", "LOGO_INV"}, {{"logo", 2}, {"Logo_Inv", 3}}},
@@ -58,7 +59,7 @@ TEST_F(TableTest, InsertSortsByBytesAndLooksUpIgnoringAsciiCase) {
     }
     // Greek letters are not folded: the other case is another name.
     if (std::string(c.title) == "greek") {
-      EXPECT_EQ(locate_picture("\xC1\xCB\xD6\xE1"), 0);
+      EXPECT_EQ(locate_picture("ΑΛΦα"_cp), 0);
     }
   }
   EXPECT_FALSE(file_exists("rux_stats.dat"));

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cp_text.h"
 #include "tests/platform/headless_window.h"
 
 namespace {
@@ -142,11 +143,11 @@ TEST_F(Drawing, TextCursorMovesAsPrinted) {
   set_font("arial", "greek", 15, 0, 0, 0);
   EXPECT_EQ(font_face_name(), "ARIAL");
   EXPECT_EQ(font_charset(), 161);
-  int h = text_height("\xC1");
+  int h = text_height("Α"_cp);
   EXPECT_EQ(h, 15);
   EXPECT_EQ(text_width(""), 0);
   set_text_cursor(5, 10);
-  print_line("\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1");  // kalimera
+  print_line("Καλημέρα"_cp);
   EXPECT_EQ(text_cursor_x(), 5);
   EXPECT_EQ(text_cursor_y(), 10 + h + 1);
   // A text wider than the window draws nothing but still moves the cursor.
@@ -193,8 +194,8 @@ TEST_F(Drawing, OpaqueTextFillsItsCell) {
   set_background_colour(0x00FF0000);
   set_text_colour(0x000000FF);
   host::fill_surface(host::framebuffer(), 0);
-  draw_text_at(10, 5, "\xD3\xF9");
-  int w = text_width("\xD3\xF9"), h = text_height("\xD3\xF9");
+  draw_text_at(10, 5, "Σω"_cp);
+  int w = text_width("Σω"_cp), h = text_height("Σω"_cp);
   const host::Surface& s = host::framebuffer();
   for (int y = 0; y < s.height; ++y)
     for (int x = 0; x < s.width; ++x) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/clock.h"
+#include "platform/cp_text.h"
 #include "tests/platform/headless_window.h"
 
 using namespace host;
@@ -80,18 +81,18 @@ TEST_F(Keyboard, NamesByCodeCapsLockAndLanguage) {
       {124, false, false, ""},
       {223, false, false, ""},
       // Greek mode: letter keys give Greek letters, everything else stays.
-      {87, false, true, "\xF2"},   // W: final sigma
-      {83, false, true, "\xF3"},   // S: sigma
-      {81, false, true, ";"},      // Q
-      {87, true, true, "\xD3"},    // W: SIGMA
-      {83, true, true, "\xD3"},    // S: SIGMA
-      {81, true, true, ":"},       // Q
-      {65, false, true, "\xE1"},   // alpha
-      {65, true, true, "\xC1"},    // ALPHA
-      {67, false, true, "\xF8"},   // C: psi
-      {85, true, true, "\xC8"},    // U: THETA
-      {86, false, true, "\xF9"},   // V: omega
-      {74, true, true, "\xCE"},    // J: XI
+      {87, false, true, "ς"_cp},  // W: final sigma
+      {83, false, true, "σ"_cp},  // S: sigma
+      {81, false, true, ";"},     // Q
+      {87, true, true, "Σ"_cp},   // W: SIGMA
+      {83, true, true, "Σ"_cp},   // S: SIGMA
+      {81, true, true, ":"},      // Q
+      {65, false, true, "α"_cp},  // alpha
+      {65, true, true, "Α"_cp},   // ALPHA
+      {67, false, true, "ψ"_cp},  // C: psi
+      {85, true, true, "Θ"_cp},   // U: THETA
+      {86, false, true, "ω"_cp},  // V: omega
+      {74, true, true, "Ξ"_cp},   // J: XI
       {186, false, true, ";"},
       {49, false, true, "1"},
       {32, true, true, " "},
@@ -135,7 +136,7 @@ TEST_F(Keyboard, LanguageWords) {
     const char* word;
     const char* stored;
   } cases[] = {{"Greek", "greek"},   {"GREEK", "greek"},     {"gReEk", "greek"}, {"", "english"},
-               {"english", "english"}, {"greek ", "english"}, {"\xE5\xEB\xEB", "english"}, {"Greece", "english"}};
+               {"english", "english"}, {"greek ", "english"}, {"ελλ"_cp, "english"}, {"Greece", "english"}};
   for (const auto& c : cases) {
     set_keyboard_language(c.word);
     EXPECT_EQ(keyboard_language(), c.stored) << c.word;
@@ -191,7 +192,7 @@ TEST_F(Keyboard, KeysFromTheScriptInOrder) {
     if (!k.empty()) got.push_back(k);
     host::sleep_ms(5);
   }
-  EXPECT_EQ(got, (std::vector<std::string>{"\xE1", "\xE2", "enter"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"α"_cp, "β"_cp, "enter"}));
 }
 
 TEST_F(Keyboard, WaitKeyTakesPendingKeysFirst) {
@@ -264,7 +265,7 @@ TEST_F(Keyboard, ReadTextLineEchoesAndEndsAtEnter) {
 TEST_F(Keyboard, ReadTextLineF1TogglesTheLanguage) {
   script("type a\nkey F1\ntype a\nkey F1\ntype a\nkey ENTER");
   set_keyboard_language("english");
-  EXPECT_EQ(read_text_line(), "a\xE1" "a");
+  EXPECT_EQ(read_text_line(), "aαa"_cp);
   EXPECT_EQ(keyboard_language(), "ENGLISH");
   script("key F1\nkey ENTER");
   EXPECT_EQ(keyboard_language(), "");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/font.h"
+#include "platform/cp_text.h"
 #include "platform/msgbox.h"
 #include "tests/platform/headless_window.h"
 
@@ -52,7 +53,7 @@ class BoxLoop : public HeadlessWindow {
     drain();
     redraw_requested();
     try {
-      std::string a = message_box("\xC5\xF1\xFE\xF4\xE7\xF3\xE7", "\xCD\xE1 \xF3\xF9\xE8\xE5\xDF;", buttons, "?",
+      std::string a = message_box("Ερώτηση"_cp, "Να σωθεί;"_cp, buttons, "?",
                                   modality);
       EXPECT_TRUE(redraw_requested()) << "the redraw flag is set after every box";
       return a;
@@ -61,7 +62,7 @@ class BoxLoop : public HeadlessWindow {
     }
   }
   static MessageBoxLayout layout(const char* buttons) {
-    return message_box_layout("\xC5\xF1\xFE\xF4\xE7\xF3\xE7", "\xCD\xE1 \xF3\xF9\xE8\xE5\xDF;",
+    return message_box_layout("Ερώτηση"_cp, "Να σωθεί;"_cp,
                               message_box_buttons_bits(buttons) + 32, 640, 480);
   }
   static std::string click_at(const host::Rect& r) {
@@ -124,8 +125,7 @@ TEST_F(BoxLoop, ABoxThatCannotBeAnsweredEndsTheRun) {
   // The script ends; closing from outside cannot close a YES/NO box.
   EXPECT_EQ(answer("key ESCAPE", "YES/NO"), "exit 3");
   EXPECT_EQ(last_box_line(),
-            "box caption=\"\xCE\x95\xCF\x81\xCF\x8E\xCF\x84\xCE\xB7\xCF\x83\xCE\xB7\" text=\"\xCE\x9D\xCE\xB1 "
-            "\xCF\x83\xCF\x89\xCE\xB8\xCE\xB5\xCE\xAF;\" buttons=YES/NO icon=? answer=none (the input script ended)");
+            "box caption=\"Ερώτηση\" text=\"Να σωθεί;\" buttons=YES/NO icon=? answer=none (the input script ended)");
   // An OK box is closed by the window's closing at the end of the script.
   EXPECT_EQ(answer("", "OK"), "ok");
 }
@@ -163,8 +163,8 @@ TEST_F(BoxLoop, ThePictureOfABox) {
   fill_window(make_colour(0, 128, 0));
   std::vector<Surface> pictures;
   set_message_box_drawn_hook([&] { pictures.push_back(framebuffer()); });
-  const std::string caption = "\xD0\xF1\xEF\xF3\xEF\xF7\xDE";       // Προσοχή
-  const std::string text = "\xC3\xF1\xE1\xEC\xEC\xDE \xDE\xE4\xE7\n\xC4\xE5\xFD\xF4\xE5\xF1\xE7";  // two lines
+  const std::string caption = "Προσοχή"_cp;
+  const std::string text = "Γραμμή ήδη\nΔεύτερη"_cp;  // two lines
   EXPECT_EQ(message_box(caption, text, "YES/NO", "X", ""), "no");
   ASSERT_EQ(pictures.size(), 2u);  // as shown, and after the focus moved
   MessageBoxLayout L = message_box_layout(caption, text, 4 + 16, 640, 480);
@@ -210,8 +210,7 @@ TEST_F(BoxLoop, GreekButtonCaptionsHaveGlyphs) {
   spec.charset = 161;
   spec.height = 16;
   Font* f = create_font(spec);
-  for (unsigned char c : std::string("\xA2\xEA\xF5\xF1\xEF\xCD\xE1\xE9\xBC\xF7\xCC\xF4\xDF\xF9\xF3\xE7\xC5\xF0\xED\xDC"
-                                     "\xEB\xF8\xD0\xE2\xE5"))
+  for (unsigned char c : std::string("ΆκυροΝαιΌχΜτίωσηΕπνάλψΠβε"_cp))
     EXPECT_TRUE(font_has_glyph(f, c)) << int(c);
   delete_font(f);
 }

@@ -10,6 +10,7 @@
 
 #include "host/clock.h"
 #include "host/process.h"
+#include "platform/cp_text.h"
 #include "platform/msgbox.h"
 #include "tests/platform/headless_window.h"
 
@@ -46,7 +47,7 @@ TEST(MessageBoxWords, WordsToTypeBits) {
       {"i", 0, 64, 0},
       {"SYSTEM", 0, 0, 4096},
       {"application", 0, 0, 8192},
-      {"\xCD\xE1\xE9", 0, 0, 0},  // a Greek word is no word of the tables
+      {"Ναι"_cp, 0, 0, 0},  // a Greek word is no word of the tables
       {"OK ", 0, 0, 0},
   };
   for (const auto& c : cases) {
@@ -102,12 +103,12 @@ TEST_F(Services, EachButtonSetTakesItsAnswersFromTheScript) {
 TEST_F(Services, TheTranscriptLineOfABox) {
   open(640, 480, "answer yes\nanswer ok");
   // caption "Ερώτηση", text with a line feed and a quote
-  EXPECT_EQ(message_box("\xC5\xF1\xFE\xF4\xE7\xF3\xE7", "\xCD\xE1 \"\xF3\xE2\xE7\xF3\xF4\xE5\xDF\";\nOK", "yes/no",
+  EXPECT_EQ(message_box("Ερώτηση"_cp, "Να \"σβηστεί\";\nOK"_cp, "yes/no",
                         "?", "application"),
             "yes");
   EXPECT_EQ(last_line(),
-            "box caption=\"\xCE\x95\xCF\x81\xCF\x8E\xCF\x84\xCE\xB7\xCF\x83\xCE\xB7\" "
-            "text=\"\xCE\x9D\xCE\xB1 \\\"\xCF\x83\xCE\xB2\xCE\xB7\xCF\x83\xCF\x84\xCE\xB5\xCE\xAF\\\";\\nOK\" "
+            "box caption=\"Ερώτηση\" "
+            "text=\"Να \\\"σβηστεί\\\";\\nOK\" "
             "buttons=YES/NO icon=? answer=yes");
   EXPECT_EQ(message_box("", "", "weird", "weird", "weird"), "ok");
   EXPECT_EQ(last_line(), "box caption=\"\" text=\"\" buttons=OK icon=none answer=ok");
@@ -148,16 +149,15 @@ TEST_F(Services, TheBoxDeactivatesAndReactivatesTheWindow) {
 }
 
 TEST_F(Services, ClipboardGreekRoundTrip) {
-  const std::string greek = "\xCA\xFE\xF3\xF4\xE1\xF2 \xD0\xE1\xF0\xE1\xE4\xFC\xF0\xEF\xF5\xEB\xEF\xF2 1-2";
+  const std::string greek = "Κώστας Παπαδόπουλος 1-2"_cp;
   ASSERT_TRUE(copy_text_to_clipboard(greek));
-  EXPECT_EQ(clipboard_get(), "\xCE\x9A\xCF\x8E\xCF\x83\xCF\x84\xCE\xB1\xCF\x82 "
-                             "\xCE\xA0\xCE\xB1\xCF\x80\xCE\xB1\xCE\xB4\xCF\x8C\xCF\x80\xCE\xBF\xCF\x85\xCE\xBB\xCE\xBF\xCF\x82 1-2");
+  EXPECT_EQ(clipboard_get(), "Κώστας Παπαδόπουλος 1-2");
   EXPECT_EQ(paste_text_from_clipboard(), greek);
 }
 
 TEST_F(Services, ClipboardCutsTo255Characters) {
   std::string text;
-  for (int i = 0; i < 300; ++i) text += static_cast<char>(i % 2 ? '\xE1' : 'a' + i % 26);
+  for (int i = 0; i < 300; ++i) text += static_cast<char>(i % 2 ? U'α'_cp : 'a' + i % 26);
   ASSERT_TRUE(copy_text_to_clipboard(text));
   EXPECT_EQ(paste_text_from_clipboard(), text.substr(0, 255));
   std::string exact(255, 'z');
@@ -171,8 +171,8 @@ TEST_F(Services, ClipboardCutsTo255Characters) {
 }
 
 TEST_F(Services, PastedTextOutsideTheCodePageBecomesQuestionMarks) {
-  open(640, 480, "clipboard caf\xC3\xA9 \xE2\x82\xAC \xE4\xB8\xAD");
-  EXPECT_EQ(paste_text_from_clipboard(), "caf? \x80 ?");
+  open(640, 480, "clipboard café € 中");
+  EXPECT_EQ(paste_text_from_clipboard(), "caf? € ?"_cp);
 }
 
 TEST_F(Services, OutsideProgramsAreRecorded) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -34,9 +35,9 @@ TEST(SameText, ComparesAsciiLettersWithoutCaseOnly) {
       {"@", "`", false},
       {"]", "}", false},
       {"^", "~", false},
-      {"\xE1\xE2", "\xC1\xC2", false},  // alpha beta against ALPHA BETA
-      {"\xCA\xFE\xF3\xF4\xE1\xF2", "\xCA\xFE\xF3\xF4\xE1\xF2", true},  // Kostas, same bytes
-      {"\xF2", "\xD3", false},  // final sigma against SIGMA
+      {"αβ"_cp, "ΑΒ"_cp, false},  // alpha beta against ALPHA BETA
+      {"Κώστας"_cp, "Κώστας"_cp, true},  // Kostas, same bytes
+      {"ς"_cp, "Σ"_cp, false},  // final sigma against SIGMA
   };
   for (const auto& c : cases) {
     EXPECT_EQ(same_text(c.a, c.b), c.same) << '"' << c.a << "\" vs \"" << c.b << '"';
@@ -80,15 +81,15 @@ TEST(RemoveCharacter, DropsEveryOccurrence) {
       {",,,", ',', ""},
       {"abc", 'x', "abc"},
       {" a b ", ' ', "ab"},
-      {"\xC1\xE1\xC1", '\xC1', "\xE1"},  // ALPHA alpha ALPHA: only the capitals go
-      {"aAa", 'a', "A"},                 // exact byte, not case-insensitive
+      {"ΑαΑ"_cp, U'Α'_cp, "α"_cp},  // ALPHA alpha ALPHA: only the capitals go
+      {"aAa", 'a', "A"},            // exact byte, not case-insensitive
   };
   for (const auto& c : cases) EXPECT_EQ(remove_character(c.text, c.c), c.result) << c.text;
 }
 
 TEST(ToCString, CopiesTheBytesZeroTerminated) {
-  std::string s = to_c_string("C:\\Teldrum\\\xC1.dat");  // a path with ALPHA in it
-  EXPECT_EQ(std::strcmp(s.c_str(), "C:\\Teldrum\\\xC1.dat"), 0);
+  std::string s = to_c_string("C:\\Teldrum\\Α.dat"_cp);  // a path with ALPHA in it
+  EXPECT_EQ(std::strcmp(s.c_str(), "C:\\Teldrum\\Α.dat"_cp), 0);
   std::string empty = to_c_string("");
   EXPECT_EQ(empty.size(), 0u);
   EXPECT_EQ(empty.c_str()[0], '\0');
@@ -97,13 +98,13 @@ TEST(ToCString, CopiesTheBytesZeroTerminated) {
 // ---------------------------------------------------------------- sort_texts
 
 TEST(SortTexts, PrintsTheRangeAndSortsByBytes) {
-  std::vector<std::string> texts = {"pear", "\xE1", "Apple", "apple", "", "z", "B"};  // "\xE1" is alpha
+  std::vector<std::string> texts = {"pear", "α"_cp, "Apple", "apple", "", "z", "B"};
   testing::internal::CaptureStdout();
   sort_texts(texts, 7);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "LEFT=1 RIGHT=7\n");
   // Byte order: capitals before small letters, bytes above 0x7F after all ASCII.
-  std::vector<std::string> expected = {"", "Apple", "B", "apple", "pear", "z", "\xE1"};
+  std::vector<std::string> expected = {"", "Apple", "B", "apple", "pear", "z", "α"_cp};
   EXPECT_EQ(texts, expected);
 }
 
@@ -139,7 +140,7 @@ TEST(SortTexts, AgreesWithAReferenceSortOnRandomInputs) {
     for (int i = 0; i < n; ++i) {
       std::string s;
       int len = static_cast<int>(rng() % 3);
-      for (int k = 0; k < len; ++k) s.push_back(static_cast<char>("aB\xE1\xC1z"[rng() % 5]));
+      for (int k = 0; k < len; ++k) s.push_back(static_cast<char>("aBαΑz"_cp[rng() % 5]));
       v.push_back(s);
     }
     std::vector<std::string> expected = v;
@@ -186,7 +187,7 @@ TEST(FileNamePart, PartsByWord) {
       {"a/b.c", "DIRECTORY", ""},
       {"a/b.c", "FILENAME", "a/b"},
       // Greek names pass unchanged; the part word is upper-cased in ASCII only.
-      {"User\\\xCA\xFE\xF3\xF4\xE1\xF2.dat", "FILENAME", "\xCA\xFE\xF3\xF4\xE1\xF2"},  // Kostas.dat
+      {"User\\Κώστας.dat"_cp, "FILENAME", "Κώστας"_cp},
       {"x\\", "DIRECTORY", "x\\"},
       {"x\\", "FILENAME", ""},
       {"x\\", "EXTENTION", ""},
@@ -257,9 +258,9 @@ TEST(GreekUpperCase, Words) {
     const char* out;
   } cases[] = {
       {"", ""},
-      {"\xEA\xFE\xF3\xF4\xE1\xF2", "\xCA\xBF\xD3\xD4\xC1\xD3"},  // kostas -> KOSTAS with tonos on Omega
-      {"\xFA\xFB\xC0\xE0", "\xFA\xFB\xC0\xE0"},  // diaeresis letters stay: iota, upsilon, and with tonos
-      {"\xDA\xDB", "\xDA\xDB"},                  // capitals with diaeresis stay
+      {"κώστας"_cp, "ΚΏΣΤΑΣ"_cp},  // kostas -> KOSTAS with tonos on Omega
+      {"ϊϋΐΰ"_cp, "ϊϋΐΰ"_cp},  // diaeresis letters stay: iota, upsilon, and with tonos
+      {"ΪΫ"_cp, "ΪΫ"_cp},      // capitals with diaeresis stay
       {"abc XYZ 123", "ABC XYZ 123"},
   };
   for (const auto& c : cases) EXPECT_EQ(greek_upper_case(c.in), c.out) << c.in;
@@ -273,16 +274,16 @@ TEST(AccentFirstLetter, AccentsTheFirstLetterOnly) {
     const char* out;
   } cases[] = {
       // Each letter of the table, followed by a letter that must not change.
-      {"\xC1\xE1", "\xA2\xE1"}, {"\xC5\xE1", "\xB8\xE1"}, {"\xC7\xE1", "\xB9\xE1"},
-      {"\xC9\xE1", "\xBA\xE1"}, {"\xCF\xE1", "\xBC\xE1"}, {"\xD5\xE1", "\xBE\xE1"},
-      {"\xD9\xE1", "\xBF\xE1"}, {"\xE1\xE1", "\xDC\xE1"}, {"\xE5\xE1", "\xDD\xE1"},
-      {"\xE7\xE1", "\xDE\xE1"}, {"\xE9\xE1", "\xDF\xE1"}, {"\xEF\xE1", "\xFC\xE1"},
-      {"\xF5\xE1", "\xFD\xE1"}, {"\xF9\xE1", "\xFE\xE1"},
-      {"\xE5\xE5", "\xDD\xE5"},        // epsilon epsilon: only the first gets the tonos
-      {"\xE5", "\xDD"},                // a lone epsilon
-      {"\xCA\xE1", "\xCA\xE1"},        // KAPPA first: unchanged
-      {"\xDD\xE1", "\xDD\xE1"},        // already accented epsilon: unchanged
-      {"\xFA", "\xFA"},                // iota with diaeresis: unchanged
+      {"Αα"_cp, "Άα"_cp}, {"Εα"_cp, "Έα"_cp}, {"Ηα"_cp, "Ήα"_cp},
+      {"Ια"_cp, "Ία"_cp}, {"Οα"_cp, "Όα"_cp}, {"Υα"_cp, "Ύα"_cp},
+      {"Ωα"_cp, "Ώα"_cp}, {"αα"_cp, "άα"_cp}, {"εα"_cp, "έα"_cp},
+      {"ηα"_cp, "ήα"_cp}, {"ια"_cp, "ία"_cp}, {"οα"_cp, "όα"_cp},
+      {"υα"_cp, "ύα"_cp}, {"ωα"_cp, "ώα"_cp},
+      {"εε"_cp, "έε"_cp},  // epsilon epsilon: only the first gets the tonos
+      {"ε"_cp, "έ"_cp},    // a lone epsilon
+      {"Κα"_cp, "Κα"_cp},  // KAPPA first: unchanged
+      {"έα"_cp, "έα"_cp},  // already accented epsilon: unchanged
+      {"ϊ"_cp, "ϊ"_cp},    // iota with diaeresis: unchanged
       {"a", "a"},
       {"", ""},
   };

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "platform/cp_text.h"
 #include "tests/platform/headless_window.h"
 
 using namespace host;
@@ -168,7 +169,7 @@ TEST_F(WindowProcedure, SizeZeroIsTheScreenPlusOneBorder) {
 TEST_F(WindowProcedure, CursorWordsIgnoreOnlyAsciiCase) {
   // Every word and any mix of case is a system cursor; anything else is a
   // file, which here does not exist (the pointer is hidden, nothing fails).
-  for (const char* word : {"wait", "Wait", "ARROW", "size_we", "\xE2\xE5\xEB\xFC\xED\xE1"}) set_mouse_cursor(word);
+  for (const char* word : {"wait", "Wait", "ARROW", "size_we", "βελόνα"_cp}) set_mouse_cursor(word);
   SUCCEED();
 }
 
