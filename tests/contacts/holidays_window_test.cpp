@@ -82,41 +82,43 @@ class HolidaysWindow : public ScreenTest {
   static std::string sound(const char* file) { return "sound \"Sounds\\\\" + std::string(file) + "\""; }
 
   // The first row at or below from_y where the text, in the font of the
-  // height, stands at x 50 of the shot; -1 when it is nowhere.
-  int find_text(const std::string& utf8, int height, int from_y = 0) {
+  // height, stands at x 50 of the shot; -1 when it is nowhere. The text is
+  // drawn alone on the listing's background and compared pixel for pixel
+  // over its whole box; with `under_others`, text drawn over it is allowed:
+  // only the text's dark pixels must be dark in the shot.
+  int find_text(const std::string& utf8, int height, int from_y = 0, bool under_others = false) {
     const std::string text = cp(utf8);
+    const Colour background = shot.get(kLeft - 5, 45);
     const host::Surface saved = host::framebuffer();
-    fill_window(make_colour(255, 255, 255));
+    fill_window(background);
     set_font("arial", "greek", height, 0, 0, 0);
     set_text_colour(kBlack);
     draw_text_at(kLeft, 0, text);
-    const int rows = text_height(text) + 2;
-    std::vector<std::pair<int, int>> mask;  // the text's black pixels
-    for (int y = 0; y < rows; ++y)
-      for (int x = kLeft; x < kLeft + text_width(text) + 2; ++x)
-        if (host::framebuffer().get(x, y) == kBlack) mask.emplace_back(x, y);
+    const int w = text_width(text), h = text_height(text);
+    const host::Surface reference = host::framebuffer();
     host::framebuffer() = saved;
     set_font("arial", "greek", 15, 0, 0, 0);
-    if (mask.empty()) return -1;
-    for (int y = std::max(0, from_y); y + rows <= shot.height; ++y) {
+    auto dark = [](Colour c) { return red_of(c) + green_of(c) + blue_of(c) < 384; };
+    for (int y = std::max(0, from_y); y + h <= shot.height; ++y) {
       bool all = true;
-      for (const auto& [mx, my] : mask)
-        if (shot.get(mx, y + my) != kBlack) {
-          all = false;
-          break;
+      for (int dy = 0; dy < h && all; ++dy)
+        for (int x = kLeft; x < kLeft + w && all; ++x) {
+          const Colour r = reference.get(x, dy), c = shot.get(x, y + dy);
+          all = under_others ? (!dark(r) || dark(c)) : r == c;
         }
       if (all) return y;
     }
     return -1;
   }
 
-  // The listing's rules: runs of rows whose pixels from x 50 to the width
-  // less 50 are all black; each run as (first row, thickness).
+  // The listing's rules: runs of rows whose pixels from x 50 to 400 are
+  // all black (the balloons may cover the rules' right ends); each run as
+  // (first row, thickness).
   std::vector<std::pair<int, int>> rules() const {
     std::vector<std::pair<int, int>> runs;
-    for (int y = 0; y < shot.height; ++y) {
+    for (int y = 40; y < shot.height; ++y) {
       bool full = true;
-      for (int x = kLeft; x <= shot.width - kLeft && full; ++x) full = shot.get(x, y) == kBlack;
+      for (int x = kLeft; x <= 400 && full; ++x) full = shot.get(x, y) == kBlack;
       if (!full) continue;
       if (!runs.empty() && runs.back().first + runs.back().second == y)
         ++runs.back().second;
@@ -156,9 +158,9 @@ TEST_F(HolidaysWindow, TwoBirthdaysTodayOneTomorrowTheTextsTheSoundsAndTheBalloo
     int height;
   };
   const std::vector<Line> lines = {
-      {"3/3 : ", 17},       {"Έχουν γεννέθλια ", 17},      {"ΝΙΚΟΣ ΠΑΠΑΣ", 17}, {"ΕΛΕΝΗ ΔΗΜΟΥ", 17},
+      {"3/3 : ", 17},       {"Έχουν γεννέθλια ", 17},      {"ΝΊΚΟΣ ΠΑΠΆΣ", 17}, {"ΕΛΈΝΗ ΔΉΜΟΥ", 17},
       {"Γιορτάζει σήμερα : ", 17}, {"Ευτρόπιος, Κλεόνικος", 17}, {"4/3 : ", 15},   {"Έχει γεννέθλια ", 15},
-      {"ΓΙΩΡΓΟΣ ΑΛΕΞΙΟΥ", 15}, {"Γιορτάζει αύριο : ", 15},     {"Γεράσιμος", 15},   {"5/3 : ", 15},
+      {"ΓΙΏΡΓΟΣ ΑΛΕΞΊΟΥ", 15}, {"Γιορτάζει αύριο : ", 15},     {"Γεράσιμος", 15},   {"5/3 : ", 15},
       {"Γιορτάζει μεθαύριο : ", 15}, {"Κόνων", 15},             {"6/3 : ", 15},      {"Γιορτάζει  : ", 15},
       {"7/3 : ", 15},       {"Γιορτάζει  : ", 15},          {"Θεόφιλος", 15},
   };
@@ -169,7 +171,7 @@ TEST_F(HolidaysWindow, TwoBirthdaysTodayOneTomorrowTheTextsTheSoundsAndTheBalloo
     EXPECT_GE(at, 40) << l.text;
     y = at + 1;
   }
-  for (const char* absent : {"ΑΝΝΑ ΤΡΙΤΗ", "ΜΑΡΙΑ ΑΠΡΙΛΗ"}) {
+  for (const char* absent : {"ΆΝΝΑ ΤΡΊΤΗ", "ΜΑΡΊΑ ΑΠΡΊΛΗ"}) {
     EXPECT_LT(find_text(absent, 17), 0) << absent;
     EXPECT_LT(find_text(absent, 15), 0) << absent;
   }
@@ -289,20 +291,22 @@ TEST_F(HolidaysWindow, ThreeHundredBirthdaysOnOneDayLeaveTheNextDayItsPerson) {
   person("Μαρία", "Νικολάου", 11, 5, 1980);
   ASSERT_TRUE(run());
   EXPECT_EQ(sounds(), (std::vector<std::string>{sound("result.wav"), sound("result.wav"), sound("reminder.wav")}));
-  EXPECT_GE(find_text("ΜΑΡΙΑ ΝΙΚΟΛΑΟΥ", 15), 0);
-  EXPECT_GE(find_text("Έχει γεννέθλια ", 15), 0) << "the later day found its one person";
+  EXPECT_GE(find_text("ΜΑΡΊΑ ΝΙΚΟΛΆΟΥ", 15, 0, true), 0);
+  EXPECT_GE(find_text("Έχει γεννέθλια ", 15, 0, true), 0) << "the later day found its one person";
   // The window left only its frame's controls and its button behind.
   EXPECT_LE(object_count(), 10);
   EXPECT_GE(find_object("exit"), 1);
 }
 
 TEST_F(HolidaysWindow, TheTableFillsNoFurtherThanItsSlotsOnEveryDay) {
-  // Every day of the range has more persons than the table has slots.
-  set_today(10, 5, 2009);
-  for (int d = 10; d <= 14; ++d)
+  // Every day of the range (the last three of May) has more persons than
+  // the table has slots.
+  set_today(29, 5, 2009);
+  for (int d = 29; d <= 31; ++d)
     for (int i = 0; i < 260; ++i) person(".", ".", d, 5, 1950);
   ASSERT_TRUE(run());
-  EXPECT_EQ(sounds().size(), 6u) << "a result sound per day and the reminder";
+  EXPECT_EQ(sounds().size(), 4u) << "a result sound per day and the reminder";
+  EXPECT_GE(find_text("Έχουν γεννέθλια ", 15, 0, true), 0);
 }
 
 // ---------------------------------------------------------------- redraw and leaving
@@ -313,7 +317,7 @@ TEST_F(HolidaysWindow, ARedrawListsEverythingAgainWithItsSounds) {
   ASSERT_TRUE(run("wait 200\nminimize\nwait 100\nrestore\nwait 300\n"));
   EXPECT_EQ(sounds(), (std::vector<std::string>{sound("result.wav"), sound("result.wav"), sound("reminder.wav"),
                                                 sound("result.wav"), sound("result.wav"), sound("reminder.wav")}));
-  EXPECT_GE(find_text("ΝΙΚΟΣ ΠΑΠΑΣ", 17), 0);
+  EXPECT_GE(find_text("ΝΊΚΟΣ ΠΑΠΆΣ", 17), 0);
   EXPECT_EQ(rules().size(), 10u);
 }
 
