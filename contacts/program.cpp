@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "contacts/person_index.h"
 #include "contacts/program_folder.h"
 #include "contacts/run_state.h"
 #include "gui/objects.h"
@@ -73,6 +74,7 @@ void main_program(const std::vector<std::string>& words) {
   set_gui_parameter(1, 1);
   set_gui_parameter(4, 2);
   blit_picture_centred("dezur_logo");
+  check_database_map();
 
   // The command-line words, in order; "holidays" and "pasxa" end the run
   // after their one screen.

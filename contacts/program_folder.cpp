@@ -190,8 +190,7 @@ void truncate_file(std::string_view name) {
 
 bool erase_file(std::string_view name) {
   if (!file_exists(name)) return true;
-  if (std::remove(host::native_path(name).c_str()) != 0)
-    run_time_error(5, "the file " + std::string(name) + " cannot be erased");
+  std::remove(host::native_path(name).c_str());
   return !file_exists(name);
 }
 

@@ -64,6 +64,8 @@ std::string quote_command_argument(std::string_view arg);
 bool file_exists(std::string_view name);
 bool create_empty_file(std::string_view name);
 void truncate_file(std::string_view name);
+// True when the file is gone afterwards (or never existed); false, and the
+// program goes on, when it cannot be erased.
 bool erase_file(std::string_view name);
 std::int64_t file_size(std::string_view name);
 // Copies the source byte for byte. Equal names (ASCII case ignored) are
