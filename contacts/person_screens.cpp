@@ -8,6 +8,7 @@
 #include "contacts/person_search.h"
 #include "contacts/persons.h"
 #include "contacts/program_folder.h"
+#include "contacts/screens.h"
 #include "gui/event_turn.h"
 #include "gui/objects.h"
 #include "gui/painters.h"
@@ -64,11 +65,8 @@ std::string cut_to_width(const std::string& text, int width) {
 // Starts a screen: an empty table, black comments, the window object drawn
 // and taken out of the table again (its frame and controls stay).
 void open_frame(const char* title, int x2, int y2) {
-  reset_objects(0);
   set_comment_colour(make_colour(0, 0, 0), "comment");
-  create_object("main_window", "window", title, "", "", "", 0, 0, x2, y2);
-  draw_all_objects();
-  delete_object("main_window", "NAME");
+  draw_screen_frame(title, 0, 0, x2, y2);
 }
 // The same for a trial build that only measures: nothing is drawn.
 void open_trial_frame(const char* title, int x2, int y2) {
@@ -372,7 +370,7 @@ void find_persons_window() {
       if (search_persons(0, query, custom_field_count())) return;
       message_box("No results", "No matching results for your query", "OK", "I", "");
       build_find_persons();
-      redraw_requested();  // the box's own request
+      drop_redraw_request();  // raised by the box itself
     } else if (exit_requested()) {
       return;
     } else if (redraw_requested()) {
@@ -394,7 +392,7 @@ bool new_person_window() {
       message_box("Η καταχώρηση δεν δημιουργήθηκε.."_cp, "Η καταχώρηση δεν δημιουργήθηκε.."_cp, "OK", "!", "");
       // The typed texts come back; the code is read anew.
       build_new_person(name, surname);
-      redraw_requested();  // raised by the boxes themselves
+      drop_redraw_request();  // raised by the boxes themselves
     } else if (exit_requested()) {
       return false;
     } else if (redraw_requested()) {

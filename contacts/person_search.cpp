@@ -7,7 +7,7 @@
 #include "contacts/person_screens.h"
 #include "contacts/persons.h"
 #include "contacts/program_folder.h"
-#include "gui/flash.h"
+#include "contacts/screens.h"
 #include "gui/objects.h"
 #include "gui/painters.h"
 #include "gui/event_turn.h"
@@ -18,7 +18,6 @@
 namespace {
 
 const char* const kIndexFile = "Database\\map.map";
-const char* const kPageFlashFile = "query_interaction";
 
 // The window's inside: every object of a page ends at or before these.
 constexpr int kRightEdge = 639;
@@ -169,11 +168,8 @@ bool search_silent() { return st().silent; }
 void init_person_search() { st() = State{}; }
 
 void open_search_results_window() {
-  reset_objects(0);
   set_comment_colour(make_colour(0, 0, 0), "comment");
-  create_object("main_window", "window", "Teldrum , Find Person", "", "", "", 0, 0, 640, 480);
-  draw_all_objects();
-  delete_object("main_window", "NAME");
+  draw_screen_frame("Teldrum , Find Person", 0, 0, 640, 480);
 }
 
 bool search_persons(int start, const PERSONQUERY& query, int custom_count) {
@@ -219,10 +215,13 @@ void search_results_loop() {
       } else if (same_text(word, "selection")) {
         const std::string file = field_text(3);
         load_person(file);
-        flash_objects(kPageFlashFile);
+        // The page is kept while the person is open. A page that could not
+        // be kept is made anew afterwards (and the failure, told once, is
+        // remembered until the file is deleted).
+        const bool kept = save_flash_file(QUERY_INTERACTION_FILE);
         open_person_window();
         open_search_results_window();
-        if (!deflash_objects(kPageFlashFile)) {
+        if (!read_flash_file(QUERY_INTERACTION_FILE)) {
           // The kept page could not be read back: the page is made anew.
           FileHandle index = file_open_read(kIndexFile);
           if (index) {
@@ -231,7 +230,7 @@ void search_results_loop() {
           }
         }
         draw_all_objects();
-        erase_file(kPageFlashFile);
+        if (kept) delete_flash_file(QUERY_INTERACTION_FILE);
       }
     }
     clear_activated_object();

@@ -26,6 +26,7 @@
 #include "gui/start.h"
 #include "host/cp1253.h"
 #include "host/display.h"
+#include "pictures/picture_table.h"
 
 namespace screens_test {
 
@@ -106,6 +107,7 @@ class ScreensTest : public ProgramFolderTest {
       ended = true;
     }
     last_transcript_ = host::transcript_lines();
+    last_frame_ = host::framebuffer().pixels;
     reopen();
     host::transcript_clear();
     return ended;
@@ -120,6 +122,7 @@ class ScreensTest : public ProgramFolderTest {
   std::vector<std::string> boxes_seen() const { return transcript_lines_starting("box "); }
 
   // ------------------------------------------------------------ objects
+ public:
   static Box box(const std::string& name) {
     const OBJECTDATA& o = object_data(find_object(name));
     return {o.X1, o.Y1, o.X2, o.Y2};
@@ -159,6 +162,7 @@ class ScreensTest : public ProgramFolderTest {
   }
 
   // ------------------------------------------------------------ persons
+ protected:
   // A person file as the writer of the program writes it.
   void put_person(const std::string& file, const std::vector<std::string>& lines_utf8) const {
     std::vector<std::string> lines;
@@ -176,7 +180,11 @@ class ScreensTest : public ProgramFolderTest {
     for (size_t i = 0; i < names_utf8.size(); ++i) set_custom_category(static_cast<int>(i + 1), cp(names_utf8[i]));
   }
 
+  // The window's pixels as the last run left them.
+  const std::vector<Colour>& last_frame() const { return last_frame_; }
+
   std::vector<std::string> last_transcript_;
+  std::vector<Colour> last_frame_;
 };
 
 }  // namespace screens_test
