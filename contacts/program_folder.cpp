@@ -114,7 +114,9 @@ std::string document_editor_path() {
 
 std::string browser_path() { return kBrowser; }
 
-std::string packer_page_address() { return std::string(kMakerServer) + "/products/kavropack.html"; }
+std::string maker_page_address(std::string_view path) { return std::string(kMakerServer) + std::string(path); }
+
+std::string packer_page_address() { return maker_page_address("/products/kavropack.html"); }
 
 bool open_in_browser(std::string_view target) {
   std::string line = quote_argument(browser_path()) + " " + quote_argument(target);

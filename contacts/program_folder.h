@@ -34,6 +34,9 @@ void set_packer_path(std::string_view path);
 // that tells how to install one) the plain text editor.
 std::string document_editor_path();
 std::string browser_path();
+// An address on the maker's web server (the one server setting): the path
+// begins with "/".
+std::string maker_page_address(std::string_view path);
 // The address of the packer's page on the maker's web server.
 std::string packer_page_address();
 
