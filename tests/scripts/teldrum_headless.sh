@@ -12,7 +12,8 @@ cp -r "$src/data/." "$tmp/"
 mkdir -p "$tmp/KavroPack"
 cp "$build/packer" "$tmp/KavroPack/KavroPack.exe"
 cd "$tmp"
-export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt"
+# a fixed day without an announced name day, so no celebrants box asks
+export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt" TELDRUM_DATE="2009-03-07 12:00:00"
 # The first run asks whether it is one and makes the persons index.
 printf 'answer yes\n' >script.txt
 TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
