@@ -6,6 +6,7 @@
 #include "contacts/fields.h"
 #include "contacts/holidays.h"
 #include "contacts/main_menu.h"
+#include "contacts/namedays.h"
 #include "contacts/person_index.h"
 #include "contacts/persons.h"
 #include "contacts/program_folder.h"
@@ -39,10 +40,6 @@ void holidays_mode() {
   holidays_window();
   set_window_topmost(false);
 }
-
-// "pasxa": only the box with the date of Easter and the movable feasts; it
-// shows once the name days' movable-feasts text is built.
-void easter_box() {}
 
 [[noreturn]] void shut_down() {
   shutdown_state_write();
@@ -88,6 +85,9 @@ void main_program(const std::vector<std::string>& words) {
   set_gui_parameter(4, 2);
   blit_picture_centred("dezur_logo");
   check_database_map();
+  // Today's celebrants, in every mode, before the words are read.
+  load_name_days();
+  show_todays_name_days();
 
   // The command-line words, in order, each tested against all three; a
   // mode ends the run after its one screen, and later words are not read.
@@ -98,7 +98,7 @@ void main_program(const std::vector<std::string>& words) {
       shut_down();
     }
     if (same_text(word, "pasxa")) {
-      easter_box();
+      message_box("Pasxa", movable_feasts_text(), "OK", "", "");
       shut_down();
     }
   }
