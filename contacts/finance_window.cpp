@@ -159,7 +159,7 @@ bool add_transaction() {
   screen.shown = typed;
   const std::string label = object_value("label"), person = object_value("person"), tags = object_value("tags"),
                     amount = object_value("amount"), kind = object_value("move");
-  const std::string refusal = finance_entry_refusal(label, person, tags, amount, typed.day, typed.month, typed.year);
+  const std::string refusal = finance_entry_refusal(label, person, tags, amount, kind, typed.day, typed.month, typed.year);
   if (!refusal.empty()) {
     notice(refusal);
     return false;
@@ -179,15 +179,17 @@ bool add_transaction() {
 }  // namespace
 
 std::string finance_entry_refusal(std::string_view label, std::string_view person, std::string_view tags,
-                                  std::string_view amount, std::int32_t day, std::int32_t month,
-                                  std::int32_t year) {
+                                  std::string_view amount, std::string_view kind, std::int32_t day,
+                                  std::int32_t month, std::int32_t year) {
   if (breaks_line(label) || breaks_line(person) || breaks_line(tags) || breaks_line(amount))
     return "Η συναλλαγή δεν καταχωρήθηκε.\nΤο ποσό, το Πρός/Από, η Ετικέτα και τα Tags δεν μπορούν να "
            "περιέχουν τους χαρακτήρες ( ) , ούτε αλλαγές γραμμής ή στηλοθέτες."_cp;
   if (!valid_amount(amount))
     return "Η συναλλαγή δεν καταχωρήθηκε.\nΤο ποσό πρέπει να είναι ακέραιος αριθμός ευρώ, για παράδειγμα 12 ή "
            "-12, χωρίς υποδιαστολή."_cp;
-  if (transaction_line(label, person, tags, amount, "1", day, month, year).size() > MAX_FIELD_LINE)
+  if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4')
+    return "Η συναλλαγή δεν καταχωρήθηκε.\nΔιαλέξτε το είδος της: έξοδα, έσοδα, χρέος ή δανεισμός."_cp;
+  if (transaction_line(label, person, tags, amount, kind, day, month, year).size() > MAX_FIELD_LINE)
     return "Η συναλλαγή δεν καταχωρήθηκε.\nΤα κείμενά της είναι πολύ μεγάλα: όλα μαζί πρέπει να χωρούν σε "
            "1024 χαρακτήρες."_cp;
   load_day_transactions(day, month, year);
@@ -236,6 +238,13 @@ void finance_window() {
 
 // ---------------------------------------------------------------- graph and list
 
+namespace {
+// The right edge of what the window's frame leaves inside, at least x2.
+int content_right(int x2) {
+  return std::max(x2, window_width() - 1 - std::max(0, int(window_piece_sizes().middleright_w)));
+}
+}  // namespace
+
 std::int64_t scale_value(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
   if (d == 0) return 0;
   return (b - a) * c / d;
@@ -262,8 +271,7 @@ void draw_month_graph(int x1, int y1, int x2, int y2, int, std::int32_t, std::in
   // never shows through another.
   const Colour window = gui_colour(1);
   fill_rectangle(x1, y1, x2, y2, window, window);
-  const int band_right = window_width() - 1 - std::max(0, int(window_piece_sizes().middleright_w));
-  fill_rectangle(x1, summary_y, std::max(x2, band_right), summary_y + h, window, window);
+  fill_rectangle(x1, summary_y, content_right(x2), summary_y + h, window, window);
 
   draw_rectangle(x1, y1, x2, y2, rgb(0, 0, 0));
   draw_line(x1 + 5, y1 + 5, x1 + 5, y2 - 5, rgb(255, 0, 0));
@@ -330,6 +338,10 @@ void draw_day_transactions(int x1, int y1, int x2, int y2, std::int32_t day, std
                            std::int32_t year) {
   const int h = text_height("A");
   const Colour remembered = text_colour();
+  // The list's area starts from the window colour too: its lines may run
+  // a little past the box, and another day's must not show there.
+  const Colour window = gui_colour(1);
+  fill_rectangle(x1, y1 - h - 2, content_right(x2), y2, window, window);
   load_day_transactions(day, month, year);
   const int count = transaction_count();
   if (count > 0) {
