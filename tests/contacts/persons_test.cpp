@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "persons_fixture.h"
+#include "platform/cp_text.h"
 
 namespace persons_test {
 namespace {
@@ -147,8 +148,7 @@ TEST_F(PersonFile, RecordsToExactBytes) {
          p.SURNAME = cp("Παπάς");
          p.AREA = cp("Ζάκυνθος ΐΰ");
        },
-       "NAME(\xCD\xDF\xEA\xEF\xF2)\r\nSURNAME(\xD0\xE1\xF0\xDC\xF2)\r\nAREA(\xC6\xDC\xEA\xF5\xED\xE8\xEF\xF2 "
-       "\xC0\xE0)\r\nBIRTH(0|0|0)\r\n"},
+       "NAME(Νίκος)\r\nSURNAME(Παπάς)\r\nAREA(Ζάκυνθος ΐΰ)\r\nBIRTH(0|0|0)\r\n"_cp},
   };
   for (const Case& c : cases) {
     clear_person();
