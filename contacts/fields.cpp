@@ -258,6 +258,10 @@ std::string field_text(int number) { return field_in_range(number) ? field_texts
 
 std::int32_t field_value(int number) { return field_in_range(number) ? field_values[number - 1] : 0; }
 
+std::string_view field_view(int number) {
+  return field_in_range(number) ? std::string_view(field_texts[number - 1]) : std::string_view();
+}
+
 void set_field_separator(int number, char separator) {
   if (number >= 1 && number <= 4) separators[number - 1] = separator;
 }

@@ -34,6 +34,9 @@ int split_fields(std::string_view line);
 // answers '' and 0.
 std::string field_text(int number);
 std::int32_t field_value(int number);
+// The text of a field without a copy; valid until the next split or change
+// of that field.
+std::string_view field_view(int number);
 // Separator 1..4; other numbers are ignored.
 void set_field_separator(int number, char separator);
 void set_field_separator2(char separator);

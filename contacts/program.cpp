@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "contacts/namedays.h"
+#include "contacts/person_index.h"
 #include "contacts/program_folder.h"
 #include "contacts/run_state.h"
 #include "gui/objects.h"
@@ -73,13 +75,20 @@ void main_program(const std::vector<std::string>& words) {
   set_gui_parameter(1, 1);
   set_gui_parameter(4, 2);
   blit_picture_centred("dezur_logo");
+  check_database_map();
+  // Today's celebrants, in every mode, before the words are read.
+  load_name_days();
+  show_todays_name_days();
 
   // The command-line words, in order; "holidays" and "pasxa" end the run
   // after their one screen.
   for (const std::string& word : words) {
     if (same_text(word, "delay")) delay_ms(10000);
     if (same_text(word, "holidays")) shut_down();
-    if (same_text(word, "pasxa")) shut_down();
+    if (same_text(word, "pasxa")) {
+      message_box("Pasxa", movable_feasts_text(), "OK", "", "");
+      shut_down();
+    }
   }
   normal_run();
   shut_down();

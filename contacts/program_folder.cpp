@@ -114,7 +114,9 @@ std::string document_editor_path() {
 
 std::string browser_path() { return kBrowser; }
 
-std::string packer_page_address() { return std::string(kMakerServer) + "/products/kavropack.html"; }
+std::string maker_page_address(std::string_view path) { return std::string(kMakerServer) + std::string(path); }
+
+std::string packer_page_address() { return maker_page_address("/products/kavropack.html"); }
 
 bool open_in_browser(std::string_view target) {
   std::string line = quote_argument(browser_path()) + " " + quote_argument(target);
@@ -190,8 +192,7 @@ void truncate_file(std::string_view name) {
 
 bool erase_file(std::string_view name) {
   if (!file_exists(name)) return true;
-  if (std::remove(host::native_path(name).c_str()) != 0)
-    run_time_error(5, "the file " + std::string(name) + " cannot be erased");
+  std::remove(host::native_path(name).c_str());
   return !file_exists(name);
 }
 

@@ -34,6 +34,9 @@ void set_packer_path(std::string_view path);
 // that tells how to install one) the plain text editor.
 std::string document_editor_path();
 std::string browser_path();
+// An address on the maker's web server (the one server setting): the path
+// begins with "/".
+std::string maker_page_address(std::string_view path);
 // The address of the packer's page on the maker's web server.
 std::string packer_page_address();
 
@@ -64,6 +67,8 @@ std::string quote_command_argument(std::string_view arg);
 bool file_exists(std::string_view name);
 bool create_empty_file(std::string_view name);
 void truncate_file(std::string_view name);
+// True when the file is gone afterwards (or never existed); false, and the
+// program goes on, when it cannot be erased.
 bool erase_file(std::string_view name);
 std::int64_t file_size(std::string_view name);
 // Copies the source byte for byte. Equal names (ASCII case ignored) are

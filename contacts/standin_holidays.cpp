@@ -1,5 +1,4 @@
-// Stand-ins until the holidays and about windows exist: each returns at once.
+// Stand-in until the holidays window exists: it returns at once.
 #include "contacts/holidays.h"
 
 void holidays_window() {}
-void about_window() {}

@@ -396,7 +396,12 @@ void click_step(int index) {
 void gui_event_turn() {
   ToolkitState& st = toolkit_state();
   const bool moved = poll_mouse();
-  if (!moved && st.key_input_enabled) handle_key(poll_key());
+  if (!moved) {
+    if (st.key_input_enabled)
+      handle_key(poll_key());
+    else
+      pump_step_nonblocking();  // the window is served; a key that comes stays pending
+  }
 
   const int hovered = st.hovered_object;
   if (hovered == 0) {
@@ -510,6 +515,9 @@ void press_object_by_key(const std::string& name) {
   st.hovered_object = index;
   draw_object(old);
 }
+
+void set_key_input(bool on) { toolkit_state().key_input_enabled = on; }
+bool key_input() { return toolkit_state().key_input_enabled; }
 
 // ---------------------------------------------------------------- pointer and hover
 

@@ -41,6 +41,12 @@ std::string focused_object_name();
 // Makes the named object the hovered one and presses it in this turn as a
 // left click would. Nothing for '' or a name no object has.
 void press_object_by_key(const std::string& name);
+// The turn reads a key only while key input is on; every new screen
+// (reset_objects) switches it on. A screen that reads keys itself between
+// turns switches it off, so that the turn leaves typed keys pending for the
+// screen's own poll_key.
+void set_key_input(bool on);
+bool key_input();
 
 // ---------------------------------------------------------------- pointer and hover
 int last_mouse_x();

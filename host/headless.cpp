@@ -401,7 +401,8 @@ class HeadlessBackend : public detail::Backend {
     st().pointer_y = y;
   }
   void move_window(int, int) override {}
-  void set_topmost(bool) override {}
+  // Nothing on screen shows it here, so the transcript does.
+  void set_topmost(bool on) override { transcript(on ? "topmost on" : "topmost off"); }
   void minimize() override {}
   void set_title(const std::string&) override {}
   void set_shape(const Region*) override {}

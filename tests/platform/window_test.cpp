@@ -265,3 +265,22 @@ TEST_F(WindowProcedure, CursorFilesAreFoundWithoutRegardToCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowProcedure, TopmostChangesShowInTheTranscript) {
+  host::transcript_clear();
+  set_window_topmost(true);
+  set_window_topmost(false);
+  const std::vector<std::string> expected = {"topmost on", "topmost off"};
+  EXPECT_EQ(host::transcript_lines(), expected);
+}
+
+TEST_F(WindowProcedure, TopmostWithoutAWindowDoesNothing) {
+  close_graphics_window();
+  host::transcript_clear();
+  set_window_topmost(true);
+  EXPECT_TRUE(host::transcript_lines().empty());
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Teldrum on the headless backend: an empty script ends with exit code 0;
+# Teldrum on the headless backend: the first run makes the persons index
+# after its question; an empty script ends with exit code 0;
 # the word "DeLaY" waits ten seconds of virtual time and still ends within
 # a second of real time; leaving normally runs the shut-down steps.
 set -euo pipefail
@@ -11,10 +12,17 @@ cp -r "$src/data/." "$tmp/"
 mkdir -p "$tmp/KavroPack"
 cp "$build/packer" "$tmp/KavroPack/KavroPack.exe"
 cd "$tmp"
-export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt"
-: >script.txt
+# a fixed day without an announced name day, so no celebrants box asks
+export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt" TELDRUM_DATE="2009-03-07 12:00:00"
+# The first run asks whether it is one and makes the persons index.
+printf 'answer yes\n' >script.txt
 TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
 grep -qx "exit 0" transcript.txt
+grep -q '^box caption="No Database Map".*answer=yes' transcript.txt
+[ -f Database/map.map ] && [ ! -s Database/map.map ]
+[ "$(cat database.dat)" = $'0\r' ]
+[ ! -e Database/empty.txt ]
+: >script.txt
 
 rm -f transcript.txt boot
 start=$(date +%s%N)

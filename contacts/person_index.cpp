@@ -1,0 +1,338 @@
+// The persons index, the codes, creating and deleting persons. One module
+// state: the name of the person file created last.
+#include "contacts/person_index.h"
+
+#include <string>
+#include <vector>
+
+#include "contacts/fields.h"
+#include "contacts/persons.h"
+#include "contacts/program_folder.h"
+#include "platform/cp_text.h"
+#include "platform/files.h"
+#include "platform/kavrounit.h"
+
+namespace {
+
+const char* const CODES_FILE = "database.dat";
+const char* const INDEX_FILE = "Database\\map.map";
+const char* const INDEX_COPY = "Database\\map2.map";
+const char* const PLACEHOLDER_FILE = "Database\\empty.txt";
+const char* const PERSON_FOLDER = "Database\\";
+// A file name holds at most this many bytes on disk.
+constexpr std::size_t MAX_FILE_NAME_BYTES = 255;
+
+std::string created_last;
+
+// ---------------------------------------------------------------- codes
+
+enum class Stored { missing, valid, damaged };
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first whole number of "database.dat": blanks and line ends before it
+// are skipped, and it must end at a blank, a line end or the file's end.
+Stored read_stored_code(std::int64_t& code) {
+  code = 0;
+  std::string bytes;
+  if (!file_read_all(CODES_FILE, bytes)) return Stored::missing;
+  std::size_t i = 0;
+  while (i < bytes.size() && is_blank(bytes[i])) ++i;
+  bool negative = false;
+  if (i < bytes.size() && (bytes[i] == '-' || bytes[i] == '+')) negative = bytes[i++] == '-';
+  std::size_t digits = 0;
+  std::int64_t value = 0;
+  for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9'; ++i, ++digits) {
+    value = value * 10 + (bytes[i] - '0');
+    if (value > 2147483648LL) return Stored::damaged;
+  }
+  if (digits == 0 || (i < bytes.size() && !is_blank(bytes[i]))) return Stored::damaged;
+  if (negative) value = -value;
+  if (value > 2147483647LL || value < -2147483648LL) return Stored::damaged;
+  code = value;
+  return Stored::valid;
+}
+
+bool write_code(std::int64_t code) { return file_write_atomic(CODES_FILE, std::to_string(code) + "\r\n"); }
+
+// The code a person file name ends in ("..._41.dat" gives 41), 0 when it
+// ends in none.
+std::int64_t code_of_file_name(std::string_view name) {
+  if (name.size() < 4 || !same_text(name.substr(name.size() - 4), ".dat")) return 0;
+  std::size_t end = name.size() - 4, start = end;
+  while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9' && end - start < 10) --start;
+  if (start == end || start == 0 || name[start - 1] != '_') return 0;
+  std::int64_t code = 0;
+  for (std::size_t i = start; i < end; ++i) code = code * 10 + (name[i] - '0');
+  return code <= 2147483647LL ? code : 0;
+}
+
+// ---------------------------------------------------------------- the index
+
+bool read_index_lines(std::string_view path, std::vector<std::string>& lines) {
+  lines.clear();
+  FileHandle f = file_open_read(path);
+  if (!f) return false;
+  std::string line;
+  while (file_read_line(f, line)) lines.push_back(line);
+  file_close(f);
+  return true;
+}
+
+bool listed(const std::vector<std::string>& lines, std::string_view file) {
+  for (const std::string& l : lines)
+    if (same_text(l, file)) return true;
+  return false;
+}
+
+// The index without every line equal to the file name, CR LF lines.
+std::string index_without(const std::vector<std::string>& lines, std::string_view file) {
+  std::string out;
+  for (const std::string& l : lines) {
+    if (same_text(l, file)) continue;
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void problem_box(const std::string& text) { message_box("Πρόβλημα"_cp, text, "OK", "", ""); }
+
+void notice_box(const std::string& text) { message_box(" ", text, "OK", "I", ""); }
+
+// When a person listed in the index carries a code above the stored one,
+// a creation ended before its code was written: the code is written now.
+void catch_up_stored_code() {
+  std::int64_t stored = 0;
+  if (read_stored_code(stored) == Stored::damaged) return;
+  std::vector<std::string> lines;
+  if (!read_index_lines(INDEX_FILE, lines)) return;
+  std::int64_t highest = 0;
+  for (const std::string& l : lines) {
+    std::int64_t c = code_of_file_name(l);
+    if (c > highest) highest = c;
+  }
+  if (highest > stored) write_code(highest);
+}
+
+// ---------------------------------------------------------------- creating
+
+// The four lines a new person's file holds.
+std::string new_person_file(std::string_view code, std::string_view name, std::string_view surname) {
+  std::string out = "CODE(";
+  out.append(code);
+  out += ")\r\nNAME(";
+  out.append(name);
+  out += ")\r\nSURNAME(";
+  out.append(surname);
+  out += ")\r\n";
+  out += "COUNTRY(Ελλάδα)"_cp;
+  out += "\r\n";
+  return out;
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// The bytes a name takes on disk, where every byte above 127 of the code
+// page becomes up to three.
+std::size_t bytes_on_disk(std::string_view name) {
+  std::size_t n = 0;
+  for (char c : name) n += static_cast<unsigned char>(c) < 128 ? 1 : 3;
+  return n;
+}
+
+// What the name and surname hold beyond the nine characters of the
+// file-name notice: the notice that refuses them, '' when nothing.
+std::string more_refused_characters(std::string_view name, std::string_view surname) {
+  bool open = false, close = false, comma = false, control = false, dot = false;
+  for (std::string_view t : {name, surname}) {
+    if (!t.empty() && t[0] == '.') dot = true;
+    for (char c : t) {
+      if (static_cast<unsigned char>(c) < 32) control = true;
+      else if (c == '(') open = true;
+      else if (c == ')') close = true;
+      else if (c == ',') comma = true;
+    }
+  }
+  if (!open && !close && !comma && !control && !dot) return std::string();
+  std::string out;
+  if (open || close || comma) {
+    out += "Απαγορεύεται η χρήση των χαρακτήρων"_cp;
+    if (open) out += " (";
+    if (close) out += " )";
+    if (comma) out += " ,";
+    out += " στο όνομα και το επώνυμο!"_cp;
+  }
+  if (control) {
+    if (!out.empty()) out += '\n';
+    out += "Το όνομα και το επώνυμο δεν μπορούν να περιέχουν αλλαγή γραμμής ή στηλοθέτη."_cp;
+  }
+  if (dot) {
+    if (!out.empty()) out += '\n';
+    out += "Το όνομα και το επώνυμο δεν μπορούν να αρχίζουν με τελεία."_cp;
+  }
+  out += "\nΑφαιρέστε τους για να γίνει η καταχώρηση."_cp;
+  return out;
+}
+
+// Removes a person that was just listed: its index line and its file.
+// False when either stays.
+bool undo_creation(std::string_view file) {
+  std::vector<std::string> lines;
+  bool ok = read_index_lines(INDEX_FILE, lines);
+  if (ok && listed(lines, file)) ok = file_write_atomic(INDEX_FILE, index_without(lines, file));
+  std::string path = std::string(PERSON_FOLDER) + std::string(file);
+  if (!erase_file(path)) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- codes
+
+std::int32_t next_person_code() {
+  std::int64_t stored = 0;
+  switch (read_stored_code(stored)) {
+    case Stored::missing: return 1;
+    case Stored::damaged: return 0;
+    case Stored::valid: break;
+  }
+  std::int64_t next = stored + 1;
+  if (next <= 0) return 1;
+  if (next > 2147483647LL) return 0;  // no code is left to give
+  return static_cast<std::int32_t>(next);
+}
+
+std::int32_t commit_person_code() {
+  std::int32_t code = next_person_code();
+  if (code > 0 && write_code(code)) return code;
+  std::string text = "Δεν ήταν δυνατή η εγγραφή του κωδικού στο database.dat."_cp;
+  if (!created_last.empty()) {
+    bool undone = undo_creation(created_last);
+    text += undone ? "\nΗ καταχώρηση του "_cp + created_last + " αναιρέθηκε."_cp
+                   : "\nΗ καταχώρηση του "_cp + created_last + " δεν ήταν δυνατό να αναιρεθεί."_cp;
+    created_last.clear();
+  }
+  problem_box(text);
+  return 0;
+}
+
+// ---------------------------------------------------------------- the index
+
+void check_database_map() {
+  if (file_exists(INDEX_FILE)) {
+    catch_up_stored_code();
+    return;
+  }
+  std::string answer = message_box("No Database Map",
+                                   "No contacts map was found..\nIs this the first run of the program on this machine?",
+                                   "YES/NO", "?", "");
+  if (answer != "yes") return;
+  if (!create_empty_file(INDEX_FILE)) problem_box("Δεν ήταν δυνατή η δημιουργία του Database\\map.map"_cp);
+  std::int64_t stored = 0;
+  if (read_stored_code(stored) != Stored::valid && !write_code(0))
+    problem_box("Δεν ήταν δυνατή η δημιουργία του database.dat"_cp);
+  if (!erase_file(PLACEHOLDER_FILE)) problem_box("Δεν ήταν δυνατή η διαγραφή του Database\\empty.txt"_cp);
+}
+
+// ---------------------------------------------------------------- persons
+
+std::string person_file_name(std::string_view code, std::string_view name, std::string_view surname) {
+  std::string whole(name);
+  whole += '_';
+  whole.append(surname);
+  whole += '_';
+  whole.append(code);
+  whole += ".dat";
+  return greek_to_latin(whole);
+}
+
+bool create_person(std::string_view code, std::string_view name, std::string_view surname) {
+  if (code.empty() || name.size() < 3 || surname.size() < 3) {
+    notice_box("Τα πεδία όνομα και επίθετο δεν μπορούν να είναι κενά"_cp);
+    return false;
+  }
+  if (!is_valid_filename(name) || !is_valid_filename(surname) || name.find('"') != std::string_view::npos ||
+      surname.find('"') != std::string_view::npos) {
+    notice_box(std::string("Απαγορεύεται η χρήση των χαρακτήρων / \\ * ? : "_cp) + "\"" +
+               " > < | στο όνομα και το επώνυμο!\nΑφαιρέστε τους για να γίνει η καταχώρηση.\nTip: Σε περιπτώσεις όπως πχ Κων/νος γράψτε Κωνσταντίνος.."_cp);
+    return false;
+  }
+  std::string more = more_refused_characters(name, surname);
+  if (!more.empty()) {
+    notice_box(more);
+    return false;
+  }
+  // The code becomes part of a file name: only a code of digits is taken.
+  if (!all_digits(code)) return false;
+  const std::string file = person_file_name(code, name, surname);
+  if (bytes_on_disk(file) > MAX_FILE_NAME_BYTES) {
+    notice_box("Το όνομα και το επώνυμο είναι πολύ μεγάλα για όνομα αρχείου.\nΣυντομεύστε τα για να γίνει η καταχώρηση."_cp);
+    return false;
+  }
+  std::int64_t stored = 0;
+  if (read_stored_code(stored) == Stored::damaged) {
+    notice_box("Το αρχείο database.dat είναι κατεστραμμένο.\nΗ νέα επαφή δεν καταχωρήθηκε."_cp);
+    return false;
+  }
+  std::vector<std::string> lines;
+  if (!read_index_lines(INDEX_FILE, lines)) return false;
+
+  const std::string path = std::string(PERSON_FOLDER) + file;
+  const std::string contents = new_person_file(code, name, surname);
+  bool wrote = false;
+  if (file_exists(path) || file_is_folder(path)) {
+    // Only the very file this creation writes, left unlisted by a creation
+    // that stopped before the index took it, is taken over.
+    std::string existing;
+    if (!file_read_all(path, existing) || existing != contents || listed(lines, file)) {
+      notice_box("Υπάρχει ήδη αρχείο επαφής με το όνομα "_cp + file + ".\nΗ νέα επαφή δεν καταχωρήθηκε."_cp);
+      return false;
+    }
+  } else {
+    if (!file_write_atomic(path, contents)) return false;
+    wrote = true;
+  }
+
+  std::string index;
+  bool ok = file_read_all(INDEX_FILE, index);
+  if (ok) {
+    if (!index.empty() && index.back() != '\n') index += "\r\n";
+    index += file;
+    index += "\r\n";
+    ok = file_write_atomic(INDEX_FILE, index);
+  }
+  if (!ok) {
+    if (wrote && !erase_file(path))
+      notice_box("Η επαφή δεν καταχωρήθηκε και το αρχείο "_cp + file + " δεν ήταν δυνατό να διαγραφεί."_cp);
+    return false;
+  }
+  created_last = file;
+  return true;
+}
+
+std::string last_created_person_file() { return created_last; }
+
+bool delete_person(std::string_view file) {
+  if (!is_person_file_name(file)) return false;
+  const std::string folder = program_folder();
+  const std::string index_path = folder + INDEX_FILE;
+  std::vector<std::string> lines;
+  if (!read_index_lines(index_path, lines)) {
+    int error = file_exists(index_path) ? 5 : 2;
+    message_box(" ", "File Error " + std::to_string(error) + " ( `" + index_path + "` )", "OK", "", "");
+    return false;
+  }
+  const std::string copy_path = folder + INDEX_COPY;
+  if (!file_write_atomic(copy_path, index_without(lines, file))) return false;
+  if (!copy_file(copy_path, index_path)) return false;
+  erase_file(folder + PERSON_FOLDER + std::string(file));
+  return true;
+}
+
+void person_index_reset() { created_last.clear(); }

@@ -1,0 +1,70 @@
+// The persons index, the person codes, and creating and deleting persons.
+//
+// Every person has a code (a whole number from 1 up), a person file in the
+// folder "Database" and one line in the persons index "Database\map.map",
+// which lists the person files in creation order (CR LF lines). The file
+// "database.dat" holds the last code given out ("0" after the first run).
+// "Database\map2.map" is the copy written while a person is deleted; it
+// stays behind and nothing reads it. The first run deletes the placeholder
+// "Database\empty.txt".
+//
+// The index, "database.dat" and every person file are written through a
+// temporary file renamed over the old one, so each is always its old or its
+// new version. This module also keeps the name of the person file created
+// last, which the person search shares.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// ---------------------------------------------------------------- codes
+// The code the next new person gets: the number in "database.dat" plus 1
+// (1 when the file is missing or the sum is 0 or less). 0 when the file is
+// damaged (empty, or its first word is no whole number): no code can be
+// given then, and create_person refuses.
+std::int32_t next_person_code();
+// Writes next_person_code into "database.dat" and answers it. When that
+// cannot be written, the person created last (its file and its index line)
+// is removed again after a box naming "database.dat", and the answer is 0,
+// so no two persons share a code.
+std::int32_t commit_person_code();
+
+// ---------------------------------------------------------------- the index
+// The start-up check: when "Database\map.map" is missing, asks whether this
+// is the first run; on YES makes the empty index, "database.dat" holding
+// "0" (an existing valid one is kept) and erases "Database\empty.txt", each
+// failure told in its own box. When the index exists and a person it lists
+// carries a code above the one "database.dat" holds (a creation stopped
+// before its code was written), "database.dat" is brought up to that code.
+void check_database_map();
+
+// ---------------------------------------------------------------- persons
+// The person file name: greek_to_latin of name + "_" + surname + "_" + code
+// + ".dat" (Νίκος, Παπάς, 7 give nikos_papas_7.dat).
+std::string person_file_name(std::string_view code, std::string_view name, std::string_view surname);
+
+// Creates a person: checks the texts (each refusal in an information box),
+// writes the person file (CODE, NAME, SURNAME and COUNTRY(Ελλάδα)) and
+// appends its name to the index. True when all of that succeeded; then
+// last_created_person_file names the new file. Refused: an empty code, a
+// name or surname shorter than 3 characters, one holding / \ * ? : < > | or
+// a double quote, or ( ) , or a byte below 32, or beginning with ".", or
+// so long that the file name would pass 255 bytes; a damaged
+// "database.dat"; a person file of that name that exists already (unless it
+// is the very file this creation would write, left unlisted by a creation
+// that stopped, which is then listed). False without a box when the file
+// or the index cannot be written; the new file is then removed again.
+bool create_person(std::string_view code, std::string_view name, std::string_view surname);
+// The person file that create_person made last ('' before any).
+std::string last_created_person_file();
+
+// Deletes a person: rewrites the index without every line equal to the
+// file name (ASCII case ignored), keeps that copy as "map2.map", then
+// erases the person file. True when the index was rewritten (even when the
+// file could not be erased: the person is no longer listed). Without an
+// index a "File Error 2 ( `file` )" box and false; the empty file name (no
+// person current) is refused with false.
+bool delete_person(std::string_view file_name);
+
+// Back to the module's start (tests).
+void person_index_reset();

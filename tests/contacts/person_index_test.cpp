@@ -1,0 +1,424 @@
+// The persons index, the codes, the first-run check, creating and deleting
+// persons.
+#include <string>
+#include <vector>
+
+#include "persons_fixture.h"
+#include "refusing_files.h"
+
+namespace persons_test {
+namespace {
+
+class PersonIndex : public PersonsTest {
+ protected:
+  void TearDown() override {
+    refusing_files::refuse_nothing();
+    PersonsTest::TearDown();
+  }
+  // The boxes shown so far, as "caption|text|buttons|icon" in UTF-8.
+  static std::vector<std::string> shown() {
+    std::vector<std::string> out;
+    for (const std::string& l : boxes()) out.push_back(l);
+    return out;
+  }
+  static bool box_says(const std::string& line, const std::string& utf8_piece) {
+    return line.find(utf8_piece) != std::string::npos;
+  }
+  std::string index() const { return get("map.map"); }
+  std::string codes() const { return read_bytes(folder / "database.dat"); }
+};
+
+const char* const FIRST_MESSAGE = "Τα πεδία όνομα και επίθετο δεν μπορούν να είναι κενά";
+const char* const SECOND_MESSAGE =
+    "Απαγορεύεται η χρήση των χαρακτήρων / \\\\ * ? : \\\" > < | στο όνομα και το επώνυμο!\\nΑφαιρέστε τους για να "
+    "γίνει η καταχώρηση.\\nTip: Σε περιπτώσεις όπως πχ Κων/νος γράψτε Κωνσταντίνος..";
+
+// ---------------------------------------------------------------- codes
+
+TEST_F(PersonIndex, CodesFromTheStoredOne) {
+  struct Case {
+    const char* what;
+    bool present;
+    std::string bytes;
+    int next;
+  };
+  const std::vector<Case> cases = {
+      {"missing", false, "", 1},
+      {"0", true, "0\r\n", 1},
+      {"41", true, "41\r\n", 42},
+      {"-5", true, "-5\r\n", 1},
+      {"blanks and line ends first, no line end after", true, " \r\n\t 41", 42},
+      {"a second word is not read", true, "41 junk\r\n", 42},
+      {"the last code there is", true, "2147483646\r\n", 2147483647},
+      {"empty: damaged", true, "", 0},
+      {"only blanks: damaged", true, " \r\n", 0},
+      {"a word: damaged", true, "abc\r\n", 0},
+      {"digits and letters: damaged", true, "12abc\r\n", 0},
+      {"a sign alone: damaged", true, "-\r\n", 0},
+      {"past the last code: damaged", true, "2147483647\r\n", 0},
+      {"far past 32 bits: damaged", true, "99999999999999999999\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    fs::remove(folder / "database.dat");
+    if (c.present) write_bytes(folder / "database.dat", c.bytes);
+    EXPECT_EQ(next_person_code(), c.next) << c.what;
+  }
+}
+
+TEST_F(PersonIndex, ADamagedCodesFileRefusesTheNewPersonWithABoxNamingIt) {
+  write_bytes(db("map.map"), "");
+  for (const char* damaged : {"", "x1\r\n"}) {
+    host::transcript_clear();
+    write_bytes(folder / "database.dat", damaged);
+    answers("ok");
+    EXPECT_FALSE(create_person("1", "Anna", "Bee"));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(box_says(shown()[0], "database.dat")) << shown()[0];
+    EXPECT_EQ(index(), "");
+    EXPECT_FALSE(fs::exists(db("anna_bee_1.dat")));
+    EXPECT_EQ(codes(), damaged);
+  }
+}
+
+TEST_F(PersonIndex, CommitWritesTheCodeTheNewPersonGot) {
+  write_bytes(db("map.map"), "");
+  write_bytes(folder / "database.dat", "41\r\n");
+  int code = next_person_code();
+  ASSERT_TRUE(create_person(std::to_string(code), "Anna", "Bee"));
+  EXPECT_EQ(commit_person_code(), 42);
+  EXPECT_EQ(codes(), "42\r\n");
+  EXPECT_EQ(index(), "anna_bee_42.dat\r\n");
+  EXPECT_EQ(get("anna_bee_42.dat"), crlf({"CODE(42)", "NAME(Anna)", "SURNAME(Bee)", cp("COUNTRY(Ελλάδα)")}));
+  EXPECT_EQ(next_person_code(), 43);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(PersonIndex, ACodeThatCannotBeCommittedUndoesTheCreation) {
+  write_bytes(db("map.map"), "old_one_1.dat\r\n");
+  write_bytes(folder / "database.dat", "1\r\n");
+  ASSERT_TRUE(create_person("2", "Anna", "Bee"));
+  refusing_files::refuse_rename_onto("database.dat");
+  answers("ok");
+  EXPECT_EQ(commit_person_code(), 0);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_TRUE(box_says(shown()[0], "database.dat")) << shown()[0];
+  EXPECT_TRUE(box_says(shown()[0], "anna_bee_2.dat")) << shown()[0];
+  EXPECT_EQ(index(), "old_one_1.dat\r\n");
+  EXPECT_FALSE(fs::exists(db("anna_bee_2.dat")));
+  EXPECT_EQ(codes(), "1\r\n");
+  EXPECT_EQ(last_created_person_file(), "");
+}
+
+// ---------------------------------------------------------------- the first-run check
+
+TEST_F(PersonIndex, FirstRunYesMakesTheIndexAndTheCodes) {
+  write_bytes(db("empty.txt"), "");
+  answers("yes");
+  check_database_map();
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0],
+            "box caption=\"No Database Map\" text=\"No contacts map was found..\\nIs this the first run of the program "
+            "on this machine?\" buttons=YES/NO icon=? answer=yes");
+  EXPECT_TRUE(fs::exists(db("map.map")));
+  EXPECT_EQ(index(), "");
+  EXPECT_EQ(codes(), "0\r\n");
+  EXPECT_FALSE(fs::exists(db("empty.txt")));
+  EXPECT_EQ(next_person_code(), 1);
+}
+
+TEST_F(PersonIndex, FirstRunYesKeepsAValidCodesFileAndReplacesADamagedOne) {
+  write_bytes(folder / "database.dat", "17\r\n");
+  answers("yes");
+  check_database_map();
+  EXPECT_EQ(codes(), "17\r\n");
+  fs::remove(db("map.map"));
+  write_bytes(folder / "database.dat", "junk");
+  answers("yes");
+  check_database_map();
+  EXPECT_EQ(codes(), "0\r\n");
+}
+
+TEST_F(PersonIndex, FirstRunNoCreatesNothing) {
+  write_bytes(db("empty.txt"), "");
+  answers("no");
+  check_database_map();
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_FALSE(fs::exists(db("map.map")));
+  EXPECT_FALSE(fs::exists(folder / "database.dat"));
+  EXPECT_TRUE(fs::exists(db("empty.txt")));
+}
+
+TEST_F(PersonIndex, FirstRunWithoutTheDatabaseFolderTellsAndGoesOn) {
+  fs::remove_all(folder / "Database");
+  answers("yes ok");
+  check_database_map();
+  auto b = shown();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ(b[1], "box caption=\"Πρόβλημα\" text=\"Δεν ήταν δυνατή η δημιουργία του Database\\\\map.map\" "
+                  "buttons=OK icon=none answer=ok");
+  EXPECT_EQ(codes(), "0\r\n");
+  EXPECT_FALSE(fs::exists(folder / "Database"));  // no program creates folders
+}
+
+TEST_F(PersonIndex, FirstRunTellsEachStepThatFails) {
+  write_bytes(db("empty.txt"), "");
+  fs::create_directories(folder / "database.dat");  // a folder is no file
+  refusing_files::refuse_remove("empty.txt");
+  answers("yes ok ok");
+  check_database_map();
+  auto b = shown();
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_TRUE(box_says(b[1], "Δεν ήταν δυνατή η δημιουργία του database.dat")) << b[1];
+  EXPECT_TRUE(box_says(b[2], "Δεν ήταν δυνατή η διαγραφή του Database\\\\empty.txt")) << b[2];
+  EXPECT_TRUE(fs::exists(db("map.map")));
+  EXPECT_TRUE(fs::exists(db("empty.txt")));
+}
+
+TEST_F(PersonIndex, AnIndexThereAlreadyAsksNothing) {
+  write_bytes(db("map.map"), "a_b_3.dat\r\n");
+  write_bytes(folder / "database.dat", "3\r\n");
+  write_bytes(db("empty.txt"), "");
+  check_database_map();
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(index(), "a_b_3.dat\r\n");
+  EXPECT_EQ(codes(), "3\r\n");
+  EXPECT_TRUE(fs::exists(db("empty.txt")));
+}
+
+TEST_F(PersonIndex, AListedCodeAboveTheStoredOneIsCommittedAtStart) {
+  struct Case {
+    const char* what;
+    bool present;
+    std::string stored;
+    std::string index;
+    std::string after;  // "" : as before
+  };
+  const std::vector<Case> cases = {
+      {"one creation stopped before its code", true, "6\r\n", "a_b_5.dat\r\nnikos_papas_7.dat\r\n", "7\r\n"},
+      {"codes in step", true, "7\r\n", "a_b_5.dat\r\nnikos_papas_7.dat\r\n", ""},
+      {"the stored code above every listed one", true, "9\r\n", "a_b_5.DAT\r\n", ""},
+      {"a missing codes file", false, "", "a_b_12.DAT\r\n", "12\r\n"},
+      {"a damaged codes file is left to the creation's box", true, "x", "a_b_12.dat\r\n", ""},
+      {"names that carry no code", true, "1\r\n", "a_b.dat\r\nab_9x.dat\r\n_.dat\r\nzz_99999999999.dat\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(folder / "database.dat");
+    if (c.present) write_bytes(folder / "database.dat", c.stored);
+    write_bytes(db("map.map"), c.index);
+    check_database_map();
+    if (c.after.empty()) {
+      EXPECT_EQ(fs::exists(folder / "database.dat"), c.present) << c.what;
+      if (c.present) {
+        EXPECT_EQ(codes(), c.stored) << c.what;
+      }
+    } else {
+      EXPECT_EQ(codes(), c.after) << c.what;
+    }
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
+// ---------------------------------------------------------------- creating
+
+TEST_F(PersonIndex, PersonFileNames) {
+  EXPECT_EQ(person_file_name("7", cp("Νίκος"), cp("Παπάς")), "nikos_papas_7.dat");
+  EXPECT_EQ(person_file_name("12", "Anna", "BEE"), "anna_bee_12.dat");
+  EXPECT_EQ(person_file_name("3", cp("Θεόδωρος"), cp("Ψαρρός")), "8eodwros_psarros_3.dat");
+}
+
+TEST_F(PersonIndex, CreatePersonChecksWritesAndLists) {
+  struct Case {
+    const char* what;
+    std::string code, name, surname;  // code page 1253
+    bool created;
+    std::string box;   // a UTF-8 piece of the one box shown, "" for none
+    std::string file;  // the file made and listed
+  };
+  const std::vector<Case> cases = {
+      {"a Greek name to its Latin file name", "7", cp("Νίκος"), cp("Παπάς"), true, "", "nikos_papas_7.dat"},
+      {"Latin letters become small", "8", "Anna", "BEE", true, "", "anna_bee_8.dat"},
+      {"three letters are enough", "9", cp("Ανν"), "Bee", true, "", cp("ann_bee_9.dat")},
+      {"a two-letter surname", "7", cp("Νίκος"), cp("Πα"), false, FIRST_MESSAGE, ""},
+      {"a two-letter name", "7", "An", "Bee", false, FIRST_MESSAGE, ""},
+      {"an empty code", "", "Anna", "Bee", false, FIRST_MESSAGE, ""},
+      {"a slash", "7", cp("Κων/νος"), cp("Παπάς"), false, SECOND_MESSAGE, ""},
+      {"a backslash in the surname", "7", "Anna", "B\\ee", false, SECOND_MESSAGE, ""},
+      {"a double quote", "7", "An\"na", "Bee", false, SECOND_MESSAGE, ""},
+      {"a colon", "7", "Anna", "Bee:", false, SECOND_MESSAGE, ""},
+      {"an opening parenthesis", "7", "An(na", "Bee", false, "χαρακτήρων ( στο όνομα", ""},
+      {"a comma", "7", "Anna", "Bee, Jr", false, "χαρακτήρων , στο όνομα", ""},
+      {"a leading dot", "7", ".Anna", "Bee", false, "τελεία", ""},
+      {"a pasted CR LF", "7", "Anna\r\n", "Bee", false, "αλλαγή γραμμής", ""},
+      {"a file name past 255 bytes", "7", std::string(200, 'a'), std::string(60, 'b'), false, "πολύ μεγάλα", ""},
+      {"a code that is no number", "7/..", "Anna", "Bee", false, "", ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
+    write_bytes(db("map.map"), "first_one_1.dat\r\n");
+    host::transcript_clear();
+    if (!c.box.empty()) answers("ok");
+    person_index_reset();
+    EXPECT_EQ(create_person(c.code, c.name, c.surname), c.created) << c.what;
+    auto b = shown();
+    if (c.box.empty()) {
+      EXPECT_TRUE(b.empty()) << c.what;
+    } else {
+      ASSERT_EQ(b.size(), 1u) << c.what;
+      EXPECT_TRUE(box_says(b[0], c.box)) << c.what << ": " << b[0];
+      EXPECT_TRUE(box_says(b[0], "caption=\" \"") && box_says(b[0], "buttons=OK icon=I")) << c.what << b[0];
+    }
+    if (c.created) {
+      EXPECT_EQ(get(c.file), crlf({"CODE(" + c.code + ")", "NAME(" + c.name + ")", "SURNAME(" + c.surname + ")",
+                                   cp("COUNTRY(Ελλάδα)")}))
+          << c.what;
+      EXPECT_EQ(index(), "first_one_1.dat\r\n" + c.file + "\r\n") << c.what;
+      EXPECT_EQ(last_created_person_file(), c.file) << c.what;
+    } else {
+      EXPECT_EQ(index(), "first_one_1.dat\r\n") << c.what;
+      EXPECT_EQ(last_created_person_file(), "") << c.what;
+      int files = 0;
+      for (auto& e : fs::directory_iterator(folder / "Database")) files += e.is_regular_file();
+      EXPECT_EQ(files, 1) << c.what;  // the index alone
+    }
+  }
+}
+
+TEST_F(PersonIndex, NoPersonIsOverwrittenByANewOne) {
+  write_bytes(db("map.map"), "nikos_papas_7.dat\r\n");
+  const std::string someone = crlf({"CODE(7)", cp("NAME(Νίκος)"), cp("SURNAME(Παπάς)"), "TELEPHONE(21)"});
+  put("nikos_papas_7.dat", someone);
+  answers("ok");
+  EXPECT_FALSE(create_person("7", cp("Νίκος"), cp("Παπάς")));
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_TRUE(box_says(shown()[0], "nikos_papas_7.dat")) << shown()[0];
+  EXPECT_EQ(get("nikos_papas_7.dat"), someone);
+  EXPECT_EQ(index(), "nikos_papas_7.dat\r\n");
+
+  // Even unlisted, a person file that holds more than a creation writes stays.
+  write_bytes(db("map.map"), "");
+  host::transcript_clear();
+  answers("ok");
+  EXPECT_FALSE(create_person("7", cp("Νίκος"), cp("Παπάς")));
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_EQ(get("nikos_papas_7.dat"), someone);
+  EXPECT_EQ(index(), "");
+
+  // The four lines of this very creation, listed already: a second person of
+  // that name and code would share one file.
+  const std::string created = crlf({"CODE(7)", cp("NAME(Νίκος)"), cp("SURNAME(Παπάς)"), cp("COUNTRY(Ελλάδα)")});
+  put("nikos_papas_7.dat", created);
+  write_bytes(db("map.map"), "NIKOS_PAPAS_7.DAT\r\n");
+  host::transcript_clear();
+  answers("ok");
+  EXPECT_FALSE(create_person("7", cp("Νίκος"), cp("Παπάς")));
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_EQ(index(), "NIKOS_PAPAS_7.DAT\r\n");
+}
+
+TEST_F(PersonIndex, TheFileOfAStoppedCreationIsListedByTheNextOne) {
+  const std::string created = crlf({"CODE(7)", cp("NAME(Νίκος)"), cp("SURNAME(Παπάς)"), cp("COUNTRY(Ελλάδα)")});
+  put("nikos_papas_7.dat", created);
+  write_bytes(db("map.map"), "a_b_6.dat");  // and a last line without its line end
+  EXPECT_TRUE(create_person("7", cp("Νίκος"), cp("Παπάς")));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(get("nikos_papas_7.dat"), created);
+  EXPECT_EQ(index(), "a_b_6.dat\r\nnikos_papas_7.dat\r\n");
+}
+
+TEST_F(PersonIndex, WithoutAnIndexNothingIsCreated) {
+  EXPECT_FALSE(create_person("1", "Anna", "Bee"));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_FALSE(fs::exists(db("anna_bee_1.dat")));
+  EXPECT_FALSE(fs::exists(db("map.map")));
+}
+
+TEST_F(PersonIndex, AnIndexThatCannotBeWrittenTakesTheNewFileBack) {
+  write_bytes(db("map.map"), "a_b_1.dat\r\n");
+  refusing_files::refuse_rename_onto("map.map");
+  EXPECT_FALSE(create_person("2", "Anna", "Bee"));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_FALSE(fs::exists(db("anna_bee_2.dat")));
+  EXPECT_EQ(index(), "a_b_1.dat\r\n");
+  EXPECT_EQ(last_created_person_file(), "");
+
+  // When the new file cannot be taken back either, the user is told.
+  refusing_files::refuse_remove("anna_bee_2.dat");
+  answers("ok");
+  EXPECT_FALSE(create_person("2", "Anna", "Bee"));
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_TRUE(box_says(shown()[0], "anna_bee_2.dat")) << shown()[0];
+}
+
+// ---------------------------------------------------------------- deleting
+
+TEST_F(PersonIndex, DeletePersonRewritesTheIndexThenErasesTheFile) {
+  struct Case {
+    const char* what;
+    std::string index, file, after;
+  };
+  const std::vector<Case> cases = {
+      {"one line", "a_a_1.dat\r\nb_b_2.dat\r\nc_c_3.dat\r\n", "b_b_2.dat", "a_a_1.dat\r\nc_c_3.dat\r\n"},
+      {"a duplicate line goes too", "a_a_1.dat\r\nb_b_2.dat\r\na_a_1.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
+      {"a case variant", "A_A_1.DAT\r\nb_b_2.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
+      {"LF lines become CR LF", "a_a_1.dat\nb_b_2.dat\nc_c_3.dat", "c_c_3.dat", "a_a_1.dat\r\nb_b_2.dat\r\n"},
+      {"the last person", "a_a_1.dat\r\n", "a_a_1.dat", ""},
+      {"a file not listed", "a_a_1.dat\r\n", "z_z_9.dat", "a_a_1.dat\r\n"},
+  };
+  for (const Case& c : cases) {
+    write_bytes(db("map.map"), c.index);
+    put(c.file, "CODE(1)\r\n");
+    EXPECT_TRUE(delete_person(c.file)) << c.what;
+    EXPECT_EQ(index(), c.after) << c.what;
+    EXPECT_EQ(get("map2.map"), c.after) << c.what;
+    EXPECT_FALSE(fs::exists(db(c.file))) << c.what;
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(PersonIndex, DeleteWithoutAnIndexTellsTheErrorNumber) {
+  put("a_a_1.dat", "CODE(1)\r\n");
+  answers("ok");
+  EXPECT_FALSE(delete_person("a_a_1.dat"));
+  ASSERT_EQ(shown().size(), 1u);
+  std::string expected_path = host::transcript_quote(program_folder() + "Database\\map.map");
+  expected_path = expected_path.substr(1, expected_path.size() - 2);
+  EXPECT_EQ(shown()[0], "box caption=\" \" text=\"File Error 2 ( `" + expected_path + "` )\" buttons=OK icon=none answer=ok");
+  EXPECT_TRUE(fs::exists(db("a_a_1.dat")));
+  EXPECT_FALSE(fs::exists(db("map2.map")));
+}
+
+TEST_F(PersonIndex, AFileThatCannotBeErasedIsNoLongerListedAndTheProgramGoesOn) {
+  write_bytes(db("map.map"), "a_a_1.dat\r\nb_b_2.dat\r\n");
+  put("a_a_1.dat", "CODE(1)\r\n");
+  refusing_files::refuse_remove("a_a_1.dat");
+  EXPECT_TRUE(delete_person("a_a_1.dat"));
+  EXPECT_EQ(index(), "b_b_2.dat\r\n");
+  EXPECT_EQ(get("map2.map"), "b_b_2.dat\r\n");
+  EXPECT_TRUE(fs::exists(db("a_a_1.dat")));
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(PersonIndex, AnIndexThatCannotBeReplacedKeepsThePerson) {
+  write_bytes(db("map.map"), "a_a_1.dat\r\nb_b_2.dat\r\n");
+  put("a_a_1.dat", "CODE(1)\r\n");
+  refusing_files::refuse_rename_onto("map.map");
+  EXPECT_FALSE(delete_person("a_a_1.dat"));
+  EXPECT_EQ(index(), "a_a_1.dat\r\nb_b_2.dat\r\n");
+  EXPECT_TRUE(fs::exists(db("a_a_1.dat")));
+}
+
+TEST_F(PersonIndex, NothingIsDeletedWhileNoPersonFileIsCurrent) {
+  write_bytes(db("map.map"), "a_a_1.dat\r\n\r\n");
+  write_bytes(folder / "boot", "keep");
+  for (const char* name : {"", "..\\boot", "../boot", ".."}) {
+    EXPECT_FALSE(delete_person(name)) << name;
+    EXPECT_EQ(index(), "a_a_1.dat\r\n\r\n") << name;
+  }
+  EXPECT_EQ(read_bytes(folder / "boot"), "keep");
+  EXPECT_FALSE(fs::exists(db("map2.map")));
+  EXPECT_TRUE(boxes().empty());
+}
+
+}  // namespace
+}  // namespace persons_test

@@ -1,0 +1,381 @@
+// The person record and the person file: reading, writing, refusing what
+// the file cannot hold, the search test, the custom categories and the
+// Open Person window's objects.
+#include <string>
+#include <vector>
+
+#include "persons_fixture.h"
+
+namespace persons_test {
+namespace {
+
+using PersonFile = PersonsTest;
+
+// The record as one comparable text: every field with its name.
+std::string describe(const PERSONDATA& p) {
+  std::string out;
+  auto add = [&](const char* k, const std::string& v) {
+    if (!v.empty()) out += std::string(k) + "=" + host::cp1253_to_utf8(v) + ";";
+  };
+  add("CODE", p.CODE);
+  add("NAME", p.NAME);
+  add("SURNAME", p.SURNAME);
+  add("ADDRESS", p.ADDRESS);
+  add("AREA", p.AREA);
+  add("PROFESSION", p.PROFESSION);
+  add("COUNTRY", p.COUNTRY);
+  add("AREACODE", p.AREACODE);
+  add("TELEPHONE", p.TELEPHONE);
+  add("CELLPHONE", p.CELLPHONE);
+  add("EMOTICON", p.EMOTICON);
+  add("EMAIL", p.EMAIL);
+  add("OTHER", p.OTHER);
+  add("PERSONFILE", p.PERSONFILE);
+  add("PICTUREFILE", p.PICTUREFILE);
+  add("COMMENTFILE", p.COMMENTFILE);
+  for (int i = 0; i < MAX_CUSTOM_FIELDS; ++i) add(("C" + std::to_string(i + 1)).c_str(), p.CUSTOM[1][i]);
+  out += "BIRTH=" + std::to_string(p.BIRTH[0]) + "|" + std::to_string(p.BIRTH[1]) + "|" +
+         std::to_string(p.BIRTH[2]) + "|" + std::to_string(p.BIRTH[3]);
+  return out;
+}
+
+TEST_F(PersonFile, ContentsToTheRecord) {
+  struct Case {
+    const char* what;
+    bool present;
+    std::string bytes;  // code page 1253
+    std::string expected;
+  };
+  const std::string long_value(5000, 'a');
+  const std::vector<Case> cases = {
+      {"missing file", false, "", "BIRTH=0|0|0|0"},
+      {"the four lines of a creation", true,
+       crlf({"CODE(7)", cp("NAME(Νίκος)"), cp("SURNAME(Παπάς)"), cp("COUNTRY(Ελλάδα)")}),
+       "CODE=7;NAME=Νίκος;SURNAME=Παπάς;COUNTRY=Ελλάδα;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+      {"keys in any case", true, crlf({"name(Anna)", "SurName(Bee)", "eMail(a@b)"}),
+       "NAME=Anna;SURNAME=Bee;EMAIL=a@b;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+      {"custom 25 and 0 change nothing", true, crlf({"CUSTOM(25|x)", "CUSTOM(0|y)", "CUSTOM(20|z)"}),
+       "PERSONFILE=p.dat;C20=z;BIRTH=0|0|0|0"},
+      {"a custom value keeps its comma", true, crlf({"CUSTOM(3|tennis,chess)"}),
+       "PERSONFILE=p.dat;C3=tennis,chess;BIRTH=0|0|0|0"},
+      {"birth with one part", true, crlf({"BIRTH(5)"}), "PERSONFILE=p.dat;BIRTH=5|0|0|0"},
+      {"a day of \"5 \" is no number", true, crlf({"BIRTH(5 |3|1970)"}), "PERSONFILE=p.dat;BIRTH=0|3|1970|0"},
+      {"a duplicate key takes the later line", true, crlf({"NAME(First)", "NAME(Second)", "BIRTH(1|2|3)", "BIRTH(4|5|6)"}),
+       "NAME=Second;PERSONFILE=p.dat;BIRTH=4|5|6|0"},
+      {"CR LF and LF alone", true, "NAME(Anna)\r\nSURNAME(Bee)\nAREA(Corfu)\r\nBIRTH(1|2|1999)",
+       "NAME=Anna;SURNAME=Bee;AREA=Corfu;PERSONFILE=p.dat;BIRTH=1|2|1999|0"},
+      {"blanks kept, unknown and empty lines skipped", true, crlf({"", "HOBBY(x)", "AREA( Corfu )", "garbage"}),
+       "AREA= Corfu ;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+      {"picture and comment files are read", true, crlf({"PICTUREFILE(me.jpg)", "COMMENTFILE(me.odt)"}),
+       "PERSONFILE=p.dat;PICTUREFILE=me.jpg;COMMENTFILE=me.odt;BIRTH=0|0|0|0"},
+      {"a line of 5000 characters is cut at 1024", true, crlf({"NAME(" + long_value + ")", "AREA(after)"}),
+       "NAME=" + long_value.substr(0, 1024 - 5) + ";AREA=after;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(db("p.dat"));
+    if (c.present) put("p.dat", c.bytes);
+    // Something of the previous person must not survive.
+    current_person().NAME = "stale";
+    current_person().CUSTOM[1][19] = "stale";
+    load_person("p.dat");
+    EXPECT_EQ(describe(current_person()), c.expected) << c.what;
+    EXPECT_EQ(current_person_file(), c.present ? "p.dat" : "") << c.what;
+  }
+}
+
+TEST_F(PersonFile, TheSeparatorsAreTheDefaultsAgainAfterALoad) {
+  put("p.dat", crlf({"NAME(a)"}));
+  load_person("p.dat");
+  EXPECT_EQ(split_fields("k(a,b|c,d)"), 5);
+  EXPECT_EQ(field_text(3), "b|c");
+}
+
+TEST_F(PersonFile, NamesThatAreNoFileOfTheFolderLoadNothing) {
+  put("p.dat", crlf({"NAME(Anna)"}));
+  write_bytes(folder / "boot", crlf({"NAME(Outside)"}));
+  fs::create_directories(db("Sub"));
+  for (const char* name : {"", "Sub", "..\\boot", "../boot", ".", ".."}) {
+    load_person("p.dat");
+    load_person(name);
+    EXPECT_EQ(describe(current_person()), "BIRTH=0|0|0|0") << name;
+    EXPECT_EQ(current_person_file(), "") << name;
+  }
+}
+
+TEST_F(PersonFile, RecordsToExactBytes) {
+  struct Case {
+    const char* what;
+    void (*fill)(PERSONDATA&);
+    std::string expected;
+  };
+  set_custom_field_count(2);  // categories beyond the count keep their values too
+  const std::vector<Case> cases = {
+      {"all empty", [](PERSONDATA&) {}, "BIRTH(0|0|0)\r\n"},
+      {"every field, in the writer's order",
+       [](PERSONDATA& p) {
+         p.EMAIL = "e@x";
+         p.OTHER = "o";
+         p.EMOTICON = ":-)";  // a value with a ")" is refused; see below
+         p.EMOTICON = "smile";
+         p.ADDRESS = "ad";
+         p.CELLPHONE = "69";
+         p.PROFESSION = "pr";
+         p.TELEPHONE = "21";
+         p.COUNTRY = "co";
+         p.AREACODE = "11";
+         p.AREA = "ar";
+         p.SURNAME = "su";
+         p.NAME = "na";
+         p.CODE = "12";
+         p.COMMENTFILE = "c.odt";
+         p.PICTUREFILE = "p.jpg";
+         p.CUSTOM[1][19] = "twenty";
+         p.CUSTOM[1][0] = "one,two";
+         p.BIRTH[0] = 31;
+         p.BIRTH[1] = 12;
+         p.BIRTH[2] = -5;
+         p.BIRTH[3] = 9;  // never written
+         p.PERSONFILE = "other.dat";
+       },
+       crlf({"CODE(12)", "NAME(na)", "SURNAME(su)", "AREA(ar)", "AREACODE(11)", "COUNTRY(co)", "TELEPHONE(21)",
+             "PROFESSION(pr)", "CELLPHONE(69)", "ADDRESS(ad)", "EMOTICON(smile)", "OTHER(o)", "EMAIL(e@x)",
+             "PICTUREFILE(p.jpg)", "COMMENTFILE(c.odt)", "CUSTOM(1|one,two)", "CUSTOM(20|twenty)",
+             "BIRTH(31|12|-5)"})},
+      {"Greek in code page 1253",
+       [](PERSONDATA& p) {
+         p.NAME = cp("Νίκος");
+         p.SURNAME = cp("Παπάς");
+         p.AREA = cp("Ζάκυνθος ΐΰ");
+       },
+       "NAME(\xCD\xDF\xEA\xEF\xF2)\r\nSURNAME(\xD0\xE1\xF0\xDC\xF2)\r\nAREA(\xC6\xDC\xEA\xF5\xED\xE8\xEF\xF2 "
+       "\xC0\xE0)\r\nBIRTH(0|0|0)\r\n"},
+  };
+  for (const Case& c : cases) {
+    clear_person();
+    c.fill(current_person());
+    ASSERT_EQ(save_person("out.dat"), PersonSave::written) << c.what;
+    EXPECT_EQ(get("out.dat"), c.expected) << c.what;
+    EXPECT_EQ(current_person_file(), "out.dat") << c.what;
+    EXPECT_EQ(person_save_notice(), "") << c.what;
+    // Read back and saved again unchanged: the very same bytes.
+    load_person("out.dat");
+    ASSERT_EQ(save_person("again.dat"), PersonSave::written) << c.what;
+    EXPECT_EQ(get("again.dat"), c.expected) << c.what;
+  }
+}
+
+TEST_F(PersonFile, ACreatedPersonSavesItsLinesAndAnEmptyBirth) {
+  put("p.dat", crlf({"CODE(7)", cp("NAME(Νίκος)"), cp("SURNAME(Παπάς)"), cp("COUNTRY(Ελλάδα)")}));
+  load_person("p.dat");
+  ASSERT_EQ(save_person("p.dat"), PersonSave::written);
+  EXPECT_EQ(get("p.dat"),
+            crlf({"CODE(7)", cp("NAME(Νίκος)"), cp("SURNAME(Παπάς)"), cp("COUNTRY(Ελλάδα)"), "BIRTH(0|0|0)"}));
+  // Nothing but the person file is left in the folder.
+  int files = 0;
+  for (auto& e : fs::directory_iterator(folder / "Database")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(PersonFile, ValuesTheFileCannotHoldAreRefusedAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    void (*spoil)(PERSONDATA&);
+    std::vector<std::string> named;  // UTF-8 pieces the notice must hold
+  };
+  set_custom_field_count(3);
+  const std::vector<Case> cases = {
+      {"a parenthesis in a name", [](PERSONDATA& p) { p.NAME = "An(na"; }, {"( "}},
+      {"a closing one in the comments", [](PERSONDATA& p) { p.OTHER = "x)"; }, {" )"}},
+      {"a bar in a custom value", [](PERSONDATA& p) { p.CUSTOM[1][2] = "a|b"; }, {" |"}},
+      {"a bar in a custom value beyond the count", [](PERSONDATA& p) { p.CUSTOM[1][10] = "a|b"; }, {" |"}},
+      {"a comma in the surname", [](PERSONDATA& p) { p.SURNAME = "Bee, Jr"; }, {",", "επώνυμο"}},
+      {"a line break pasted into the address", [](PERSONDATA& p) { p.ADDRESS = "Main 1\r\nCorfu"; },
+       {"αλλαγή γραμμής"}},
+      {"a tab in the e-mail", [](PERSONDATA& p) { p.EMAIL = "a\tb"; }, {"στηλοθέτη"}},
+      {"1001 characters", [](PERSONDATA& p) { p.AREA = std::string(1001, 'x'); }, {"1000"}},
+      {"an emoticon with parentheses", [](PERSONDATA& p) { p.EMOTICON = ":-)"; }, {" )"}},
+  };
+  const std::string old = crlf({"NAME(Anna)", "CUSTOM(3|kept)", "BIRTH(1|2|3)"});
+  for (const Case& c : cases) {
+    put("p.dat", old);
+    load_person("p.dat");
+    c.spoil(current_person());
+    const std::string typed = describe(current_person());
+    EXPECT_NE(person_values_problem(), "") << c.what;
+    EXPECT_EQ(save_person("p.dat"), PersonSave::refused) << c.what;
+    EXPECT_EQ(get("p.dat"), old) << c.what;
+    EXPECT_EQ(describe(current_person()), typed) << c.what;  // the typed text stays
+    std::string notice = host::cp1253_to_utf8(person_save_notice());
+    for (const std::string& piece : c.named) EXPECT_NE(notice.find(piece), std::string::npos) << c.what << ": " << notice;
+  }
+  // A comma outside the name and surname is no problem; 1000 characters fit.
+  clear_person();
+  current_person().AREA = std::string(1000, 'x');
+  current_person().OTHER = "a, b";
+  EXPECT_EQ(person_values_problem(), "");
+  EXPECT_EQ(save_person("p.dat"), PersonSave::written);
+  load_person("p.dat");
+  EXPECT_EQ(current_person().AREA, std::string(1000, 'x'));
+}
+
+TEST_F(PersonFile, ASaveThatCannotWriteFailsAndChangesNothing) {
+  put("p.dat", crlf({"NAME(Anna)"}));
+  load_person("p.dat");
+  current_person().NAME = "Changed";
+  EXPECT_EQ(save_person(""), PersonSave::failed);  // no person file is current
+  EXPECT_NE(person_save_notice(), "");
+  EXPECT_EQ(save_person("..\\boot"), PersonSave::failed);
+  EXPECT_FALSE(fs::exists(folder / "boot"));
+  fs::create_directories(db("Sub"));
+  EXPECT_EQ(save_person("Sub"), PersonSave::failed);  // a folder is no file
+  EXPECT_TRUE(fs::is_directory(db("Sub")));
+  EXPECT_EQ(current_person_file(), "p.dat");
+  fs::remove_all(folder / "Database");
+  EXPECT_EQ(save_person("p.dat"), PersonSave::failed);
+  EXPECT_NE(host::cp1253_to_utf8(person_save_notice()).find("Database\\p.dat"), std::string::npos);
+  EXPECT_EQ(current_person_file(), "p.dat");
+  EXPECT_EQ(current_person().NAME, "Changed");
+}
+
+// ---------------------------------------------------------------- the search test
+
+TEST_F(PersonFile, MatchesQueries) {
+  struct Case {
+    const char* what;
+    void (*ask)(PERSONQUERY&);
+    bool match;
+  };
+  set_custom_field_count(3);
+  put("p.dat", crlf({"CODE(7)", cp("NAME(νίκος)"), cp("SURNAME(Παπαδόπουλος)"), cp("AREA(Κέρκυρα)"),
+                     "TELEPHONE(2101234567)", "CELLPHONE(6971234567)", cp("PROFESSION(Γιατρός)"),
+                     cp("COUNTRY(Ελλάδα)"), "CUSTOM(3|tennis,chess)", "CUSTOM(4|beyond)", "BIRTH(5|11|1970)"}));
+  const std::vector<Case> cases = {
+      {"all empty", [](PERSONQUERY&) {}, true},
+      {"code", [](PERSONQUERY& q) { q.code = "7"; }, true},
+      {"another code", [](PERSONQUERY& q) { q.code = "17"; }, false},
+      {"name in capitals without accents", [](PERSONQUERY& q) { q.name = cp("ΝΙΚΟΣ"); }, true},
+      {"name with a letter that sounds alike", [](PERSONQUERY& q) { q.name = cp("Νίκως"); }, true},
+      {"a part of the name", [](PERSONQUERY& q) { q.name = cp("Νίκ"); }, false},
+      {"surname", [](PERSONQUERY& q) { q.surname = cp("παπαδοπουλος"); }, true},
+      {"day", [](PERSONQUERY& q) { q.day = "5"; }, true},
+      {"day with a leading zero", [](PERSONQUERY& q) { q.day = "05"; }, false},
+      {"month and year", [](PERSONQUERY& q) { q.month = "11"; q.year = "1970"; }, true},
+      {"wrong year", [](PERSONQUERY& q) { q.year = "1971"; }, false},
+      {"area", [](PERSONQUERY& q) { q.area = cp("ΚΕΡΚΥΡΑ"); }, true},
+      {"telephone", [](PERSONQUERY& q) { q.telephone = "2101234567"; }, true},
+      {"mobile as the telephone", [](PERSONQUERY& q) { q.telephone = "6971234567"; }, true},
+      {"no such telephone", [](PERSONQUERY& q) { q.telephone = "000"; }, false},
+      {"profession", [](PERSONQUERY& q) { q.profession = cp("γιατρος"); }, true},
+      {"country takes no part", [](PERSONQUERY& q) { q.area = ""; q.code = ""; }, true},
+      {"the second custom item", [](PERSONQUERY& q) { q.custom[2] = "chess"; }, true},
+      {"the whole custom value", [](PERSONQUERY& q) { q.custom[2] = "tennis,chess"; }, false},
+      {"a custom item with a blank", [](PERSONQUERY& q) { q.custom[2] = " chess"; }, false},
+      {"an empty custom value fails", [](PERSONQUERY& q) { q.custom[0] = "x"; }, false},
+      {"a category beyond the count is not tested", [](PERSONQUERY& q) { q.custom[3] = "nothing"; }, true},
+      {"every test must pass", [](PERSONQUERY& q) { q.name = cp("Νίκος"); q.day = "6"; }, false},
+  };
+  load_person("p.dat");
+  for (const Case& c : cases) {
+    PERSONQUERY q;
+    c.ask(q);
+    EXPECT_EQ(person_matches(q), c.match) << c.what;
+  }
+  // A person without a birth date matches the day 0.
+  put("q.dat", crlf({"NAME(x)"}));
+  load_person("q.dat");
+  PERSONQUERY q;
+  q.day = "0";
+  EXPECT_TRUE(person_matches(q));
+}
+
+// ---------------------------------------------------------------- categories and fields
+
+TEST_F(PersonFile, CategoriesAndTheirClamps) {
+  EXPECT_EQ(custom_field_count(), 0);
+  struct {
+    int in, out;
+  } counts[] = {{25, 20}, {-3, 0}, {0, 0}, {7, 7}, {20, 20}};
+  for (auto c : counts) {
+    set_custom_field_count(c.in);
+    EXPECT_EQ(custom_field_count(), c.out) << c.in;
+  }
+  set_custom_category(0, "first");
+  set_custom_category(21, "last");
+  set_custom_category(5, cp("Χόμπι"));
+  EXPECT_EQ(custom_category(1), "first");
+  EXPECT_EQ(custom_category(-4), "first");
+  EXPECT_EQ(custom_category(20), "last");
+  EXPECT_EQ(custom_category(99), "last");
+  EXPECT_EQ(custom_category(5), cp("Χόμπι"));
+  // The names and the count survive clearing and loading.
+  put("p.dat", crlf({"CUSTOM(5|x)"}));
+  load_person("p.dat");
+  clear_person();
+  load_person("missing.dat");
+  EXPECT_EQ(custom_category(5), cp("Χόμπι"));
+  EXPECT_EQ(custom_field_count(), 20);
+}
+
+TEST_F(PersonFile, FieldsByNumber) {
+  put("p.dat", crlf({"CODE(1)", "NAME(2)", "SURNAME(3)", "ADDRESS(4)", "AREA(5)", "PROFESSION(6)", "COUNTRY(7)",
+                     "AREACODE(8)", "TELEPHONE(t)"}));
+  load_person("p.dat");
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(person_field(n), std::to_string(n));
+  EXPECT_EQ(person_field(0), "p.dat");
+  EXPECT_EQ(person_field(9), "p.dat");
+  EXPECT_EQ(person_field(10), "");
+  EXPECT_EQ(person_field(-1), "");
+}
+
+// ---------------------------------------------------------------- the Open Person window
+
+TEST_F(PersonFile, TheWindowShowsTheRecordAndGivesItBack) {
+  const char* boxes[] = {"name",      "surname",      "address",      "area",        "profession", "country",
+                         "areacode",  "telephone",    "cellphone",    "email",       "other",      "imerominia_d",
+                         "imerominia_m", "imerominia_y", "cust(1",    "cust(2"};
+  create_object("code", "label", "", "no", "", "", 100, 45, 0, 0);
+  for (const char* b : boxes) create_object(b, "textbox", "", "no", "", "", 100, 60, 300, 0);
+  set_custom_field_count(3);  // category 3 has no box on this form
+  put("p.dat", crlf({"CODE(9)", cp("NAME(Άννα)"), "SURNAME(Bee)", "EMOTICON(smile)", "PICTUREFILE(me.jpg)",
+                     "CUSTOM(1|one)", "CUSTOM(3|three)", "CUSTOM(7|seven)", "BIRTH(5|-1|1980)"}));
+  load_person("p.dat");
+  show_person_in_window();
+  EXPECT_EQ(object_value("code"), "9");
+  EXPECT_EQ(object_value("name"), cp("Άννα"));
+  EXPECT_EQ(object_value("surname"), "Bee");
+  EXPECT_EQ(object_value("address"), "");
+  EXPECT_EQ(object_value("imerominia_d"), "5");
+  EXPECT_EQ(object_value("imerominia_m"), "-1");
+  EXPECT_EQ(object_value("imerominia_y"), "1980");
+  EXPECT_EQ(object_value("cust(1"), "one");
+  EXPECT_EQ(object_value("cust(2"), "");
+
+  // The user types; the code label cannot change.
+  set_object_property("name", "VALUE", "Anna", 0);
+  set_object_property("area", "VALUE", "Corfu", 0);
+  set_object_property("imerominia_d", "VALUE", "x", 0);
+  set_object_property("imerominia_m", "VALUE", " 7", 0);
+  set_object_property("cust(1", "VALUE", "uno", 0);
+  set_object_property("cust(2", "VALUE", "due", 0);
+  read_person_from_window();
+  const PERSONDATA& p = current_person();
+  EXPECT_EQ(p.CODE, "9");
+  EXPECT_EQ(p.NAME, "Anna");
+  EXPECT_EQ(p.AREA, "Corfu");
+  EXPECT_EQ(p.BIRTH[0], 0);
+  EXPECT_EQ(p.BIRTH[1], 7);
+  EXPECT_EQ(p.BIRTH[2], 1980);
+  EXPECT_EQ(p.CUSTOM[1][0], "uno");
+  EXPECT_EQ(p.CUSTOM[1][1], "due");
+  EXPECT_EQ(p.CUSTOM[1][2], "three");  // no box: kept
+  EXPECT_EQ(p.CUSTOM[1][6], "seven");  // beyond the count: kept
+  EXPECT_EQ(p.EMOTICON, "smile");
+  EXPECT_EQ(p.PERSONFILE, "p.dat");
+  ASSERT_EQ(save_person(current_person_file()), PersonSave::written);
+  EXPECT_EQ(get("p.dat"), crlf({"CODE(9)", "NAME(Anna)", "SURNAME(Bee)", "AREA(Corfu)", "EMOTICON(smile)",
+                                "PICTUREFILE(me.jpg)", "CUSTOM(1|uno)", "CUSTOM(2|due)", "CUSTOM(3|three)",
+                                "CUSTOM(7|seven)", "BIRTH(0|7|1980)"}));
+}
+
+}  // namespace
+}  // namespace persons_test

@@ -1,0 +1,54 @@
+// The C library's remove and rename as this test program sees them: the
+// system calls themselves, unless a test refuses a path ending.
+#include "refusing_files.h"
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string refused_remove;
+std::string refused_rename;
+
+bool ends_with(const char* path, const std::string& ending) {
+  if (ending.empty() || !path) return false;
+  std::size_t n = std::strlen(path);
+  return n >= ending.size() && std::memcmp(path + n - ending.size(), ending.data(), ending.size()) == 0;
+}
+
+}  // namespace
+
+namespace refusing_files {
+
+void refuse_remove(const std::string& ending) { refused_remove = ending; }
+void refuse_rename_onto(const std::string& ending) { refused_rename = ending; }
+void refuse_nothing() {
+  refused_remove.clear();
+  refused_rename.clear();
+}
+
+}  // namespace refusing_files
+
+extern "C" int remove(const char* path) {
+  if (ends_with(path, refused_remove)) {
+    errno = EPERM;
+    return -1;
+  }
+  // As the library does it: a file is unlinked, a folder removed.
+  if (::syscall(SYS_unlinkat, AT_FDCWD, path, 0) == 0) return 0;
+  if (errno != EISDIR) return -1;
+  return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, AT_REMOVEDIR));
+}
+
+extern "C" int rename(const char* from, const char* to) {
+  if (ends_with(to, refused_rename)) {
+    errno = EPERM;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
