@@ -137,10 +137,12 @@ class ScreensTest : public ProgramFolderTest {
   static std::string click_at(const Box& b) {
     return "click " + std::to_string(b.x1 + 4) + " " + std::to_string(b.y1 + 4) + "\nwait 50\n";
   }
-  // Types into a text box: click, the keys, ENTER.
-  static std::string type_into(const Box& b, const std::string& keys) {
-    return click_at(b) + "wait 100\n" + keys + "\nkey ENTER\nwait 100\n";
+  // Edits a text box: click, the script's key lines, ENTER.
+  static std::string edit_into(const Box& b, const std::string& key_lines) {
+    return click_at(b) + "wait 100\n" + key_lines + "\nkey ENTER\nwait 100\n";
   }
+  // Types the text (keys in US positions) into a text box.
+  static std::string type_into(const Box& b, const std::string& text) { return edit_into(b, "type " + text); }
   // Every object's edges, by NAME.
   static std::map<std::string, Box> layout() {
     std::map<std::string, Box> out;
