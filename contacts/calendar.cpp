@@ -1,12 +1,34 @@
-// The date arithmetic: day numbers through the Julian day number of the
-// Gregorian calendar, leap years, month lengths and the date of Easter.
+// The date arithmetic (day numbers through the Julian day number of the
+// Gregorian calendar, leap years, month lengths, the date of Easter) and the
+// month calendar with its screen.
 #include "contacts/calendar.h"
 
 #include <cstdint>
 #include <string>
 
+#include "contacts/fields.h"
+#include "contacts/screens.h"
+#include "gui/event_turn.h"
+#include "gui/objects.h"
+#include "gui/painters.h"
+#include "gui/start.h"
 #include "platform/cp_text.h"
 #include "platform/kavrounit.h"
+
+namespace {
+
+const char* const kMonthNames[12] = {
+    "Ιανουάριος"_cp, "Φεβρουάριος"_cp, "Μάρτιος"_cp,   "Απρίλιος"_cp,  "Μαϊος"_cp,      "Ιούνιος"_cp,
+    "Ιούλιος"_cp,    "Αύγουστος"_cp,   "Σεπτέμβριος"_cp, "Οκτώβριος"_cp, "Νοέμβριος"_cp, "Δεκέμβριος"_cp};
+// Monday first; no screen shows them.
+[[maybe_unused]] const char* const kWeekdayNames[7] = {"Δευτέρα"_cp, "Τρίτη"_cp,    "Τετάρτη"_cp, "Πέμπτη"_cp,
+                                                       "Παρασκευή"_cp, "Σάββατο"_cp, "Κυριακή"_cp};
+// The grid's header, Monday first; the second and third are the Latin T.
+const char* const kWeekdayLetters[7] = {"Δ"_cp, "T", "T", "Π"_cp, "Π"_cp, "Σ"_cp, "Κ"_cp};
+
+const char* const kCalendarTitle = "Teldrum , Ημερολόγιο.."_cp;
+
+}  // namespace
 
 std::int32_t date_number(std::int32_t day, std::int32_t month, std::int32_t year, std::int32_t kind) {
   if (day < 1 || day > 31 || month < 1 || month > 12 || kind < 0 || kind > 2) return -1;
@@ -90,4 +112,133 @@ std::string easter_date_text() {
   std::int32_t easter_day = 0, easter_month = 0;
   easter_date(year, 2, easter_day, easter_month);
   return std::string("Υπολογισμός για το Πάσχα : "_cp) + int_to_text(easter_day) + "/" + int_to_text(easter_month) + "\n";
+}
+
+void draw_month_calendar(int x, int y, int right, int bottom, int month, int year) {
+  // The grid and the month's name exist for months 1..12 only.
+  if (month < 1 || month > 12) return;
+  std::uint16_t today_day = 0, day_of_week = 0, today_month = 0, today_year = 0;
+  get_date(today_day, day_of_week, today_month, today_year);
+  const int w = 2 * text_width("000") + 40;
+  const int h = 2 * text_height("000") + 20;
+
+  delete_object("compact_month", "OWNINGWINDOW");
+  const Colour remembered = text_colour();
+  set_text_colour(gui_colour(10));
+  draw_text_at(x, y, std::string(kMonthNames[month - 1]) + " " + int_to_text(year));
+
+  set_font("arial", "greek", 20, 0, 0, 0);
+  for (int i = 1; i <= 7; ++i) draw_text_at(x + (i - 1) * w + x / 2, y + 25, kWeekdayLetters[i - 1]);
+  set_font("arial", "greek", 15, 0, 0, 0);
+  set_text_colour(make_colour(255, 255, 255));
+  y += 23;
+
+  const Colour border = make_colour(255, 0, 0);
+  int column = date_number(1, month, year, 1);
+  int row = 2;
+  for (int d = 1; d <= days_in_month(month, year); ++d) {
+    const int x1 = x + (column - 1) * w, y1 = y + (row - 1) * h;
+    const int x2 = x + column * w, y2 = y + row * h;
+    const bool past = (d < today_day && month == today_month && year == today_year) ||
+                      (month < today_month && year == today_year) || year < today_year;
+    const bool today = d == today_day && month == today_month && year == today_year;
+    Colour fill = past ? make_colour(100, 0, 0) : today ? make_colour(0, 155, 0) : make_colour(155, 0, 0);
+    fill_rectangle(x1, y1, x2, y2, border, fill);
+    create_object("layer(" + int_to_text(d) + ")", "layer", "1", "compact_month", "", "select", x1, y1, x2, y2);
+    draw_text_at(x1 + 5, y1 + 5, int_to_text(d));
+    if (++column > 7) {
+      column = 1;
+      ++row;
+    }
+  }
+  set_text_colour(remembered);
+}
+
+namespace {
+
+int shown_month = 1;
+int shown_year = 2000;
+
+// The content over the kept frame: the background, the grid and the
+// controls below it.
+void build_calendar_content() {
+  back_to_ready_frame();
+  const Colour background = gui_colour(1);
+  fill_rectangle(20, 50, window_width() - 20, window_height() - 50, background, background);
+  draw_month_calendar(20, 50, window_width() - 20, window_height() - 50, shown_month, shown_year);
+
+  create_object("commn1", "comment", "Μήνας : "_cp, "no", "", "", 80, window_height() - 32, -1, 0);
+  create_object("month", "textbox", int_to_text(shown_month), "no", "", "", last_x2() + 10, last_y1() - 3,
+                last_x2() + 10 + text_width("0099"), 0);
+  create_object("commn2", "comment", "Χρόνος : "_cp, "no", "", "", last_x2() + 10, last_y1() + 3, -1, 0);
+  create_object("year", "textbox", int_to_text(shown_year), "no", "", "", last_x2() + 10, last_y1() - 3,
+                last_x2() + 10 + text_width("02007"), 0);
+  create_object("previous", "buttonc", "<-", "no", "", "", 330, last_y1(), -1, 0);
+  create_object("exit", "buttonc", "Έξοδος"_cp, "no", "", "", last_x2() + 10, last_y1(), -1, 0);
+  create_object("next", "buttonc", "->", "no", "", "", last_x2() + 10, last_y1(), -1, 0);
+
+  set_comment_colour(make_colour(0, 0, 0), "comment");
+  draw_all_objects();
+  drop_redraw_request();
+}
+
+void build_calendar_screen() {
+  draw_ready_frame(kCalendarTitle, 0, 0, window_width(), window_height());
+  build_calendar_content();
+}
+
+// A typed month or year: the text read as a whole number and taken when it
+// lies in its range; otherwise the box shows the shown value again.
+bool take_typed(const char* box, int& shown, int lowest, int highest, bool& refused) {
+  const std::string typed = object_value(box);
+  if (typed == int_to_text(shown)) return false;
+  const std::int32_t value = read_whole_number(typed);
+  if (value < lowest || value > highest) {
+    set_object_property(box, "VALUE", int_to_text(shown), 0);
+    refused = true;
+    return false;
+  }
+  shown = value;
+  return true;
+}
+
+}  // namespace
+
+void calendar_window() {
+  std::uint16_t day = 0, day_of_week = 0, month = 0, year = 0;
+  get_date(day, day_of_week, month, year);
+  shown_month = month;
+  shown_year = year;
+  build_calendar_screen();
+  for (;;) {
+    gui_event_turn();
+    if (redraw_requested()) {
+      build_calendar_screen();
+    } else if (!activated_object_name().empty()) {
+      if (object_value("next") == "4") {
+        set_button_state("next", 0);
+        if (++shown_month > 12) {
+          shown_month = 1;
+          ++shown_year;
+        }
+        build_calendar_content();
+      } else if (object_value("previous") == "4") {
+        set_button_state("previous", 0);
+        if (--shown_month < 1) {
+          shown_month = 12;
+          --shown_year;
+        }
+        build_calendar_content();
+      } else {
+        bool refused = false;
+        bool changed = take_typed("month", shown_month, 1, 12, refused);
+        changed = take_typed("year", shown_year, 1, 9999, refused) || changed;
+        if (changed || refused) build_calendar_content();
+      }
+    }
+    if (exit_requested()) {
+      leave_ready_frame();
+      return;
+    }
+  }
 }

@@ -4,8 +4,9 @@
 //     message_box("Η επαφή αποθηκεύτηκε"_cp, " ", "OK", "I", "");
 //
 // "..."_cp is a null-terminated code page 1253 text with static storage
-// (a const char*, so it converts to std::string and std::string_view). A
-// character that the code page lacks, or malformed UTF-8, does not compile.
+// (a const char*, so it converts to std::string and std::string_view);
+// U'Ω'_cp is the one code page 1253 char of a character. A character that
+// the code page lacks, or malformed UTF-8, does not compile.
 // Bytes that are not text (an undefined code-page byte in a test) stay hex
 // escapes.
 #pragma once
@@ -91,6 +92,8 @@ consteval long decode_utf8(const char* s, std::size_t n, std::size_t& i) {
     if ((d & 0xC0) != 0x80) return -1;
     cp = (cp << 6) | (d & 0x3F);
   }
+  // an overlong form is malformed too
+  if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)) return -1;
   return cp;
 }
 
@@ -136,6 +139,12 @@ struct Storage {
 template <cp_text::Utf8 S>
 constexpr const char* operator""_cp() {
   return cp_text::Storage<S>::text.bytes;
+}
+
+consteval char operator""_cp(char32_t c) {
+  int b = cp_text::byte_of(c);
+  if (b < 0) cp_text::character_outside_code_page_1253();
+  return static_cast<char>(b);
 }
 
 // The byte length of a converted literal, for tables that need it at

@@ -1,0 +1,507 @@
+// The finance window end to end on the headless backend: scripted clicks
+// and keys in; the day files, the printout, the transcript and the
+// framebuffer out. Also the window's own small routines.
+#include <map>
+
+#include "contacts/current_user.h"
+#include "contacts/fields.h"
+#include "contacts/finance_window.h"
+#include "contacts/ledger.h"
+#include "contacts/ledger_printout.h"
+#include "gui/frame.h"
+#include "host/cp1253.h"
+#include "screen_fixture.h"
+
+namespace finance_test {
+namespace {
+
+namespace fs = std::filesystem;
+using backup_test::read_bytes;
+using backup_test::write_bytes;
+
+std::string cp(const std::string& utf8) { return host::utf8_to_cp1253(utf8); }
+
+// The graph's and the list's boxes as the window places them.
+constexpr int kGraphX1 = 40, kGraphY1 = 51, kGraphX2 = 300, kListX1 = 340, kListX2 = 600;
+int graph_y2() { return 480 - 160; }
+
+struct Geometry {
+  int top, mid, bottom, step;
+  int X(int d) const { return kGraphX1 + 5 + d * step; }
+};
+Geometry graph_geometry(int days) {
+  const int y2 = graph_y2();
+  return {kGraphY1 + 5, (kGraphY1 + y2 + 10) / 2, y2 - 5, (kGraphX2 - kGraphX1 - 10) / days};
+}
+
+class FinanceWindow : public screen_test::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    financial = folder / "User" / "default" / "Financial";
+    fs::create_directories(financial);
+    fs::create_directories(folder / "Cache");
+    set_default_user();
+    init_field_splitter();
+    init_finance_unit();
+    set_today(7, 5, 2009);
+    set_keyboard_language("english");  // the script types Latin letters and digits
+  }
+  void TearDown() override {
+    final_finance_unit();
+    ScreenTest::TearDown();
+  }
+
+  fs::path day_path(int d, int m, int y) const {
+    return financial / ("finance_" + std::to_string(d) + "_" + std::to_string(m) + "_" + std::to_string(y) + ".dat");
+  }
+  void write_day(int d, int m, int y, const std::vector<std::string>& lines) const {
+    std::string bytes;
+    for (const std::string& l : lines) bytes += cp(l) + "\r\n";
+    write_bytes(day_path(d, m, y), bytes);
+  }
+
+  // The window opened again after the close that ended a run: same size,
+  // same skin, the clock back at the given day.
+  void reopen(int d = 7, int m = 5, int y = 2009) {
+    window_module_reset();
+    host::headless::reset();
+    host::transcript_clear();
+    open_graphics_window("test", 640, 480, 0);
+    set_today(d, m, y);
+    while (pump_step_nonblocking()) {
+    }
+    (void)redraw_requested();
+    screens_reset();
+    event_turn_reset();
+  }
+
+  // Where the window puts its objects: one run that only builds it, then
+  // the window opened again for the real run.
+  void learn_layout(int d = 7, int m = 5, int y = 2009) {
+    run_window("");
+    for (int i = 1; i <= object_count(); ++i) {
+      const OBJECTDATA& o = object_data(i);
+      if (!o.NAME.empty()) layout[o.NAME] = o;
+    }
+    reopen(d, m, y);
+  }
+  // True when the window returned by itself ("exit").
+  bool run_window(const std::string& script) { return run_screen(script, [] { finance_window(); }); }
+
+  std::string press(const std::string& name) const {
+    const OBJECTDATA& o = layout.at(name);
+    return click_at(o.X1 + 4, o.Y1 + 4);
+  }
+  // Clicks into the text box, clears what it holds and types the text.
+  std::string type_into(const std::string& name, const std::string& text, int old_length = 10) const {
+    std::string s = press(name) + "wait 100\nkey END\n";
+    for (int i = 0; i < old_length; ++i) s += "key BACKSPACE\n";
+    if (!text.empty()) s += "type " + text + "\n";
+    return s + "key ENTER\nwait 100\n";
+  }
+  // Opens the drop-down and clicks its item (from 1).
+  std::string choose(const std::string& name, int item) const {
+    const OBJECTDATA& o = layout.at(name);
+    const int rh = text_height("A");
+    const std::string at = std::to_string(o.X1 + 5) + " " + std::to_string(o.Y2 + 2 + (item - 1) * rh + rh / 2);
+    return press(name) + "wait 200\nmove " + at + "\nwait 100\nclick " + at + "\nwait 200\n";
+  }
+  std::string date_script(const std::string& d, const std::string& m, const std::string& y) const {
+    return type_into("s_d", d) + type_into("s_m", m) + type_into("s_y", y);
+  }
+
+  static std::vector<std::string> lines_starting(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& l : host::transcript_lines())
+      if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+  }
+  static int count_colour(Colour c, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) n += get_pixel(x, y) == c;
+    return n;
+  }
+  // The rightmost column in the rectangle that holds the colour, -1 when none.
+  static int rightmost(Colour c, int x1, int y1, int x2, int y2) {
+    int r = -1;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x)
+        if (get_pixel(x, y) == c) r = std::max(r, x);
+    return r;
+  }
+  static std::vector<Colour> pixels(int x1, int y1, int x2, int y2) {
+    std::vector<Colour> p;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) p.push_back(get_pixel(x, y));
+    return p;
+  }
+
+  fs::path financial;
+  std::map<std::string, OBJECTDATA> layout;
+};
+
+const Colour kBlack = make_colour(0, 0, 0), kGraphRed = make_colour(200, 0, 0), kGraphGreen = make_colour(0, 200, 0),
+             kBlue = make_colour(0, 0, 255), kRowRed = make_colour(255, 0, 0), kRowGreen = make_colour(0, 255, 0),
+             kPurple = make_colour(128, 0, 255);
+
+// ---------------------------------------------------------------- opening
+
+TEST_F(FinanceWindow, OpensOnTodayWithItsMonthAndDay) {
+  write_day(7, 5, 2009, {"transact(Ψωμί,,Φούρνος,,3,1,7,5,2009)", "transact(Μισθός,,Εταιρεία,,900,2,7,5,2009)"});
+  write_day(12, 5, 2009, {"transact(Βενζίνη,,Πρατήριο,,60,1,12,5,2009)"});
+  EXPECT_FALSE(run_window(""));
+  EXPECT_EQ(object_value("s_d"), "7");
+  EXPECT_EQ(object_value("s_m"), "5");
+  EXPECT_EQ(object_value("s_y"), "2009");
+  EXPECT_EQ(object_value("move"), "1");
+  EXPECT_EQ(object_value("type"), "1");
+  EXPECT_TRUE(fs::exists(folder / "window_ready"));  // the window did not end by itself
+  EXPECT_TRUE(lines_starting("box ").empty());
+
+  // May has 31 days: income of the 7th above the centre line, expenses of
+  // the 7th and the 12th below it, in full height for the month's largest.
+  const Geometry g = graph_geometry(31);
+  EXPECT_EQ(get_pixel(g.X(7), g.mid - 10), kGraphGreen);
+  EXPECT_EQ(get_pixel(g.X(7), g.top + 2), kGraphGreen);
+  // 60 of 900 is 8 of the half's 125 pixels.
+  EXPECT_EQ(get_pixel(g.X(12), g.mid + 7), kGraphRed);
+  EXPECT_NE(get_pixel(g.X(12), g.mid + 12), kGraphRed);
+  EXPECT_NE(get_pixel(g.X(9), g.mid + 5), kGraphRed);
+  // Days 5, 10, ..., 30 are numbered just under the centre line, from
+  // their marks on; nothing is written between the numbers.
+  const int h = text_height("A");
+  int blank_from = g.X(1);
+  for (int d = 5; d <= 30; d += 5) {
+    SCOPED_TRACE(d);
+    EXPECT_EQ(count_colour(kBlack, blank_from, g.mid + 3, g.X(d) - 1, g.mid + h - 2), 0);
+    EXPECT_GT(count_colour(kBlack, g.X(d), g.mid + 3, g.X(d) + 3, g.mid + h - 2), 0);
+    blank_from = g.X(d) + text_width(std::to_string(d)) + 1;
+  }
+  EXPECT_EQ(count_colour(kBlack, blank_from, g.mid + 3, kGraphX2 - 1, g.mid + h - 2), 0);
+  // The list of the 7th: its box, an expense row and an income row, and a
+  // positive balance in green.
+  EXPECT_EQ(get_pixel(kListX1 + 100, kGraphY1), kBlack);
+  EXPECT_GT(count_colour(kRowRed, kListX1 + 2, kGraphY1, kListX2 - 2, kGraphY1 + h - 1), 0);
+  EXPECT_GT(count_colour(kRowGreen, kListX1 + 2, kGraphY1 + h, kListX2 - 2, kGraphY1 + 2 * h - 1), 0);
+  EXPECT_GT(count_colour(kRowGreen, kListX1 + 2, kGraphY1 + 2 * h, kListX2 - 2, kGraphY1 + 4 * h - 1), 0);
+}
+
+TEST_F(FinanceWindow, EmptyMonthShowsOneAsScaleAndZerosInBlue) {
+  EXPECT_FALSE(run_window(""));
+  const Geometry g = graph_geometry(31);
+  const int h = text_height("A");
+  // "1 €" and "-1 €": the scale texts end where those texts end.
+  // (The euro sign's ink ends a few pixels before its advance.)
+  const int green_end = rightmost(kGraphGreen, kGraphX1 + 6, g.top, kGraphX2 - 6, g.top + h - 1);
+  EXPECT_LE(green_end, kGraphX1 + 5 + text_width(cp("1 €")));
+  EXPECT_GE(green_end, kGraphX1 + 5 + text_width(cp("1 €")) - 5);
+  const int red_end = rightmost(kGraphRed, kGraphX1 + 6, g.bottom - h, kGraphX2 - 6, g.bottom - 1);
+  EXPECT_LE(red_end, kGraphX1 + 5 + text_width(cp("-1 €")));
+  EXPECT_GE(red_end, kGraphX1 + 5 + text_width(cp("-1 €")) - 5);
+  // The summary in blue, nothing else coloured there.
+  const int sy = g.bottom + h - 3;
+  EXPECT_GT(count_colour(kBlue, kGraphX1, sy, 639, sy + h - 1), 100);
+  EXPECT_EQ(count_colour(kGraphRed, kGraphX1, sy, 639, sy + h - 1), 0);
+  EXPECT_EQ(count_colour(kGraphGreen, kGraphX1, sy, 639, sy + h - 1), 0);
+  // The day list: two blue lines at the top of its area, no box or band.
+  EXPECT_GT(count_colour(kBlue, kListX1, kGraphY1, kListX2, kGraphY1 + h - 1), 20);
+  EXPECT_GT(count_colour(kBlue, kListX1, kGraphY1 + h, kListX2, kGraphY1 + 2 * h - 1), 20);
+  EXPECT_EQ(count_colour(kBlack, kListX1, kGraphY1 - h - 2, kListX2, kGraphY1 + 2 * h), 0);
+  EXPECT_EQ(count_colour(kBlack, kListX1, graph_y2(), kListX2, graph_y2()), 0);
+}
+
+TEST_F(FinanceWindow, ExitLeavesTheWindowAndItsFlashFile) {
+  learn_layout();
+  EXPECT_TRUE(run_window(press("exit")));
+  EXPECT_FALSE(fs::exists(folder / "window_ready"));
+}
+
+// ---------------------------------------------------------------- adding
+
+TEST_F(FinanceWindow, AddOnThirdOfAprilWritesTheFileAndShowsApril) {
+  write_day(20, 5, 2009, {"transact(big,,x,,5000,1,20,5,2009)"});
+  learn_layout();
+  std::string script = date_script("3", "4", "2009") + type_into("amount", "25") + type_into("person", "nikos") +
+                       type_into("label", "cafe") + type_into("tags", "out") + choose("move", 2) + press("add") + "wait 1000\n";
+  EXPECT_FALSE(run_window(script));
+  EXPECT_EQ(read_bytes(day_path(3, 4, 2009)), "transact(cafe,,nikos,out,25,2,3,4,2009)\r\n");
+  ASSERT_EQ(lines_starting("sound ").size(), 1u);
+  EXPECT_EQ(lines_starting("sound ")[0], "sound \"Sounds\\\\money.wav\"");
+  // The boxes empty, the lists back at their first entries, the date kept.
+  for (const char* box : {"amount", "person", "label", "tags"}) EXPECT_EQ(object_value(box), "") << box;
+  EXPECT_EQ(object_value("move"), "1");
+  EXPECT_EQ(object_value("type"), "1");
+  EXPECT_EQ(object_value("s_d"), "3");
+  EXPECT_EQ(object_value("s_m"), "4");
+  EXPECT_EQ(object_value("s_y"), "2009");
+  // April's graph (30 days) with the income of the 3rd in full height, and
+  // the list of the 3rd.
+  const Geometry g = graph_geometry(30);
+  EXPECT_EQ(get_pixel(g.X(3), g.top + 2), kGraphGreen);
+  const int h = text_height("A");
+  EXPECT_GT(count_colour(kRowGreen, kListX1 + 2, kGraphY1, kListX2 - 2, kGraphY1 + h - 1), 0);
+  EXPECT_TRUE(lines_starting("box ").empty());
+}
+
+// After an add the content is built again over the window as it was: the
+// graph of the new month must look exactly as when the window opens on it.
+TEST_F(FinanceWindow, ChangingMonthLeavesNoLineOfTheOldGraph) {
+  for (int d = 1; d <= 31; ++d)
+    write_day(d, 5, 2009, {"transact(a,,x,," + std::to_string(d * 37 % 100 + 1) + ",1,0,0,0)",
+                           "transact(b,,x,," + std::to_string(d * 53 % 100 + 1) + ",2,0,0,0)"});
+  write_day(3, 4, 2009, {"transact(first,,x,,10,1,3,4,2009)"});
+  learn_layout();
+  EXPECT_FALSE(run_window(date_script("3", "4", "2009") + type_into("amount", "4") + press("add") + "wait 1000\n"));
+  ASSERT_EQ(lines_starting("sound ").size(), 1u);
+  // The graph's box and the summary line under it (the day list's lines
+  // may run past its own box, where nothing clears them).
+  const int sy = graph_y2() - 5 + text_height("A") - 3;
+  auto graph_pixels = [&] {
+    std::vector<Colour> p = pixels(kGraphX1, kGraphY1, kGraphX2, graph_y2());
+    for (Colour c : pixels(kGraphX1, sy, 634, sy + text_height("A") - 1)) p.push_back(c);
+    return p;
+  };
+  const std::vector<Colour> after_add = graph_pixels();
+  // The old month's bars were there before the add.
+  EXPECT_GT(count_colour(kGraphGreen, kGraphX1 + 6, kGraphY1 + 1, kGraphX2 - 1, graph_y2() - 1), 50);
+
+  reopen(3, 4, 2009);
+  EXPECT_FALSE(run_window(""));
+  EXPECT_EQ(object_value("s_m"), "4");
+  EXPECT_TRUE(after_add == graph_pixels());
+}
+
+TEST_F(FinanceWindow, YearsZeroAndLargeAreTaken) {
+  for (const char* year : {"0", "99999"}) {
+    SCOPED_TRACE(year);
+    learn_layout();
+    EXPECT_FALSE(run_window(type_into("s_y", year) + type_into("amount", "8") + press("add") + "wait 1000\n"));
+    EXPECT_EQ(read_bytes(day_path(7, 5, std::stoi(year))),
+              std::string("transact(,,,,8,1,7,5,") + year + ")\r\n");
+    EXPECT_EQ(object_value("s_y"), year);
+    reopen();
+  }
+}
+
+// What the window refuses is refused before anything is written: no day
+// file, no sound, a notice, and the typed text stays.
+TEST_F(FinanceWindow, RefusalsWriteNothing) {
+  struct Case {
+    const char* what;
+    std::string box, text;
+    std::string day = "7", month = "5";
+    const char* notice_part;
+  };
+  const std::vector<Case> cases = {
+      {"decimal point", "amount", "12.50", "7", "5", "ακέραιος"},
+      {"Greek decimal comma", "amount", "12,50", "7", "5", "( ) ,"},
+      {"letter in the amount", "amount", "12a", "7", "5", "ακέραιος"},
+      {"parenthesis in the label", "label", "ab(", "7", "5", "( ) ,"},
+      {"comma in the person", "person", "x,y", "7", "5", "( ) ,"},
+      {"31 April", "amount", "5", "31", "4", "δεν υπάρχει"},
+      {"month 13", "amount", "5", "1", "13", "δεν υπάρχει"},
+      {"day 0", "amount", "5", "0", "5", "δεν υπάρχει"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    learn_layout();
+    std::string script = type_into(c.box, c.text);
+    if (c.day != "7") script += type_into("s_d", c.day);
+    if (c.month != "5") script += type_into("s_m", c.month);
+    script += press("add") + "answer ok\nwait 1000\n";
+    EXPECT_FALSE(run_window(script));
+    const auto boxes = lines_starting("box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.notice_part), std::string::npos) << boxes[0];
+    EXPECT_TRUE(lines_starting("sound ").empty());
+    EXPECT_TRUE(fs::is_empty(financial));
+    EXPECT_EQ(object_value(c.box), c.text);
+    EXPECT_EQ(object_value("s_d"), c.day);
+    reopen();
+  }
+}
+
+TEST_F(FinanceWindow, RefusedDateKeepsTheShownDate) {
+  learn_layout();
+  // 31/4 refused, then the window is shown again (a redraw rebuilds it).
+  EXPECT_FALSE(run_window(date_script("31", "4", "2010") + press("add") + "answer ok\nwait 500\nminimize\nwait "
+                                                                           "200\nrestore\nwait 500\n"));
+  EXPECT_EQ(object_value("s_d"), "7");
+  EXPECT_EQ(object_value("s_m"), "5");
+  EXPECT_EQ(object_value("s_y"), "2009");
+  EXPECT_FALSE(fs::exists(day_path(31, 4, 2010)));
+}
+
+TEST_F(FinanceWindow, ThirtySixthTransactionOfADayIsRefused) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 35; ++i) lines.push_back("transact(l,,p,,1,1,7,5,2009)");
+  write_day(7, 5, 2009, lines);
+  const std::string before = read_bytes(day_path(7, 5, 2009));
+  learn_layout();
+  EXPECT_FALSE(run_window(type_into("amount", "2") + press("add") + "answer ok\nwait 1000\n"));
+  ASSERT_EQ(lines_starting("box ").size(), 1u);
+  EXPECT_NE(lines_starting("box ")[0].find("35"), std::string::npos);
+  EXPECT_EQ(read_bytes(day_path(7, 5, 2009)), before);
+  EXPECT_TRUE(lines_starting("sound ").empty());
+}
+
+TEST_F(FinanceWindow, MissingFinancialFolderGivesTheWriteFailureBox) {
+  fs::remove_all(financial);
+  learn_layout();
+  EXPECT_FALSE(run_window(type_into("amount", "25") + press("add") + "answer ok\nwait 1000\n"));
+  const auto boxes = lines_starting("box ");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "box caption=\"Αποτυχία εγγραφής\" text=\"Δεν ήταν δυνατή η εγγραφή..\" buttons=OK icon=! answer=ok");
+  EXPECT_TRUE(lines_starting("sound ").empty());
+  EXPECT_FALSE(fs::exists(financial));
+  EXPECT_EQ(object_value("amount"), "25");
+}
+
+TEST_F(FinanceWindow, EmptyAmountIsStoredAndCountsNothing) {
+  learn_layout();
+  EXPECT_FALSE(run_window(type_into("label", "none") + press("add") + "wait 1000\n"));
+  EXPECT_EQ(read_bytes(day_path(7, 5, 2009)), "transact(none,,,,,1,7,5,2009)\r\n");
+  // Listed in red, and the balance is 0: blue.
+  const int h = text_height("A");
+  EXPECT_GT(count_colour(kRowRed, kListX1 + 2, kGraphY1, kListX2 - 2, kGraphY1 + h - 1), 0);
+  EXPECT_GT(count_colour(kBlue, kListX1 + 2, kGraphY1 + h, kListX2 - 2, kGraphY1 + 3 * h - 1), 20);
+}
+
+// ---------------------------------------------------------------- printing
+
+TEST_F(FinanceWindow, PrintWritesThePageAndGivesTheBrowserItsPath) {
+  write_day(3, 5, 2009, {"transact(Ψωμί,,Φούρνος,,3,1,3,5,2009)"});
+  learn_layout();
+  EXPECT_FALSE(run_window(press("print") + "answer ok\nwait 1000\n"));
+  const std::string page = read_bytes(folder / "Cache" / "finance_printout.html");
+  EXPECT_NE(page.find(cp("<td>Ψωμί</td><td>Φούρνος</td>\r\n")), std::string::npos);
+  const auto runs = lines_starting("run ");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NE(runs[0].find("iexplore.exe\" args=[" + host::transcript_quote(finance_printout_path()) + "] "),
+            std::string::npos)
+      << runs[0];
+  // The OK box of the browser's return, no other.
+  ASSERT_EQ(lines_starting("box ").size(), 1u);
+  EXPECT_NE(lines_starting("box ")[0].find("Πατήστε OK για επιστροφή.."), std::string::npos);
+  // Built again from the frame: the window is still open on May.
+  EXPECT_EQ(object_value("print"), "1");
+  EXPECT_EQ(object_value("s_m"), "5");
+}
+
+TEST_F(FinanceWindow, NoBrowserTellsWhereThePageIs) {
+  host::set_run_handler([](const host::RunRequest&) { return host::RunResult{}; });
+  learn_layout();
+  EXPECT_FALSE(run_window(press("print") + "answer ok\nanswer ok\nwait 1000\n"));
+  EXPECT_TRUE(fs::exists(folder / "Cache" / "finance_printout.html"));
+  const auto boxes = lines_starting("box ");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1],
+            "box caption=\"Εκτυπώθηκε αρχείο..\" text=\"Δημιουργήθηκε συγκεντρωτικό αρχείο στο φάκελο Cache..\" "
+            "buttons=OK icon=I answer=ok");
+}
+
+TEST_F(FinanceWindow, MissingCacheFolderTellsAndOpensNoBrowser) {
+  fs::remove_all(folder / "Cache");
+  learn_layout();
+  EXPECT_FALSE(run_window(press("print") + "answer ok\nwait 1000\n"));
+  EXPECT_TRUE(lines_starting("run ").empty());
+  const auto boxes = lines_starting("box ");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Cache"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "Cache"));
+}
+
+// ---------------------------------------------------------------- the day list
+
+// The rows of the kinds worded from the other side, and an unknown kind in
+// the colour of the row before it, compared with the same texts drawn by
+// hand on the list's colour.
+TEST_F(FinanceWindow, DayListRowsAndTheirColours) {
+  write_day(7, 5, 2009, {"transact(Δάνειο,,Γιώργος,,300,3,7,5,2009)", "transact(Πίσω,,Ελένη,,80,4,7,5,2009)",
+                         "transact(Άλλο,,Κανείς,,5,9,7,5,2009)", "transact(Ψωμί,,Φούρνος,,3,1,7,5,2009)"});
+  EXPECT_FALSE(run_window(""));
+  const int h = text_height("A");
+  struct Row {
+    const char* text;
+    Colour colour;
+  } rows[] = {{"300 € δανεισμός προς Γιώργος - Δάνειο", kPurple},
+              {"80 € χρέος από Ελένη - Πίσω", kPurple},
+              {"5 €  Κανείς - Άλλο", kPurple},
+              {"3 € έξοδα προς Φούρνος - Ψωμί", kRowRed}};
+  std::vector<std::vector<Colour>> drawn;
+  for (int i = 0; i < 4; ++i) drawn.push_back(pixels(kListX1 + 2, kGraphY1 + 1 + i * h, kListX2 - 2, kGraphY1 + i * h + h - 1));
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(rows[i].text);
+    const int y = kGraphY1 + i * h;
+    fill_rectangle(kListX1 + 1, y + 1, kListX2 - 1, y + h - 1, gui_colour(1), gui_colour(1));
+    set_text_colour(rows[i].colour);
+    draw_text_at(kListX1 + 5, y, cp(rows[i].text));
+    EXPECT_TRUE(drawn[i] == pixels(kListX1 + 2, y + 1, kListX2 - 2, y + h - 1));
+  }
+  // The balance: 80 - 300 - 3 = -223, in red.
+  EXPECT_GT(count_colour(kRowRed, kListX1 + 2, kGraphY1 + 4 * h, kListX2 - 2, kGraphY1 + 6 * h - 1), 20);
+}
+
+TEST_F(FinanceWindow, BalancedDayIsBlue) {
+  write_day(7, 5, 2009, {"transact(a,,x,,50,1,7,5,2009)", "transact(b,,y,,50,2,7,5,2009)"});
+  EXPECT_FALSE(run_window(""));
+  const int h = text_height("A");
+  EXPECT_GT(count_colour(kBlue, kListX1 + 2, kGraphY1 + 2 * h, kListX2 - 2, kGraphY1 + 4 * h - 1), 40);
+  EXPECT_EQ(count_colour(kRowGreen, kListX1 + 2, kGraphY1 + 2 * h, kListX2 - 2, kGraphY1 + 4 * h - 1), 0);
+}
+
+// ---------------------------------------------------------------- small routines
+
+TEST_F(FinanceWindow, AbbreviateText) {
+  const int a = text_width("A");
+  const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const int w = text_width(text);
+  EXPECT_EQ(abbreviate_text(text, w), text);
+  EXPECT_EQ(abbreviate_text(text, w + 50), text);
+  EXPECT_EQ(abbreviate_text("", 0), "");
+  // One pixel short: n = 0, the last two characters give way to "..".
+  EXPECT_EQ(abbreviate_text(text, w - 1), text.substr(0, 24) + "..");
+  // n widths of "A" over: n more characters go.
+  EXPECT_EQ(abbreviate_text(text, w - 3 * a), text.substr(0, 21) + "..");
+  EXPECT_EQ(abbreviate_text(text, w - 3 * a - 1), text.substr(0, 21) + "..");
+  EXPECT_EQ(abbreviate_text(text, w - 4 * a), text.substr(0, 20) + "..");
+  // So wide that at most one character would be left.
+  EXPECT_EQ(abbreviate_text(text, w - 23 * a), "..");
+  EXPECT_EQ(abbreviate_text(text, w - 22 * a), "AB..");
+  EXPECT_EQ(abbreviate_text("ABC", 1), "..");
+  EXPECT_EQ(abbreviate_text("ABC", -100), "..");
+}
+
+TEST_F(FinanceWindow, ScaleValue) {
+  struct Case {
+    std::int64_t a, b, c, d, r;
+  } cases[] = {{100, 200, 5, 10, 50},     {200, 100, 5, 10, -50},   {0, 130, 7, 3, 303},   {0, 130, -7, 3, -303},
+               {0, 130, 1, 0, 0},         {0, 130, 4000000000, 4000000000, 130},
+               {56, 185, 2000000000, 2100000000, 122}};
+  for (const Case& c : cases) EXPECT_EQ(scale_value(c.a, c.b, c.c, c.d), c.r) << c.a << " " << c.b << " " << c.c;
+}
+
+TEST_F(FinanceWindow, EntryRefusals) {
+  struct Case {
+    std::string label, person, tags, amount;
+    bool refused;
+  } cases[] = {
+      {"a", "b", "c", "12", false},     {"", "", "", "", false},         {"a", "b", "c", "-12", false},
+      {"a", "b", "c", "+3", false},     {"a", "b", "c", "2147483647", false},
+      {"a", "b", "c", "2147483648", true}, {"a", "b", "c", "-2147483648", false},
+      {"a", "b", "c", "12.5", true},    {"a", "b", "c", " 12", true},     {"a", "b", "c", "$10", true},
+      {"a", "b", "c", "-", true},       {"a)", "b", "c", "1", true},      {"a", "b\t", "c", "1", true},
+      {"a", "b", "c\n", "1", true},     {"a", "b", "c,d", "1", true},     {std::string(990, 'x'), "", "", "1", false},
+      {std::string(990, 'x'), "", std::string(20, 'y'), "1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label.substr(0, 10) + "|" + c.person + "|" + c.tags + "|" + c.amount);
+    EXPECT_EQ(!finance_entry_refusal(c.label, c.person, c.tags, c.amount, 7, 5, 2009).empty(), c.refused);
+  }
+}
+
+}  // namespace
+}  // namespace finance_test

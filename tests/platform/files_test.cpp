@@ -1,0 +1,305 @@
+// The platform's file module: opening, lines with CR LF or LF alone, whole
+// files, the atomic rewrite (also when the write is cut short), renaming,
+// removing, names found without regard to case, and folders never taken
+// for files.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp_text.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/files_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  // A name of the system for a path below the test's folder.
+  std::string name(const std::string& relative) const { return root_ + "/" + relative; }
+  void put(const std::string& relative, const std::string& bytes) const {
+    fs::create_directories(fs::path(name(relative)).parent_path());
+    std::ofstream(name(relative), std::ios::binary) << bytes;
+  }
+  std::string get(const std::string& relative) const {
+    std::ifstream in(name(relative), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(root_)) out.push_back(e.path().filename().string());
+    return out;
+  }
+  std::vector<std::string> lines_of(const std::string& relative) const {
+    std::vector<std::string> out;
+    FileHandle f = file_open_read(name(relative));
+    if (!f) return {"(not opened)"};
+    std::string line;
+    while (file_read_line(f, line)) out.push_back(line);
+    EXPECT_TRUE(file_at_end(f));
+    EXPECT_FALSE(file_read_line(f, line));  // stays at the end
+    EXPECT_EQ(line, "");
+    file_close(f);
+    return out;
+  }
+  std::string root_;
+};
+
+struct LineCase {
+  const char* title;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST_F(Files, LinesEndInCrLfOrLfAlone) {
+  const std::string long_line(1500, 'x');
+  const std::string at_buffer(511, 'y');
+  const std::string greek = std::string("Κώστας"_cp) + std::string("\0x", 2);
+  const LineCase cases[] = {
+      {"CR LF lines", "one\r\ntwo\r\n", {"one", "two"}},
+      {"LF-alone lines", "one\ntwo\n", {"one", "two"}},
+      {"both kinds in one file", "one\r\ntwo\nthree\r\n", {"one", "two", "three"}},
+      {"a last line without a line end", "one\r\ntwo", {"one", "two"}},
+      {"a single line without a line end", "alone", {"alone"}},
+      {"an empty file", "", {}},
+      {"one empty line", "\r\n", {""}},
+      {"empty lines between", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+      {"a CR inside a line stays", "a\rb\r\nc\r", {"a\rb", "c\r"}},
+      {"a line longer than the reader's buffer", long_line + "\r\nend", {long_line, "end"}},
+      {"CR LF across the reader's buffer", at_buffer + "\r\n" + at_buffer + "z\r\n", {at_buffer, at_buffer + "z"}},
+      {"Greek bytes and a zero byte", greek + "\r\n", {greek}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    put("lines.dat", c.bytes);
+    EXPECT_EQ(lines_of("lines.dat"), c.lines);
+  }
+}
+
+TEST_F(Files, WrittenLinesEndInCrLfAndAppendingAdds) {
+  FileHandle f = file_open_write(name("out.dat"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(file_write_line(f, "Ονομα"_cp));
+  EXPECT_TRUE(file_write(f, "raw"));
+  EXPECT_TRUE(file_close(f));
+  EXPECT_EQ(get("out.dat"), std::string("Ονομα"_cp) + "\r\nraw");
+
+  f = file_open_append(name("out.dat"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(file_write_line(f, ""));
+  EXPECT_TRUE(file_close(f));
+  EXPECT_EQ(get("out.dat"), std::string("Ονομα"_cp) + "\r\nraw\r\n");
+
+  // appending creates a missing file; writing empties an existing one
+  f = file_open_append(name("new.dat"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(file_write(f, "x"));
+  EXPECT_TRUE(file_close(f));
+  EXPECT_EQ(get("new.dat"), "x");
+  f = file_open_write(name("out.dat"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(file_close(f));
+  EXPECT_EQ(get("out.dat"), "");
+  EXPECT_EQ(file_byte_size(name("new.dat")), 1);
+}
+
+TEST_F(Files, AMissingFileIsToldAndNothingIsCreated) {
+  const std::string missing = name("missing.dat");
+  EXPECT_EQ(file_open_read(missing), nullptr);
+  std::string out = "stale";
+  EXPECT_FALSE(file_read_all(missing, out));
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(file_is_file(missing));
+  EXPECT_FALSE(file_is_folder(missing));
+  EXPECT_EQ(file_byte_size(missing), -1);
+  EXPECT_FALSE(file_remove(missing));
+  EXPECT_FALSE(file_rename_over(missing, name("other.dat")));
+  // a file in a folder that does not exist cannot be made
+  EXPECT_EQ(file_open_write(name("no_folder/x.dat")), nullptr);
+  EXPECT_FALSE(file_write_atomic(name("no_folder/x.dat"), "x"));
+  EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(Files, AFolderIsNeverTakenForAFile) {
+  fs::create_directories(name("Database/inner"));
+  const std::string folder = name("Database");
+  EXPECT_TRUE(file_is_folder(folder));
+  EXPECT_FALSE(file_is_file(folder));
+  EXPECT_EQ(file_open_read(folder), nullptr);
+  EXPECT_EQ(file_open_write(folder), nullptr);
+  EXPECT_EQ(file_open_append(folder), nullptr);
+  std::string out = "stale";
+  EXPECT_FALSE(file_read_all(folder, out));
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(file_byte_size(folder), -1);
+  EXPECT_FALSE(file_remove(folder));
+  EXPECT_FALSE(file_write_atomic(folder, "x"));
+  put("file.dat", "keep");
+  EXPECT_FALSE(file_rename_over(name("file.dat"), folder));
+  EXPECT_EQ(get("file.dat"), "keep");
+  EXPECT_TRUE(fs::is_directory(name("Database/inner")));
+  // a folder found without regard to case is a folder too
+  EXPECT_EQ(file_open_read(name("DATABASE")), nullptr);
+  EXPECT_TRUE(file_is_folder(name("database")));
+}
+
+TEST_F(Files, ANameThatExistsOnlyInAnotherCaseIsFound) {
+  put("Database/Papas_12.dat", "NAME(Papas)\r\n");
+  put(std::string("User/") + "Κώστας" + ".dat", "greek\r\n");  // on disk in UTF-8
+  const std::string asked = name("DATABASE\\papas_12.DAT");
+  EXPECT_TRUE(file_is_file(asked));
+  EXPECT_EQ(file_actual_name(asked), name("Database/Papas_12.dat"));
+  EXPECT_EQ(lines_of("DATABASE/papas_12.DAT"), (std::vector<std::string>{"NAME(Papas)"}));
+  std::string all;
+  EXPECT_TRUE(file_read_all(asked, all));
+  EXPECT_EQ(all, "NAME(Papas)\r\n");
+  EXPECT_EQ(file_byte_size(asked), 13);
+
+  // Greek small letters match their capitals, the final sigma too; the
+  // name is code page 1253, the disk's UTF-8
+  const std::string greek = name("user\\"_cp) + "ΚώΣΤΑΣ.DAT"_cp;
+  EXPECT_TRUE(file_is_file(greek));
+  EXPECT_EQ(file_actual_name(greek), name("User/"_cp) + "Κώστας.dat"_cp);
+  EXPECT_EQ(lines_of("USER/ΚώΣΤΑΣ.DAT"_cp), (std::vector<std::string>{"greek"}));
+
+  // writing through the other case rewrites the file that is there
+  FileHandle f = file_open_append(asked);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(file_write_line(f, "more"));
+  EXPECT_TRUE(file_close(f));
+  EXPECT_TRUE(file_write_atomic(name("database/PAPAS_12.dat"), "atomic\r\n"));
+  EXPECT_EQ(get("Database/Papas_12.dat"), "atomic\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(name("Database")), fs::directory_iterator()), 1);
+
+  // renaming over a name in another case replaces that file
+  put("new.dat", "new");
+  EXPECT_TRUE(file_rename_over(name("NEW.DAT"), asked));
+  EXPECT_EQ(get("Database/Papas_12.dat"), "new");
+  EXPECT_FALSE(file_is_file(name("new.dat")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(name("Database")), fs::directory_iterator()), 1);
+
+  // removing through the other case
+  EXPECT_TRUE(file_remove(asked));
+  EXPECT_FALSE(fs::exists(name("Database/Papas_12.dat")));
+  EXPECT_FALSE(file_remove(asked));
+  // nothing matches: the name as it was asked
+  EXPECT_EQ(file_actual_name(name("Nowhere/x.dat")), name("Nowhere/x.dat"));
+}
+
+TEST_F(Files, AtomicRewriteReplacesTheWholeFile) {
+  put("state.dat", "old contents\r\n");
+  EXPECT_TRUE(file_write_atomic(name("state.dat"), "new\r\n"));
+  EXPECT_EQ(get("state.dat"), "new\r\n");
+  EXPECT_TRUE(file_write_atomic(name("state.dat"), ""));
+  EXPECT_EQ(get("state.dat"), "");
+  EXPECT_TRUE(file_write_atomic(name("fresh.dat"), "made"));
+  EXPECT_EQ(get("fresh.dat"), "made");
+  // no temporary file is left beside them
+  EXPECT_EQ(entries().size(), 2u);
+}
+
+// The old file stays whole when the rewrite is cut short: in a child whose
+// file size limit is below the new contents, the write fails (answered
+// false, the temporary removed) or the child is stopped by the kernel in the
+// middle of the write.
+TEST_F(Files, AnInterruptedAtomicRewriteLeavesTheOldFileWhole) {
+  const std::string old_contents = "old line one\r\nold line two\r\n";
+  const std::string new_contents(1 << 20, 'n');
+  for (bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "child killed in the write" : "write refused");
+    put("state.dat", old_contents);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+      rlimit limit{4096, 4096};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      bool ok = file_write_atomic(name("state.dat"), new_contents);
+      _exit(ok ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (killed) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 3);  // the write answered false
+      EXPECT_EQ(entries(), (std::vector<std::string>{"state.dat"}));
+    }
+    EXPECT_EQ(get("state.dat"), old_contents);
+    EXPECT_EQ(lines_of("state.dat"), (std::vector<std::string>{"old line one", "old line two"}));
+    // a later rewrite still works, whatever was left behind
+    EXPECT_TRUE(file_write_atomic(name("state.dat"), "next\r\n"));
+    EXPECT_EQ(get("state.dat"), "next\r\n");
+  }
+}
+
+TEST_F(Files, RenameOverReplacesTheTarget) {
+  put("a.tmp", "new");
+  put("a.dat", "old");
+  EXPECT_TRUE(file_rename_over(name("a.tmp"), name("a.dat")));
+  EXPECT_EQ(get("a.dat"), "new");
+  EXPECT_FALSE(file_is_file(name("a.tmp")));
+}
+
+TEST_F(Files, RemovingAnswersFalseInsteadOfStopping) {
+  put("gone.dat", "x");
+  EXPECT_TRUE(file_remove(name("gone.dat")));
+  EXPECT_FALSE(file_is_file(name("gone.dat")));
+  EXPECT_FALSE(file_remove(name("gone.dat")));  // already gone
+  EXPECT_FALSE(file_remove(""));
+  fs::create_directories(name("folder"));
+  EXPECT_FALSE(file_remove(name("folder")));
+  EXPECT_TRUE(fs::is_directory(name("folder")));
+}
+
+TEST_F(Files, ANullHandleAnswersFalse) {
+  std::string line = "stale";
+  EXPECT_FALSE(file_read_line(nullptr, line));
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(file_at_end(nullptr));
+  EXPECT_FALSE(file_write(nullptr, "x"));
+  EXPECT_FALSE(file_write_line(nullptr, "x"));
+  EXPECT_FALSE(file_close(nullptr));
+}
+
+TEST_F(Files, FoldersAreMadeAndEntered) {
+  EXPECT_TRUE(file_make_folder(name("Backup")));
+  EXPECT_FALSE(file_make_folder(name("Backup")));  // exists already
+  EXPECT_TRUE(file_is_folder(name("backup")));
+  const std::string before = file_current_folder();
+  ASSERT_TRUE(file_change_folder(name("BACKUP")));
+  EXPECT_EQ(file_current_folder(), fs::canonical(name("Backup")).string());
+  // relative names are taken from the current folder
+  FileHandle f = file_open_write("here.dat");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(file_close(f));
+  EXPECT_TRUE(fs::exists(name("Backup/here.dat")));
+  EXPECT_FALSE(file_change_folder(name("nowhere")));
+  ASSERT_TRUE(file_change_folder(before));
+  EXPECT_EQ(file_current_folder(), before);
+}
+
+}  // namespace
