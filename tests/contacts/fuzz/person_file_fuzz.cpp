@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "contacts/fields.h"
@@ -34,8 +35,18 @@ bool same_record(const PERSONDATA& a, const PERSONDATA& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("TELDRUM_BACKEND", "headless", 1);
-  char folder[] = "/tmp/person-file-fuzz-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  // In memory where there is such a folder: every write of the modules is
+  // synced to disk, which would slow the runs down a hundredfold.
+  static char folder[] = "/dev/shm/person-file-fuzz-XXXXXX";
+  static char fallback[] = "/tmp/person-file-fuzz-XXXXXX";
+  const char* made = mkdtemp(folder);
+  if (!made) made = mkdtemp(fallback);
+  if (!made || chdir(made) != 0) std::abort();
+  static std::string made_folder = made;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(made_folder, ec);
+  });
   if (!file_make_folder("Database")) std::abort();
   host::headless::reset();
   init_field_splitter();

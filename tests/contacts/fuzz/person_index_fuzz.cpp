@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,18 @@ void check_deleted(const std::string& file) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("TELDRUM_BACKEND", "headless", 1);
-  char folder[] = "/tmp/person-index-fuzz-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
+  // In memory where there is such a folder: every write of the modules is
+  // synced to disk, which would slow the runs down a hundredfold.
+  static char folder[] = "/dev/shm/person-index-fuzz-XXXXXX";
+  static char fallback[] = "/tmp/person-index-fuzz-XXXXXX";
+  const char* made = mkdtemp(folder);
+  if (!made) made = mkdtemp(fallback);
+  if (!made || chdir(made) != 0) std::abort();
+  static std::string made_folder = made;
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(made_folder, ec);
+  });
   if (!file_make_folder("Database")) std::abort();
   host::headless::reset();
   open_graphics_window("fuzz", 320, 200, 0);
