@@ -159,7 +159,7 @@ bool add_transaction() {
   screen.shown = typed;
   const std::string label = object_value("label"), person = object_value("person"), tags = object_value("tags"),
                     amount = object_value("amount"), kind = object_value("move");
-  const std::string refusal = finance_entry_refusal(label, person, tags, amount, typed.day, typed.month, typed.year);
+  const std::string refusal = finance_entry_refusal(label, person, tags, amount, kind, typed.day, typed.month, typed.year);
   if (!refusal.empty()) {
     notice(refusal);
     return false;
@@ -179,15 +179,17 @@ bool add_transaction() {
 }  // namespace
 
 std::string finance_entry_refusal(std::string_view label, std::string_view person, std::string_view tags,
-                                  std::string_view amount, std::int32_t day, std::int32_t month,
-                                  std::int32_t year) {
+                                  std::string_view amount, std::string_view kind, std::int32_t day,
+                                  std::int32_t month, std::int32_t year) {
   if (breaks_line(label) || breaks_line(person) || breaks_line(tags) || breaks_line(amount))
     return "Η συναλλαγή δεν καταχωρήθηκε.\nΤο ποσό, το Πρός/Από, η Ετικέτα και τα Tags δεν μπορούν να "
            "περιέχουν τους χαρακτήρες ( ) , ούτε αλλαγές γραμμής ή στηλοθέτες."_cp;
   if (!valid_amount(amount))
     return "Η συναλλαγή δεν καταχωρήθηκε.\nΤο ποσό πρέπει να είναι ακέραιος αριθμός ευρώ, για παράδειγμα 12 ή "
            "-12, χωρίς υποδιαστολή."_cp;
-  if (transaction_line(label, person, tags, amount, "1", day, month, year).size() > MAX_FIELD_LINE)
+  if (kind.size() != 1 || kind[0] < '1' || kind[0] > '4')
+    return "Η συναλλαγή δεν καταχωρήθηκε.\nΔιαλέξτε το είδος της: έξοδα, έσοδα, χρέος ή δανεισμός."_cp;
+  if (transaction_line(label, person, tags, amount, kind, day, month, year).size() > MAX_FIELD_LINE)
     return "Η συναλλαγή δεν καταχωρήθηκε.\nΤα κείμενά της είναι πολύ μεγάλα: όλα μαζί πρέπει να χωρούν σε "
            "1024 χαρακτήρες."_cp;
   load_day_transactions(day, month, year);

@@ -25,8 +25,10 @@ std::string abbreviate_text(std::string_view text, int width);
 std::int64_t scale_value(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d);
 
 // What an add would refuse before anything is written: '' when the typed
-// transaction may be stored, otherwise the notice that says why. The date
-// is the one typed; the day must have room for one more transaction.
+// transaction may be stored, otherwise the notice that says why. The kind
+// is the "move" list's VALUE ("0" after a list closed without a choice);
+// the date is the one typed, and its day must have room for one more
+// transaction.
 std::string finance_entry_refusal(std::string_view label, std::string_view person, std::string_view tags,
-                                  std::string_view amount, std::int32_t day, std::int32_t month,
-                                  std::int32_t year);
+                                  std::string_view amount, std::string_view kind, std::int32_t day,
+                                  std::int32_t month, std::int32_t year);

@@ -2,34 +2,43 @@
 
 #include <string>
 
+#include "contacts/current_user.h"
+#include "contacts/fields.h"
+#include "contacts/holidays.h"
+#include "contacts/main_menu.h"
 #include "contacts/namedays.h"
 #include "contacts/person_index.h"
+#include "contacts/persons.h"
 #include "contacts/program_folder.h"
 #include "contacts/run_state.h"
 #include "gui/objects.h"
 #include "gui/start.h"
-#include "host/files.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
 #include "pictures/picture_table.h"
 #include "pictures/transforms.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
 
 const char* const kWindowName = "Teldrum";
 const char* const kExecutableName = "Teldrum.exe";
-const char* const kVersion = " v0.40";
 
-// The normal run: until the main menu exists, the splash waits for the user
-// to close the window or press ESCAPE.
+// The normal run: the custom categories and the current user, then the
+// main menu until it is left.
 void normal_run() {
-  for (;;) {
-    std::string key = poll_key();
-    if (same_text(key, "ESCAPE")) return;
-    if (key.empty()) delay_ms(1);
-  }
+  load_custom_categories();
+  set_default_user();
+  main_menu();
+}
+
+// "holidays": only the holidays window, above every other window.
+void holidays_mode() {
+  set_window_topmost(true);
+  holidays_window();
+  set_window_topmost(false);
 }
 
 [[noreturn]] void shut_down() {
@@ -42,8 +51,8 @@ void normal_run() {
 }  // namespace
 
 void load_logo_pictures() {
-  std::string folder = with_trailing_backslash(host::current_folder());
-  if (!host::change_folder(folder + "Art\\")) run_time_error(3, "the Art folder cannot be entered");
+  std::string folder = with_trailing_backslash(file_current_folder());
+  if (!file_change_folder(folder + "Art\\")) run_time_error(3, "the Art folder cannot be entered");
   int x0 = load_position_x();
   int y0 = load_position_y();
   load_rux_picture("dezur_logo");
@@ -55,14 +64,14 @@ void load_logo_pictures() {
   int x1 = load_position_x();
   set_load_position(x1 + picture_attribute("balloons", "sizex"), y0);
   load_picture("greenbtn.rux");
-  if (!host::change_folder(folder)) run_time_error(3, "the program folder cannot be entered again");
+  if (!file_change_folder(folder)) run_time_error(3, "the program folder cannot be entered again");
 }
 
 void main_program(const std::vector<std::string>& words) {
   program_folder_init();
   open_graphics_window(kWindowName, 640, 480, 0);
   write_elevation_manifest(kExecutableName);
-  set_program_version(kVersion);
+  set_program_version(PROGRAM_VERSION);
   add_backup_folder("Financial");
   add_backup_folder("Database");
   startup_state_check();
@@ -80,11 +89,14 @@ void main_program(const std::vector<std::string>& words) {
   load_name_days();
   show_todays_name_days();
 
-  // The command-line words, in order; "holidays" and "pasxa" end the run
-  // after their one screen.
+  // The command-line words, in order, each tested against all three; a
+  // mode ends the run after its one screen, and later words are not read.
   for (const std::string& word : words) {
     if (same_text(word, "delay")) delay_ms(10000);
-    if (same_text(word, "holidays")) shut_down();
+    if (same_text(word, "holidays")) {
+      holidays_mode();
+      shut_down();
+    }
     if (same_text(word, "pasxa")) {
       message_box("Pasxa", movable_feasts_text(), "OK", "", "");
       shut_down();
@@ -92,4 +104,21 @@ void main_program(const std::vector<std::string>& words) {
   }
   normal_run();
   shut_down();
+}
+
+void load_custom_categories() {
+  set_custom_field_count(0);
+  FileHandle file = file_open_read("custom_db.dat");
+  if (!file) return;
+  int count = 0;
+  std::string line;
+  while (file_read_line(file, line)) {
+    split_fields(line);
+    if (!same_text(field_text(1), "custom_db_category")) continue;
+    // From the 21st category on each overwrites the 20th.
+    if (count < 20) ++count;
+    set_custom_category(count, field_text(2));
+  }
+  file_close(file);
+  set_custom_field_count(count);
 }

@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+// The program version text (with its leading blank), as the run state,
+// the window titles and the about text show it.
+inline constexpr const char* PROGRAM_VERSION = " v0.40";
+
 // Runs the program with its command-line words; never returns (the
 // shut-down ends the process with exit code 0).
 [[noreturn]] void main_program(const std::vector<std::string>& words);
@@ -10,3 +14,8 @@
 // Loads the pictures of the Art folder: the logo, its mirrored copy, the
 // balloons and the ledger's green mark, side by side in one row.
 void load_logo_pictures();
+
+// The custom field categories from "custom_db.dat": one line
+// custom_db_category(<name>) each, other lines skipped; none when the file
+// is missing. From the 21st line on each overwrites the 20th category.
+void load_custom_categories();

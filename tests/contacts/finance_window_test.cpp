@@ -323,6 +323,17 @@ TEST_F(FinanceWindow, RefusalsWriteNothing) {
   }
 }
 
+// The kind list closed without a choice holds "0": no kind to store.
+TEST_F(FinanceWindow, KindListClosedWithoutAChoiceIsRefused) {
+  learn_layout();
+  EXPECT_FALSE(run_window(type_into("amount", "5") + press("move") + "wait 200\nkey ESCAPE\nwait 200\n" +
+                          press("add") + "answer ok\nwait 1000\n"));
+  EXPECT_EQ(object_value("move"), "0");
+  ASSERT_EQ(lines_starting("box ").size(), 1u);
+  EXPECT_NE(lines_starting("box ")[0].find("είδος"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(financial));
+}
+
 TEST_F(FinanceWindow, RefusedDateKeepsTheShownDate) {
   learn_layout();
   // 31/4 refused, then the window is shown again (a redraw rebuilds it).
@@ -488,6 +499,7 @@ TEST_F(FinanceWindow, EntryRefusals) {
   struct Case {
     std::string label, person, tags, amount;
     bool refused;
+    std::string kind = "1";
   } cases[] = {
       {"a", "b", "c", "12", false},     {"", "", "", "", false},         {"a", "b", "c", "-12", false},
       {"a", "b", "c", "+3", false},     {"a", "b", "c", "2147483647", false},
@@ -496,10 +508,12 @@ TEST_F(FinanceWindow, EntryRefusals) {
       {"a", "b", "c", "-", true},       {"a)", "b", "c", "1", true},      {"a", "b\t", "c", "1", true},
       {"a", "b", "c\n", "1", true},     {"a", "b", "c,d", "1", true},     {std::string(990, 'x'), "", "", "1", false},
       {std::string(990, 'x'), "", std::string(20, 'y'), "1", true},
+      {"a", "b", "c", "1", false, "4"},  {"a", "b", "c", "1", true, "0"},    {"a", "b", "c", "1", true, "5"},
+      {"a", "b", "c", "1", true, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.label.substr(0, 10) + "|" + c.person + "|" + c.tags + "|" + c.amount);
-    EXPECT_EQ(!finance_entry_refusal(c.label, c.person, c.tags, c.amount, 7, 5, 2009).empty(), c.refused);
+    SCOPED_TRACE(c.label.substr(0, 10) + "|" + c.person + "|" + c.tags + "|" + c.amount + "|" + c.kind);
+    EXPECT_EQ(!finance_entry_refusal(c.label, c.person, c.tags, c.amount, c.kind, 7, 5, 2009).empty(), c.refused);
   }
 }
 

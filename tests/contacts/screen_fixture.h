@@ -39,6 +39,7 @@ class ScreenTest : public backup_test::ProgramFolderTest {
     load_logo_pictures();
     set_gui_parameter(1, 1);
     set_gui_parameter(4, 2);
+    set_screensaver_time(0xFFFFFFFFu);  // out of the way of scripted pauses
     // the new window's activation and show
     while (pump_step_nonblocking()) {
     }
@@ -56,6 +57,15 @@ class ScreenTest : public backup_test::ProgramFolderTest {
   // routine returned by itself before that.
   template <typename Screen>
   bool run_screen(const std::string& script, Screen screen) {
+    if (window_handle() == 0) {
+      // closed from outside at the end of the last script
+      window_module_reset();
+      host::headless::set_script("");
+      open_graphics_window("test", 640, 480, 0);
+      while (pump_step_nonblocking()) {
+      }
+      (void)redraw_requested();
+    }
     host::headless::set_script(script);
     try {
       screen();

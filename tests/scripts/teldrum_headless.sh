@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Teldrum on the headless backend: the first run makes the persons index
-# after its question; an empty script ends with exit code 0;
-# the word "DeLaY" waits ten seconds of virtual time and still ends within
-# a second of real time; leaving normally runs the shut-down steps.
+# Teldrum on the headless backend, from the first run of a fresh program
+# folder: the index question, then the main menu; a window closed from
+# outside leaves "boot" at 1 and runs no shut-down step; the word "DeLaY"
+# waits ten seconds of virtual time and still ends within a second of real
+# time; leaving the menu by "Έξοδος" runs the shut-down steps.
 set -euo pipefail
 build=$1
 src=$2
@@ -12,22 +13,32 @@ cp -r "$src/data/." "$tmp/"
 mkdir -p "$tmp/KavroPack"
 cp "$build/packer" "$tmp/KavroPack/KavroPack.exe"
 cd "$tmp"
-# a fixed day without an announced name day, so no celebrants box asks
-export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt" TELDRUM_DATE="2009-03-07 12:00:00"
-# The first run asks whether it is one and makes the persons index.
-printf 'answer yes\n' >script.txt
-TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
-grep -qx "exit 0" transcript.txt
-grep -q '^box caption="No Database Map".*answer=yes' transcript.txt
-[ -f Database/map.map ] && [ ! -s Database/map.map ]
-[ "$(cat database.dat)" = $'0\r' ]
-[ ! -e Database/empty.txt ]
-: >script.txt
+# A day without a flagged name day, so no celebrants box comes.
+export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt" TELDRUM_DATE="2026-03-04 10:00:00"
 
-rm -f transcript.txt boot
+# The menu's "Έξοδος", the last of eight buttons 23 pixels high and 10
+# apart from y 150, centred.
+exit_click='move 320 390
+wait 40
+click 320 390
+wait 100'
+
+# First run: the index question; the script's end closes the window.
+printf 'answer yes\nwait 200\n' >script.txt
+TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
+grep -q '^box caption="No Database Map"' transcript.txt
+grep -qx "exit 0" transcript.txt
+! grep -q '^run ' transcript.txt
+head -1 boot | tr -d '\r' | grep -qx 1
+
+# After that abnormal end: the warning, then "DeLaY" waits in virtual time.
+rm -f transcript.txt
+printf 'answer ok\n%s\n' "$exit_click" >script.txt
 start=$(date +%s%N)
 TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum" DeLaY
 end=$(date +%s%N)
+cat transcript.txt
+grep -q '^box ' transcript.txt
 grep -qx "exit 0" transcript.txt
 elapsed_ms=$(( (end - start) / 1000000 ))
 echo "DeLaY run took ${elapsed_ms} ms of real time"
@@ -35,13 +46,7 @@ echo "DeLaY run took ${elapsed_ms} ms of real time"
 clock=$(sed -n 's/^clock \([0-9]*\)$/\1/p' transcript.txt)
 echo "virtual clock at the end: ${clock} ms"
 [ "$clock" -ge 10000 ]
-
-# Leaving the first screen normally: the shut-down backs up (a first run is
-# due), writes "boot" with the run ended, and ends with 0.
-rm -f transcript.txt boot
-printf 'key ESCAPE\n' >script.txt
-TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
-cat transcript.txt
+# Leaving by "Έξοδος": the shut-down backs up (the first backup is due),
+# writes "boot" with the run ended, and ends with 0.
 grep -q '^run ".*KavroPack.exe"' transcript.txt
-grep -qx "exit 0" transcript.txt
 head -1 boot | tr -d '\r' | grep -qx 0

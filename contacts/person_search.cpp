@@ -1,0 +1,238 @@
+#include "contacts/person_search.h"
+
+#include <algorithm>
+#include <string>
+
+#include "contacts/fields.h"
+#include "contacts/person_screens.h"
+#include "contacts/persons.h"
+#include "contacts/program_folder.h"
+#include "contacts/screens.h"
+#include "gui/objects.h"
+#include "gui/painters.h"
+#include "gui/event_turn.h"
+#include "platform/cp_text.h"
+#include "platform/files.h"
+#include "platform/kavrounit.h"
+
+namespace {
+
+const char* const kIndexFile = "Database\\map.map";
+
+// The window's inside: every object of a page ends at or before these.
+constexpr int kRightEdge = 639;
+constexpr int kBottomEdge = 479;
+
+// The page layout.
+constexpr int kPageX = 15;
+constexpr int kPageY = 50;
+constexpr int kMarkStart = 110;
+constexpr int kGap = 10;
+constexpr int kColumnBottom = 460;  // a button ending below it closes its column
+constexpr int kFullMark = 500;      // with the mark past this ...
+constexpr int kFullDepth = 270;     // ... a hit ending below this ends the page
+
+// A classic button is its caption's width + 20 wide (44 at least) and 23
+// high; the page plans its buttons by these sizes before it makes them.
+constexpr int kButtonHeight = 23;
+constexpr int kButtonPadding = 20;
+constexpr int kButtonMinWidth = 44;
+// The widest caption a hit gets: its button then fits the page's first
+// column.
+constexpr int kWidestCaption = kRightEdge - kPageX - kButtonPadding;
+
+struct State {
+  bool silent = false;
+  PERSONQUERY query;  // the last call's query, used again by "next("
+  int custom_count = 0;
+  int page_start = 0;  // the start line of the page drawn last
+};
+State& st() {
+  static State s;
+  return s;
+}
+
+int button_width(const std::string& caption) { return std::max(kButtonMinWidth, text_width(caption) + kButtonPadding); }
+
+// The caption cut, with "..", to the width in pixels.
+std::string cut_to_width(const std::string& text, int width) {
+  if (text_width(text) <= width) return text;
+  std::string out = text;
+  while (!out.empty() && text_width(out + "..") > width) out.pop_back();
+  return out + "..";
+}
+
+void create_button(const std::string& name, const std::string& caption, int x, int y) {
+  create_object(name, "buttonc", caption, "no", "", "", x, y, 0, 0);
+}
+
+const char* next_caption() { return "Επόμενο ->"_cp; }
+const char* exit_caption() { return "Έξοδος"_cp; }
+
+// "next(" k and "exit" one below the other from (x, y).
+void create_paging_buttons(int lines_read, int x, int y) {
+  create_button("next(" + int_to_text(lines_read), next_caption(), x, y);
+  create_button("exit", exit_caption(), x, object_y2(last_created_object_name()) + kGap);
+}
+int paging_height() { return kButtonHeight + kGap + kButtonHeight; }
+
+// Where the walk stands on the page.
+struct Page {
+  int x = kPageX, y = kPageY, mark = kMarkStart;
+  int hits = 0;
+  bool full = false;
+};
+
+// The walk over the index from line start + 1; adds the hits' buttons.
+void walk_index(FileHandle index, int start, Page& page) {
+  State& s = st();
+  const PERSONQUERY& query = s.query;
+  std::string line;
+  int read = 0;
+  while (read < start && file_read_line(index, line)) ++read;
+  while (file_read_line(index, line)) {
+    ++read;
+    if (line.empty() || !file_exists(std::string("Database\\") + line)) continue;
+    load_person(line);
+    if (!person_matches(query)) continue;
+
+    const std::string shown = person_field(2) + " " + person_field(3);
+    const std::string name = "selection(" + int_to_text(page.hits + 1) + "," + line + "," + shown;
+    if (s.silent) {
+      // No page limit; the table's capacity is the only one.
+      if (object_count() >= OBJECT_SLOTS) break;
+      ++page.hits;
+      create_button(name, shown, page.x, page.y);
+      continue;
+    }
+
+    const std::string caption = cut_to_width(shown, kWidestCaption);
+    const int x2 = page.x + button_width(caption);
+    const int y2 = page.y + kButtonHeight;
+    const int mark = std::max(page.mark, x2);
+    const bool ends_page = mark + kGap > kFullMark && y2 > kFullDepth;
+    const bool fits = x2 <= kRightEdge && (!ends_page || y2 + kGap + paging_height() <= kBottomEdge);
+    if (!fits) {
+      // This hit starts the next page. Its place takes the paging buttons,
+      // or the top of a new column when they would not fit there.
+      page.full = true;
+      if (page.y + paging_height() <= kBottomEdge)
+        create_paging_buttons(read - 1, page.x, page.y);
+      else
+        create_paging_buttons(read - 1, page.mark + kGap, kPageY);
+      break;
+    }
+
+    ++page.hits;
+    create_button(name, caption, page.x, page.y);
+    page.mark = std::max(page.mark, object_x2(last_created_object_name()));
+    const int bottom = object_y2(last_created_object_name());
+    if (ends_page) {
+      page.full = true;
+      create_paging_buttons(read, page.x, bottom + kGap);
+      break;
+    }
+    if (bottom > kColumnBottom) {
+      page.y = kPageY;
+      page.x = page.mark + kGap;
+      page.mark = page.x;
+    } else {
+      page.y = bottom + kGap;
+    }
+  }
+}
+
+// Walks the index for one page from the start line and adds its buttons,
+// "exit" included when the page is the last one. Answers the hit count;
+// false without a readable index.
+int build_page(FileHandle index, int start) {
+  State& s = st();
+  Page page;
+  walk_index(index, start, page);
+  if (page.hits > 0 && !s.silent && !page.full) {
+    if (page.y + kButtonHeight > kBottomEdge) {
+      page.y = kPageY;
+      page.x = page.mark + kGap;
+      page.mark = page.x;
+    }
+    create_button("exit", exit_caption(), page.x, page.y);
+  }
+  return page.hits;
+}
+
+}  // namespace
+
+void set_search_silent(bool on) { st().silent = on; }
+bool search_silent() { return st().silent; }
+
+void init_person_search() { st() = State{}; }
+
+void open_search_results_window() {
+  set_comment_colour(make_colour(0, 0, 0), "comment");
+  draw_screen_frame("Teldrum , Find Person", 0, 0, 640, 480);
+}
+
+bool search_persons(int start, const PERSONQUERY& query, int custom_count) {
+  State& s = st();
+  // Kept for "next(": the texts, and custom texts 1..count category for
+  // category; the others take no part.
+  s.query = query;
+  s.custom_count = std::clamp(custom_count, 0, MAX_CUSTOM_FIELDS);
+  for (int j = s.custom_count; j < MAX_CUSTOM_FIELDS; ++j) s.query.custom[j].clear();
+
+  FileHandle index = file_open_read(kIndexFile);
+  if (!index) return false;
+  const std::string previous = current_person_file();
+  if (!s.silent) {
+    open_search_results_window();
+    s.page_start = start;
+  }
+  const bool found = build_page(index, start) > 0;
+  file_close(index);
+
+  if (found && !s.silent) {
+    draw_all_objects();
+    search_results_loop();
+  }
+  load_person(previous);
+  return found;
+}
+
+void search_results_loop() {
+  const int shown_start = st().page_start;
+  while (!exit_requested()) {
+    gui_event_turn();
+    const std::string command = activated_object_name();
+    if (!command.empty()) {
+      split_fields(command);
+      const std::string word = field_text(1);
+      if (same_text(word, "next")) {
+        const int lines_read = field_value(2);
+        const PERSONQUERY query = st().query;
+        open_search_results_window();
+        search_persons(lines_read, query, st().custom_count);
+        draw_all_objects();
+      } else if (same_text(word, "selection")) {
+        const std::string file = field_text(3);
+        load_person(file);
+        // The page is kept while the person is open. A page that could not
+        // be kept is made anew afterwards (and the failure, told once, is
+        // remembered until the file is deleted).
+        const bool kept = save_flash_file(QUERY_INTERACTION_FILE);
+        open_person_window();
+        open_search_results_window();
+        if (!read_flash_file(QUERY_INTERACTION_FILE)) {
+          // The kept page could not be read back: the page is made anew.
+          FileHandle index = file_open_read(kIndexFile);
+          if (index) {
+            build_page(index, shown_start);
+            file_close(index);
+          }
+        }
+        draw_all_objects();
+        if (kept) delete_flash_file(QUERY_INTERACTION_FILE);
+      }
+    }
+    clear_activated_object();
+  }
+}

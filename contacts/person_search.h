@@ -1,0 +1,50 @@
+// The person search and its result list.
+//
+// search_persons walks the persons index "Database\map.map" from a given
+// line, loads every listed person into the current record, tests it against
+// the query and shows each hit as a classic button in the result window
+// "Teldrum , Find Person", a page at a time. The result list then runs until
+// the user leaves it: a hit opens the Open Person window on that person,
+// "next(" shows the next page, "exit" or the close control leave the list.
+// In silent mode (the holidays window) nothing is drawn and no list runs:
+// the call only adds the hits' "selection(" objects to the object table.
+//
+// Commands carried by the buttons' NAMEs, cut with the field splitter's
+// default separators:
+//   "selection(" n "," file "," name " " surname   a hit, n from 1 per page
+//   "next(" k        k = index lines that this and the earlier pages read
+//   "exit"
+//
+// A page keeps every one of its buttons inside the 640 x 480 window: it
+// ends before a hit that would leave no room for "next(" and "exit" below
+// it, and that hit starts the next page. A hit's caption is cut with ".."
+// when its button would be wider than the window; its NAME keeps the whole
+// name.
+#pragma once
+#include <string>
+
+#include "contacts/persons.h"
+
+// Switches the silent mode (off at start).
+void set_search_silent(bool on);
+bool search_silent();
+
+// Walks the index from line start + 1 (start lines are skipped) and lists the
+// persons that match the query; custom query texts 1..custom_count take
+// part (the others count as empty). True when the page has at least one
+// hit. Unless silent, the page is drawn and the result list runs before the
+// call returns. Either way the current person is afterwards the one that
+// was current before the call (an empty one when there was none). Without
+// a readable index the answer is false at once and nothing is drawn.
+// In silent mode every hit gets its button, up to the object table's
+// capacity: the walk stops when the table is full.
+bool search_persons(int start, const PERSONQUERY& query, int custom_count);
+
+// The result list's loop; returns when the user leaves the list.
+void search_results_loop();
+// Clears the object table and draws the empty result window (its frame
+// stays on the screen, its window controls stay in the table).
+void open_search_results_window();
+
+// The module's state back to program start: saved query empty, silent off.
+void init_person_search();

@@ -1,4 +1,0 @@
-// Stand-in until the holidays window exists: it returns at once.
-#include "contacts/holidays.h"
-
-void holidays_window() {}

@@ -1,0 +1,369 @@
+// The holidays window on the headless backend: persons and name days on
+// disk, the virtual date, a click on "exit"; the listing read back from the
+// window's picture, the sounds from the transcript.
+//
+// Texts are found in the picture the way a reader finds them: each expected
+// line is drawn alone by the platform in the same font, and its black
+// pixels are looked for at the listing's left edge (x 50). The search looks
+// only at where a text stands, never at how the listing computes it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "contacts/fields.h"
+#include "contacts/holidays.h"
+#include "contacts/namedays.h"
+#include "contacts/person_index.h"
+#include "contacts/person_search.h"
+#include "contacts/persons.h"
+#include "host/cp1253.h"
+#include "pictures/picture_drawing.h"
+#include "screen_fixture.h"
+
+namespace screen_test {
+namespace {
+
+constexpr Colour kBlack = 0;
+constexpr int kLeft = 50;  // where every line of the listing starts
+
+std::string cp(const std::string& utf8) { return host::utf8_to_cp1253(utf8); }
+
+class HolidaysWindow : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    fs::create_directories(folder / "Database");
+    backup_test::write_bytes(folder / "database.dat", "0\r\n");
+    init_field_splitter();
+    init_person_record();
+    person_index_reset();
+    init_person_search();
+    clear_name_days();
+    set_today(3, 3, 2009);
+  }
+  void TearDown() override {
+    clear_name_days();
+    init_person_search();
+    final_person_record();
+    person_index_reset();
+    init_field_splitter();
+    ScreenTest::TearDown();
+  }
+
+  // A person file in "Database" and its line in the index.
+  void person(const std::string& name, const std::string& surname, int day, int month, int year) {
+    ++persons_;
+    const std::string file = "p" + std::to_string(persons_) + ".dat";
+    backup_test::write_bytes(folder / "Database" / file,
+                             "CODE(" + std::to_string(persons_) + ")\r\nNAME(" + cp(name) + ")\r\nSURNAME(" +
+                                 cp(surname) + ")\r\nBIRTH(" + std::to_string(day) + "|" + std::to_string(month) +
+                                 "|" + std::to_string(year) + ")\r\n");
+    index_ += file + "\r\n";
+    backup_test::write_bytes(folder / "Database" / "map.map", index_);
+  }
+  // "namedays.dat" with the lines (UTF-8, each without its line end), loaded.
+  void name_days(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& l : lines) bytes += cp(l) + "\r\n";
+    backup_test::write_bytes(folder / "namedays.dat", bytes);
+    load_name_days();
+  }
+
+  // The script, then a click on "exit" (centred, 30 pixels above the
+  // bottom). True when the window returned; the listing is then in shot.
+  bool run(const std::string& script = "wait 200\n") {
+    const bool returned =
+        run_screen(script + click_at(window_width() / 2, window_height() - 22), holidays_window);
+    shot = host::framebuffer();
+    return returned;
+  }
+
+  std::vector<std::string> sounds() const { return lines_starting("sound "); }
+  static std::string sound(const char* file) { return "sound \"Sounds\\\\" + std::string(file) + "\""; }
+
+  // The first row at or below from_y where the text, in the font of the
+  // height, stands at x 50 of the shot; -1 when it is nowhere. The text is
+  // drawn alone on the listing's background and compared pixel for pixel
+  // over its whole box; with `under_others`, text drawn over it is allowed:
+  // only the text's dark pixels must be dark in the shot.
+  int find_text(const std::string& utf8, int height, int from_y = 0, bool under_others = false) {
+    const std::string text = cp(utf8);
+    const Colour background = shot.get(kLeft - 5, 45);
+    const host::Surface saved = host::framebuffer();
+    fill_window(background);
+    set_font("arial", "greek", height, 0, 0, 0);
+    set_text_colour(kBlack);
+    draw_text_at(kLeft, 0, text);
+    const int w = text_width(text), h = text_height(text);
+    const host::Surface reference = host::framebuffer();
+    host::framebuffer() = saved;
+    set_font("arial", "greek", 15, 0, 0, 0);
+    auto dark = [](Colour c) { return red_of(c) + green_of(c) + blue_of(c) < 384; };
+    for (int y = std::max(0, from_y); y + h <= shot.height; ++y) {
+      bool all = true;
+      for (int dy = 0; dy < h && all; ++dy)
+        for (int x = kLeft; x < kLeft + w && all; ++x) {
+          const Colour r = reference.get(x, dy), c = shot.get(x, y + dy);
+          all = under_others ? (!dark(r) || dark(c)) : r == c;
+        }
+      if (all) return y;
+    }
+    return -1;
+  }
+
+  // The listing's rules: runs of rows whose pixels from x 50 to 400 are
+  // all black (the balloons may cover the rules' right ends); each run as
+  // (first row, thickness).
+  std::vector<std::pair<int, int>> rules() const {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = 40; y < shot.height; ++y) {
+      bool full = true;
+      for (int x = kLeft; x <= 400 && full; ++x) full = shot.get(x, y) == kBlack;
+      if (!full) continue;
+      if (!runs.empty() && runs.back().first + runs.back().second == y)
+        ++runs.back().second;
+      else
+        runs.emplace_back(y, 1);
+    }
+    return runs;
+  }
+  // Black pixels in the rows y1..y2 between x 50 and the width less 50.
+  int black_between(int y1, int y2) const {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+      for (int x = kLeft; x <= shot.width - kLeft; ++x) n += shot.get(x, y) == kBlack;
+    return n;
+  }
+
+  host::Surface shot;
+  int persons_ = 0;
+  std::string index_;
+};
+
+// ---------------------------------------------------------------- the example
+
+TEST_F(HolidaysWindow, TwoBirthdaysTodayOneTomorrowTheTextsTheSoundsAndTheBalloons) {
+  person("Νίκος", "Παπάς", 3, 3, 1970);
+  person("Ελένη", "Δήμου", 3, 3, 1985);
+  person("Γιώργος", "Αλεξίου", 4, 3, 1990);
+  person("Άννα", "Τρίτη", 13, 3, 1980);   // the 13th: not the 3rd
+  person("Μαρία", "Απρίλη", 3, 4, 1980);  // 3 April: not 3 March
+  name_days({"day|3|3|Ευτρόπιος, Κλεόνικος| |0|0|1|", "day|4|3|Γεράσιμος| |0|0|0|",
+             "day|5|3|Κόνων| |0|0|0|", "day|7|3|Θεόφιλος| |0|0|0|"});
+  ASSERT_TRUE(run());
+
+  // Today (font 17), then the following days (font 15), in order.
+  struct Line {
+    const char* text;
+    int height;
+  };
+  const std::vector<Line> lines = {
+      {"3/3 : ", 17},       {"Έχουν γεννέθλια ", 17},      {"ΝΊΚΟΣ ΠΑΠΆΣ", 17}, {"ΕΛΈΝΗ ΔΉΜΟΥ", 17},
+      {"Γιορτάζει σήμερα : ", 17}, {"Ευτρόπιος, Κλεόνικος", 17}, {"4/3 : ", 15},   {"Έχει γεννέθλια ", 15},
+      {"ΓΙΏΡΓΟΣ ΑΛΕΞΊΟΥ", 15}, {"Γιορτάζει αύριο : ", 15},     {"Γεράσιμος", 15},   {"5/3 : ", 15},
+      {"Γιορτάζει μεθαύριο : ", 15}, {"Κόνων", 15},             {"6/3 : ", 15},      {"Γιορτάζει  : ", 15},
+      {"7/3 : ", 15},       {"Γιορτάζει  : ", 15},          {"Θεόφιλος", 15},
+  };
+  int y = 0;
+  for (const Line& l : lines) {
+    const int at = find_text(l.text, l.height, y);
+    ASSERT_GE(at, 0) << l.text << " not found below row " << y;
+    EXPECT_GE(at, 40) << l.text;
+    y = at + 1;
+  }
+  for (const char* absent : {"ΆΝΝΑ ΤΡΊΤΗ", "ΜΑΡΊΑ ΑΠΡΊΛΗ"}) {
+    EXPECT_LT(find_text(absent, 17), 0) << absent;
+    EXPECT_LT(find_text(absent, 15), 0) << absent;
+  }
+  EXPECT_LT(find_text("8/3 : ", 15), 0) << "five days only";
+  EXPECT_LT(find_text("Έχει γεννέθλια ", 17), 0) << "today has two";
+  EXPECT_LT(find_text("Έχουν γεννέθλια ", 15), 0) << "tomorrow has one";
+
+  // Five days, two rules each; today's are two pixels thick.
+  const auto r = rules();
+  ASSERT_EQ(r.size(), 10u);
+  EXPECT_EQ(r[0].second, 2);
+  EXPECT_EQ(r[1].second, 2);
+  for (size_t i = 2; i < r.size(); ++i) EXPECT_EQ(r[i].second, 1) << i;
+
+  EXPECT_EQ(sounds(), (std::vector<std::string>{sound("result.wav"), sound("result.wav"), sound("reminder.wav")}));
+
+  // The balloons at (width - 170, height - 170), as the picture system draws
+  // them there.
+  const host::Surface listed = shot;
+  fill_window(make_colour(1, 2, 3));
+  draw_picture("balloons", window_width() - 170, window_height() - 170);
+  int drawn = 0, same = 0;
+  for (int yy = 0; yy < listed.height; ++yy)
+    for (int xx = 0; xx < listed.width; ++xx) {
+      const Colour b = host::framebuffer().get(xx, yy);
+      if (b == make_colour(1, 2, 3)) continue;
+      ++drawn;
+      same += listed.get(xx, yy) == b;
+    }
+  EXPECT_GT(drawn, 1000);
+  EXPECT_GT(same, drawn * 95 / 100);
+}
+
+TEST_F(HolidaysWindow, NoBirthdaysNoSoundsNoBalloons) {
+  person("Νίκος", "Παπάς", 20, 3, 1970);
+  ASSERT_TRUE(run());
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_LT(find_text("Έχει γεννέθλια ", 17), 0);
+  // The corner where the balloons would stand keeps the window's colour.
+  const Colour corner = shot.get(window_width() - 100, window_height() - 100);
+  EXPECT_EQ(corner, shot.get(window_width() - 100, window_height() - 160));
+  EXPECT_EQ(corner, shot.get(window_width() - 20, window_height() - 100));
+}
+
+TEST_F(HolidaysWindow, ADayWithoutNameDaysShowsItsLineAndAnEmptyLine) {
+  name_days({"day|4|3|Γεράσιμος| |0|0|0|"});
+  ASSERT_TRUE(run());
+  const auto r = rules();
+  ASSERT_EQ(r.size(), 10u);
+  // Today has no entry: below "Γιορτάζει σήμερα : " nothing up to the rule
+  // that closes the day.
+  const int today = find_text("Γιορτάζει σήμερα : ", 17);
+  ASSERT_GT(today, r[0].first);
+  ASSERT_LT(today, r[1].first);
+  EXPECT_EQ(black_between(today + text_height("A") + 3, r[1].first - 1), 0);
+  EXPECT_GT(r[1].first - today, 2 * 17) << "an empty line follows";
+  // Tomorrow's names stand between its two rules.
+  const int names = find_text("Γεράσιμος", 15);
+  EXPECT_GT(names, r[2].first);
+  EXPECT_LT(names, r[3].first);
+}
+
+// ---------------------------------------------------------------- the range
+
+TEST_F(HolidaysWindow, TheRangeNeverRunsIntoTheNextMonth) {
+  struct Case {
+    int day, month, year;
+    std::vector<std::string> days;  // listed
+    std::string next;               // the day after the last, not listed
+  };
+  const std::vector<Case> cases = {
+      {28, 1, 2009, {"28/1 : ", "29/1 : ", "30/1 : ", "31/1 : "}, "32/1 : "},
+      {31, 1, 2009, {"31/1 : "}, "32/1 : "},
+      {30, 4, 2009, {"30/4 : "}, "31/4 : "},
+      {26, 4, 2009, {"26/4 : ", "27/4 : ", "28/4 : ", "29/4 : ", "30/4 : "}, "31/4 : "},
+      {28, 2, 2009, {"28/2 : "}, "29/2 : "},
+      {28, 2, 2008, {"28/2 : ", "29/2 : "}, "30/2 : "},
+      {29, 2, 2008, {"29/2 : "}, "30/2 : "},
+      {1, 12, 2009, {"1/12 : ", "2/12 : ", "3/12 : ", "4/12 : ", "5/12 : "}, "6/12 : "},
+  };
+  for (const Case& c : cases) {
+    set_today(c.day, c.month, c.year);
+    host::transcript_clear();
+    ASSERT_TRUE(run()) << c.day << "/" << c.month;
+    EXPECT_EQ(rules().size(), 2 * c.days.size()) << c.day << "/" << c.month << "/" << c.year;
+    int y = 0;
+    for (size_t i = 0; i < c.days.size(); ++i) {
+      const int at = find_text(c.days[i], i == 0 ? 17 : 15, y);
+      EXPECT_GE(at, 0) << c.days[i];
+      y = at + 1;
+    }
+    EXPECT_LT(find_text(c.next, 15), 0) << c.next;
+  }
+}
+
+TEST_F(HolidaysWindow, TheDayWordsFollowToday) {
+  set_today(10, 6, 2009);
+  ASSERT_TRUE(run());
+  const std::vector<std::pair<const char*, int>> lines = {
+      {"Γιορτάζει σήμερα : ", 17}, {"Γιορτάζει αύριο : ", 15}, {"Γιορτάζει μεθαύριο : ", 15},
+      {"Γιορτάζει  : ", 15},       {"Γιορτάζει  : ", 15}};
+  int y = 0;
+  for (const auto& [text, height] : lines) {
+    const int at = find_text(text, height, y);
+    ASSERT_GE(at, 0) << text;
+    y = at + 1;
+  }
+}
+
+// ---------------------------------------------------------------- many persons
+
+TEST_F(HolidaysWindow, ThreeHundredBirthdaysOnOneDayLeaveTheNextDayItsPerson) {
+  set_today(10, 5, 2009);
+  // Short names, so that the lines that run off the bottom and go on at the
+  // top leave the rest of the picture readable.
+  for (int i = 0; i < 300; ++i) person(".", ".", 10, 5, 1950 + i % 50);
+  person("Μαρία", "Νικολάου", 11, 5, 1980);
+  ASSERT_TRUE(run());
+  EXPECT_EQ(sounds(), (std::vector<std::string>{sound("result.wav"), sound("result.wav"), sound("reminder.wav")}));
+  EXPECT_GE(find_text("ΜΑΡΊΑ ΝΙΚΟΛΆΟΥ", 15, 0, true), 0);
+  EXPECT_GE(find_text("Έχει γεννέθλια ", 15, 0, true), 0) << "the later day found its one person";
+  // The window left only its frame's controls and its button behind.
+  EXPECT_LE(object_count(), 10);
+  EXPECT_GE(find_object("exit"), 1);
+}
+
+TEST_F(HolidaysWindow, TheTableFillsNoFurtherThanItsSlotsOnEveryDay) {
+  // Every day of the range (the last three of May) has more persons than
+  // the table has slots.
+  set_today(29, 5, 2009);
+  for (int d = 29; d <= 31; ++d)
+    for (int i = 0; i < 260; ++i) person(".", ".", d, 5, 1950);
+  ASSERT_TRUE(run());
+  EXPECT_EQ(sounds().size(), 4u) << "a result sound per day and the reminder";
+  EXPECT_GE(find_text("Έχουν γεννέθλια ", 15, 0, true), 0);
+}
+
+// ---------------------------------------------------------------- redraw and leaving
+
+TEST_F(HolidaysWindow, ARedrawListsEverythingAgainWithItsSounds) {
+  person("Νίκος", "Παπάς", 3, 3, 1970);
+  person("Γιώργος", "Αλεξίου", 4, 3, 1990);
+  ASSERT_TRUE(run("wait 200\nminimize\nwait 100\nrestore\nwait 300\n"));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{sound("result.wav"), sound("result.wav"), sound("reminder.wav"),
+                                                sound("result.wav"), sound("result.wav"), sound("reminder.wav")}));
+  EXPECT_GE(find_text("ΝΊΚΟΣ ΠΑΠΆΣ", 17), 0);
+  EXPECT_EQ(rules().size(), 10u);
+}
+
+TEST_F(HolidaysWindow, LeavingDeletesWindowReadyAndTheCloseControlLeavesToo) {
+  ASSERT_TRUE(run());
+  EXPECT_FALSE(fs::exists(folder / "window_ready"));
+
+  // The frame's close control instead of "exit".
+  reset_objects(0);
+  create_object("main_window", "window", "x", "", "", "", 0, 0, window_width() - 1, window_height() - 1);
+  const int x = object_x1("wnd_exit") + 3, y = object_y1("wnd_exit") + 3;
+  reset_objects(0);
+  EXPECT_TRUE(run_screen("wait 200\n" + click_at(x, y), holidays_window));
+  EXPECT_FALSE(fs::exists(folder / "window_ready"));
+}
+
+TEST_F(HolidaysWindow, WhileItRunsWindowReadyHoldsTheBareFrame) {
+  // The script runs out while the window waits: the program ends inside it.
+  EXPECT_FALSE(run_screen("wait 300\n", holidays_window));
+  ASSERT_TRUE(fs::exists(folder / "window_ready"));
+  const std::string kept = backup_test::read_bytes(folder / "window_ready");
+  EXPECT_NE(kept.find("\r\nwnd_exit\r\n"), std::string::npos);
+  EXPECT_EQ(kept.find("\r\nexit\r\n"), std::string::npos) << "only the frame's controls";
+  EXPECT_EQ(kept.find("selection("), std::string::npos);
+}
+
+TEST_F(HolidaysWindow, WithoutAnIndexTheNameDaysStillShow) {
+  fs::remove(folder / "Database" / "map.map");
+  name_days({"day|3|3|Ευτρόπιος| |0|0|0|"});
+  ASSERT_TRUE(run());
+  EXPECT_GE(find_text("Ευτρόπιος", 17), 0);
+  EXPECT_TRUE(sounds().empty());
+}
+
+// ---------------------------------------------------------------- the listing alone
+
+TEST_F(HolidaysWindow, TheListingPutsTheTextColourFontAndSearchModeBack) {
+  person("Νίκος", "Παπάς", 3, 3, 1970);
+  set_text_colour(make_colour(10, 200, 30));
+  set_line_style(0, 0, 1);
+  list_birthdays_and_namedays(3, 4, 3);
+  EXPECT_EQ(text_colour(), make_colour(10, 200, 30));
+  EXPECT_EQ(line_width(), 1);
+  EXPECT_FALSE(search_silent());
+  EXPECT_EQ(object_count(), 0) << "the search's objects are gone";
+}
+
+}  // namespace
+}  // namespace screen_test

@@ -1,0 +1,428 @@
+// The person screens run on the headless backend: the forms' geometry with
+// 0 to 20 custom categories, New Persons with its refusals, Open Person's
+// save, comment document and delete, and the result list around it.
+#include <string>
+#include <vector>
+
+#include "host/process.h"
+#include "person_screens_fixture.h"
+
+namespace screens_test {
+namespace {
+
+// Where the layout of the Part places an object, from the object created
+// just before it: X1 absolute ('a') or prev X2 + v ('r'); Y1 absolute
+// ('a'), prev Y1 + v ('1') or prev Y2 + v ('2').
+struct Place {
+  const char* name;
+  char xk;
+  int xv;
+  char yk;
+  int yv;
+};
+
+void expect_places(const std::vector<Place>& places) {
+  for (size_t i = 0; i < places.size(); ++i) {
+    const Place& p = places[i];
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(ScreensTest::exists(p.name));
+    const Box b = ScreensTest::box(p.name);
+    if (p.xk == 's') continue;  // only the start for the next one
+    const Box prev = i ? ScreensTest::box(places[i - 1].name) : Box{0, 0, 0, 0};
+    EXPECT_EQ(b.x1, p.xk == 'a' ? p.xv : prev.x2 + p.xv);
+    EXPECT_EQ(b.y1, p.yk == 'a' ? p.yv : p.yk == '1' ? prev.y1 + p.yv : prev.y2 + p.yv);
+  }
+}
+
+const std::vector<Place> kFindRows = {
+    {"id_comment", 'a', 25, 'a', 100},     {"id", 'a', 100, '1', -3},
+    {"name_comm", 'a', 25, '2', 15},       {"name", 'a', 100, '1', -3},
+    {"surname_comm", 'r', 10, '1', 3},     {"surname", 'r', 10, '1', -3},
+    {"country_comm", 'r', 10, '1', 3},     {"country", 'r', 10, '1', -3},
+    {"address_comm", 'a', 25, '2', 15},    {"address", 'a', 100, '1', -3},
+    {"addresscode_comm", 'r', 10, '1', 3}, {"addresscode", 'r', 10, '1', -3},
+    {"area_comm", 'r', 10, '1', 3},        {"area", 'r', 10, '1', -3},
+    {"tel_comm", 'a', 25, '2', 15},        {"telephone", 'r', 10, '1', -3},
+    {"prof_comm", 'r', 10, '1', 3},        {"profession", 'r', 10, '1', -3},
+    {"hmgennisis_comm", 'a', 25, '2', 15}, {"date_d", 'r', 10, '1', -3},
+    {"a1", 'r', 5, '1', 3},                {"date_m", 'r', 10, '1', -3},
+    {"a2", 'r', 5, '1', 3},                {"date_y", 'r', 10, '1', -3},
+    {"email_comm", 'r', 10, '1', 3},       {"email", 'r', 10, '1', -3},
+};
+
+const std::vector<Place> kPersonRows = {
+    {"code_comm", 'a', 25, 'a', 45},       {"code", 'a', 100, '1', 0},
+    {"name_comm", 'a', 25, '2', 25},       {"name", 'a', 100, '1', -3},
+    {"surname_comm", 'r', 10, '1', 3},     {"surname", 'r', 10, '1', -3},
+    {"country_comm", 'r', 10, '1', 3},     {"country", 'r', 10, '1', -3},
+    {"address_comm", 'a', 25, '2', 15},    {"address", 'a', 100, '1', -3},
+    {"areacode_comm", 'r', 10, '1', 3},    {"areacode", 'r', 10, '1', -3},
+    {"area_comm", 'r', 10, '1', 3},        {"area", 'r', 10, '1', -3},
+    {"tel_comm", 'a', 25, '2', 15},        {"telephone", 'r', 10, '1', -3},
+    {"tel2_comm", 'r', 10, '1', 3},        {"cellphone", 'r', 10, '1', -3},
+    {"prof_comm", 'r', 10, '1', 3},        {"profession", 'r', 10, '1', -3},
+    {"hmgennisis_comm", 'a', 25, '2', 15}, {"imerominia_d", 'r', 10, '1', -3},
+    {"a1", 'r', 5, '1', 3},                {"imerominia_m", 'r', 10, '1', -3},
+    {"a2", 'r', 5, '1', 3},                {"imerominia_y", 'r', 10, '1', -3},
+    {"email_comm", 'r', 10, '1', 3},       {"email", 'r', 10, '1', -3},
+    {"other_comm", 'a', 25, '2', 15},      {"other", 'r', 10, '1', -3},
+};
+
+// The custom rows of the Part after the object `before`: two categories to
+// a row, odd ones at x 25 on a new row, even ones 15 right of the box before.
+std::vector<Place> custom_places(const char* before, int n) {
+  static std::vector<std::string> names;
+  names.clear();
+  for (int i = 1; i <= n; ++i) {
+    names.push_back("cust_comm(" + std::to_string(i));
+    names.push_back("cust(" + std::to_string(i));
+  }
+  std::vector<Place> out = {{before, 's', 0, 's', 0}};
+  for (int i = 1; i <= n; ++i) {
+    const char* label = names[2 * (i - 1)].c_str();
+    const char* box = names[2 * (i - 1) + 1].c_str();
+    if (i % 2) out.push_back({label, 'a', 25, '2', 15});
+    else out.push_back({label, 'r', 15, '1', 0});
+    out.push_back({box, 'r', 10, '1', -3});
+  }
+  return out;
+}
+
+std::vector<std::string> categories(int n) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= n; ++i) out.push_back("Κατηγορία " + std::to_string(i));
+  return out;
+}
+
+using Forms = ScreensTest;
+
+TEST_F(Forms, FindPersonsKeepsThePartsLayoutForTheCategoriesThatFitInsideTheWindow) {
+  struct Case {
+    int defined, shown;
+  };
+  for (const Case c : std::vector<Case>{{0, 0}, {3, 3}, {7, 6}, {8, 8}, {20, 8}}) {
+    SCOPED_TRACE(std::to_string(c.defined) + " categories");
+    set_categories(categories(c.defined));
+    EXPECT_TRUE(run("", [] { find_persons_window(); }));
+    EXPECT_EQ(find_persons_categories_shown(), c.shown);
+    EXPECT_TRUE(outside_window().empty()) << testing::PrintToString(outside_window());
+    expect_places(kFindRows);
+    expect_places(custom_places("email", c.shown));
+    EXPECT_FALSE(exists("cust(" + std::to_string(c.shown + 1)));
+    const std::string last = c.shown ? "cust(" + std::to_string(c.shown) : "email";
+    const Box border = box("aborder"), search = box("search"), exit = box("exit");
+    EXPECT_EQ(border.x1, 15);
+    EXPECT_EQ(border.y1, 75);
+    EXPECT_EQ(border.x2, 632);
+    EXPECT_EQ(border.y2, box(last).y2 + 8);
+    EXPECT_EQ(search.y1, border.y2 + 60);
+    EXPECT_EQ(search.x1, (640 - (search.x2 - search.x1)) / 2) << "centred";
+    EXPECT_EQ(exit.x1, search.x2 + 15);
+    EXPECT_EQ(exit.y1, search.y1);
+    EXPECT_EQ(box("name").x2, box("name_comm").x2 + text_width("KavroNavouxodonosoras"));
+    EXPECT_EQ(box("email").x2, box("email_comm").x2 + 210);
+  }
+  // Three categories: 1 and 2 on one row below the e-mail row, 3 alone.
+  set_categories(categories(3));
+  run("", [] { find_persons_window(); });
+  EXPECT_EQ(box("cust_comm(1").y1, box("email").y2 + 15);
+  EXPECT_EQ(box("cust_comm(2").y1, box("cust(1").y1);
+  EXPECT_EQ(box("cust_comm(3").x1, 25);
+  EXPECT_GT(box("cust_comm(3").y1, box("cust(2").y2);
+}
+
+TEST_F(Forms, OpenPersonKeepsThePartsLayoutAndItsButtonRowEndsInsideTheWindow) {
+  struct Case {
+    int defined, shown;
+  };
+  for (const Case c : std::vector<Case>{{0, 0}, {1, 1}, {12, 12}, {20, 12}}) {
+    SCOPED_TRACE(std::to_string(c.defined) + " categories");
+    set_categories(categories(c.defined));
+    EXPECT_TRUE(run("", [] { open_person_window(); }));
+    EXPECT_EQ(open_person_categories_shown(), c.shown);
+    EXPECT_TRUE(outside_window().empty()) << testing::PrintToString(outside_window());
+    expect_places(kPersonRows);
+    expect_places(custom_places("other", c.shown));
+    int lowest = box("other").y2;
+    for (int i = 1; i <= c.shown; ++i) lowest = std::max(lowest, box("cust(" + std::to_string(i)).y2);
+    EXPECT_LT(lowest, 450) << "the rows end above the buttons";
+    // The Part's row from x 260 would run past the window: it ends at 634.
+    const char* row[] = {"save", "infos", "delete", "exit"};
+    EXPECT_EQ(box("exit").x2, 634);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(box(row[k]).y1, 450);
+      if (k) EXPECT_EQ(box(row[k]).x1, box(row[k - 1]).x2 + 5);
+    }
+    EXPECT_LT(box("save").x1, 260);
+    EXPECT_EQ(box("area").x2, 630);
+    EXPECT_EQ(box("other").x2, 630);
+  }
+}
+
+TEST_F(Forms, LongCategoryNamesAreCutSoTheirBoxesStayInsideTheForm) {
+  const std::string long_name =
+      "Αριθμός μητρώου ασφαλισμένου στον οργανισμό κοινωνικής ασφάλισης και στο ταμείο επικουρικής σύνταξης";
+  set_categories({long_name, long_name, "Ομάδα"});
+  for (auto screen : {+[] { find_persons_window(); }, +[] { open_person_window(); }}) {
+    run("", screen);
+    EXPECT_TRUE(outside_window().empty()) << testing::PrintToString(outside_window());
+    for (int i = 1; i <= 3; ++i) EXPECT_LE(box("cust(" + std::to_string(i)).x2, 630);
+    const std::string caption = object_value("cust_comm(1");
+    EXPECT_EQ(caption.substr(caption.size() - 4), ".. :");
+    EXPECT_EQ(object_value("cust_comm(3"), cp("Ομάδα :"));
+  }
+}
+
+TEST_F(Forms, NewPersonsStandsAroundItsBasePoint) {
+  write_bytes(folder / "database.dat", "41\r\n");
+  EXPECT_TRUE(run("", [] { new_person_window(); }));
+  EXPECT_TRUE(outside_window().empty());
+  expect_places({{"name_comment", 'a', 220, 'a', 180},
+                 {"name", 'r', 40, '1', -3},
+                 {"surname_comment", 'a', 220, '2', 18},
+                 {"surname", 'a', box("name").x1, '1', -3},
+                 {"code_comment", 'a', 220, '2', 18},
+                 {"code", 'r', 5, '1', 0},
+                 {"create", 'a', 230, '2', 30},
+                 {"exit", 'r', 15, '1', 0}});
+  EXPECT_EQ(object_value("code"), "42");
+  EXPECT_EQ(box("aborder").x1, 210);
+  EXPECT_EQ(box("aborder").y1, 160);
+  EXPECT_EQ(box("aborder").x2, box("exit").x2 + 25);
+  EXPECT_EQ(box("aborder").y2, box("exit").y2 + 5);
+}
+
+// ---------------------------------------------------------------- New Persons
+
+using NewPersons = ScreensTest;
+
+TEST_F(NewPersons, AOneLetterNameShowsTwoBoxesAndKeepsTheTypedTextAndTheCode) {
+  run("", [] { new_person_window(); });
+  const Box name = box("name"), surname = box("surname"), create = box("create");
+  EXPECT_EQ(object_value("code"), "1");
+  const std::string script = "answer ok\nanswer ok\n" + type_into(name, "n") + type_into(surname, "papas") +
+                             click_at(create) + "wait 200\n";
+  EXPECT_TRUE(run(script, [] { new_person_window(); })) << "the form stays";
+  const std::vector<std::string> boxes = boxes_seen();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].find("Τα πεδία όνομα και επίθετο δεν μπορούν να είναι κενά"), std::string::npos);
+  EXPECT_NE(boxes[1].find("caption=\"Η καταχώρηση δεν δημιουργήθηκε..\" text=\"Η καταχώρηση δεν δημιουργήθηκε..\""),
+            std::string::npos);
+  EXPECT_EQ(object_value("name"), cp("ν"));
+  EXPECT_EQ(object_value("surname"), cp("παπασ"));
+  EXPECT_EQ(object_value("code"), "1");
+  EXPECT_EQ(read_bytes(folder / "database.dat"), "0\r\n");
+  EXPECT_EQ(database("map.map"), "");
+}
+
+TEST_F(NewPersons, CreateWritesThePersonTheIndexAndTheCode) {
+  write_bytes(folder / "database.dat", "6\r\n");
+  run("", [] { new_person_window(); });
+  const Box name = box("name"), surname = box("surname"), create = box("create");
+  bool created = false;
+  const std::string script = type_into(name, "n;ikow") + type_into(surname, "pap;aw") + click_at(create);
+  EXPECT_FALSE(run(script, [&] { created = new_person_window(); }));
+  EXPECT_TRUE(created);
+  EXPECT_EQ(last_created_person_file(), "nikos_papas_7.dat");
+  EXPECT_EQ(database("nikos_papas_7.dat"), crlf({"CODE(7)", cp("NAME(νίκος)"), cp("SURNAME(παπάς)"), cp("COUNTRY(Ελλάδα)")}));
+  EXPECT_EQ(database("map.map"), "nikos_papas_7.dat\r\n");
+  EXPECT_EQ(read_bytes(folder / "database.dat"), "7\r\n");
+}
+
+TEST_F(NewPersons, ADamagedCodeFileRefusesThePersonNamingTheFile) {
+  write_bytes(folder / "database.dat", "seven\r\n");
+  run("", [] { new_person_window(); });
+  EXPECT_EQ(object_value("code"), "-");
+  const Box name = box("name"), surname = box("surname"), create = box("create");
+  const std::string script =
+      "answer ok\nanswer ok\n" + type_into(name, "nikos") + type_into(surname, "papas") + click_at(create);
+  EXPECT_TRUE(run(script, [] { new_person_window(); }));
+  ASSERT_EQ(boxes_seen().size(), 2u);
+  EXPECT_NE(boxes_seen()[0].find("database.dat"), std::string::npos);
+  EXPECT_EQ(read_bytes(folder / "database.dat"), "seven\r\n");
+  EXPECT_EQ(database("map.map"), "");
+  EXPECT_EQ(object_value("name"), cp("νικοσ")) << "typed text put back";
+}
+
+TEST_F(NewPersons, ExitLeavesWithoutAPerson) {
+  run("", [] { new_person_window(); });
+  bool created = true;
+  EXPECT_FALSE(run(click("exit"), [&] { created = new_person_window(); }));
+  EXPECT_FALSE(created);
+}
+
+// ---------------------------------------------------------------- Find Persons
+
+using FindPersons = ScreensTest;
+
+TEST_F(FindPersons, NoHitsTellsSoAndRebuildsTheEmptyFormKeepingTheCustomQuery) {
+  set_categories({"Ομάδα"});
+  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)", "CUSTOM(1|Άρης)"});
+  put_index({"a_b_1.dat"});
+  run("", [] { find_persons_window(); });
+  const Box name = box("name"), custom = box("cust(1"), search = box("search");
+  const std::string script = "answer ok\n" + type_into(name, "maria") + type_into(custom, "paok") + click_at(search);
+  EXPECT_TRUE(run(script, [] { find_persons_window(); }));
+  ASSERT_EQ(boxes_seen().size(), 1u);
+  EXPECT_EQ(boxes_seen()[0],
+            "box caption=\"No results\" text=\"No matching results for your query\" buttons=OK icon=I answer=ok");
+  EXPECT_EQ(object_value("name"), "") << "the form is built again, empty";
+  EXPECT_EQ(object_value("cust(1"), "");
+  EXPECT_EQ(find_persons_custom_query(1), cp("παοκ")) << "the query text outlives the form";
+}
+
+TEST_F(FindPersons, ASearchWithHitsEndsTheWindowWhenTheListIsLeft) {
+  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)"});
+  put_index({"a_b_1.dat"});
+  run("", [] { find_persons_window(); });
+  const Box search = box("search");
+  run("", [] { search_persons(0, PERSONQUERY{}, 0); });
+  const Box leave = box("exit");
+  EXPECT_FALSE(run(click_at(search) + "wait 200\n" + click_at(leave), [] { find_persons_window(); }));
+}
+
+// ---------------------------------------------------------------- Open Person
+
+class OpenPerson : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    run("", [] { open_person_window(); });
+    form = layout();
+  }
+  std::string press(const char* name) { return click_at(form.at(name)) + "wait 100\n"; }
+  std::map<std::string, Box> form;
+};
+
+TEST_F(OpenPerson, ADateTypedInLettersSavesAsZero) {
+  put_person("p_q_3.dat", {"CODE(3)", "NAME(Πέτρος)", "SURNAME(Κύρου)", "BIRTH(1|2|1990)"});
+  load_person("p_q_3.dat");
+  const std::string script = edit_into(form.at("imerominia_d"), "key BACKSPACE\ntype ab") +
+                             edit_into(form.at("imerominia_m"), "key BACKSPACE\ntype 12") +
+                             type_into(form.at("imerominia_y"), "x") + press("save");
+  EXPECT_TRUE(run(script, [] { open_person_window(); }));
+  EXPECT_TRUE(boxes_seen().empty());
+  EXPECT_EQ(database("p_q_3.dat"), crlf({"CODE(3)", cp("NAME(Πέτρος)"), cp("SURNAME(Κύρου)"), "BIRTH(0|12|0)"}));
+}
+
+TEST_F(OpenPerson, ARefusedSaveTellsWhyAndKeepsTheTypedText) {
+  put_person("p_q_3.dat", {"CODE(3)", "NAME(Πέτρος)", "SURNAME(Κύρου)"});
+  load_person("p_q_3.dat");
+  const std::string before = database("p_q_3.dat");
+  const std::string script = "answer ok\n" + type_into(form.at("area"), "(x)") + press("save");
+  EXPECT_TRUE(run(script, [] { open_person_window(); }));
+  ASSERT_EQ(boxes_seen().size(), 1u);
+  EXPECT_NE(boxes_seen()[0].find("Η αποθήκευση δεν έγινε"), std::string::npos);
+  const std::string typed = object_value("area");
+  ASSERT_EQ(typed.size(), 3u);
+  EXPECT_EQ(typed.front(), '(');
+  EXPECT_EQ(typed.back(), ')');
+  EXPECT_EQ(database("p_q_3.dat"), before);
+}
+
+TEST_F(OpenPerson, CategoriesTheWindowCannotShowKeepTheirValuesOnSave) {
+  set_categories(categories(20));
+  run("", [] { open_person_window(); });  // the form with the categories
+  form = layout();
+  std::vector<std::string> lines = {"CODE(3)", "NAME(Πέτρος)", "SURNAME(Κύρου)"};
+  for (int i = 1; i <= 20; ++i) lines.push_back("CUSTOM(" + std::to_string(i) + "|v" + std::to_string(i) + ")");
+  lines.push_back("BIRTH(0|0|0)");
+  put_person("p_q_3.dat", lines);
+  load_person("p_q_3.dat");
+  const std::string script = edit_into(form.at("cust(2"), "key BACKSPACE\nkey BACKSPACE\nkey F1\ntype new") + press("save");
+  run(script, [] { open_person_window(); });
+  lines[4] = "CUSTOM(2|new)";
+  std::vector<std::string> expected;
+  for (const std::string& l : lines) expected.push_back(cp(l));
+  EXPECT_EQ(database("p_q_3.dat"), crlf(expected));
+}
+
+TEST_F(OpenPerson, TheCommentDocumentIsMadeOnceAndReachesTheEditorAsOneArgument) {
+  const std::string file = "anna maria_o \"k\"_3.dat";
+  put_person(file, {"CODE(3)", "NAME(Άννα Μαρία)", "SURNAME(Ο \"Κ\")"});
+  load_person(file);
+  ASSERT_EQ(current_person_file(), file);
+  // Whether this machine has no word processor, so that the editor path
+  // asks first.
+  host::headless::set_script("answer no\n");
+  document_editor_path();
+  const bool asks = !host::transcript_lines().empty();
+  host::transcript_clear();
+
+  std::vector<std::vector<std::string>> seen;
+  host::set_run_handler([&](const host::RunRequest& r) {
+    std::vector<std::string> argv = {r.program};
+    argv.insert(argv.end(), r.args.begin(), r.args.end());
+    seen.push_back(argv);
+    return host::RunResult{true, 0, 0};
+  });
+  const std::string answers = asks ? "answer no\nanswer ok\nanswer no\nanswer ok\n" : "answer ok\nanswer ok\n";
+  const std::string document = program_folder() + "Database\\anna maria_o \"k\"_3.odt";
+  EXPECT_TRUE(run(answers + press("infos"), [] { open_person_window(); }));
+  EXPECT_TRUE(in_database("anna maria_o \"k\"_3.odt"));
+  EXPECT_EQ(database("anna maria_o \"k\"_3.odt"), "");
+  write_bytes(folder / "Database" / "anna maria_o \"k\"_3.odt", "written by the editor");
+  EXPECT_TRUE(run(answers + press("infos"), [] { open_person_window(); }));
+  host::set_run_handler(nullptr);
+  EXPECT_EQ(database("anna maria_o \"k\"_3.odt"), "written by the editor") << "kept on the second press";
+  ASSERT_EQ(seen.size(), 2u);
+  for (const auto& argv : seen) {
+    ASSERT_EQ(argv.size(), 2u) << testing::PrintToString(argv);
+    EXPECT_EQ(argv[1], document);
+  }
+  const std::vector<std::string> boxes = boxes_seen();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find("Πατήστε OK όταν ολοκληρώσετε την εργασία σας"), std::string::npos);
+}
+
+TEST_F(OpenPerson, ExitAndTheCloseControlLeaveWithTheExitRequestCleared) {
+  put_person("p_q_3.dat", {"CODE(3)", "NAME(Πέτρος)", "SURNAME(Κύρου)"});
+  for (const char* control : {"exit", "wnd_exit"}) {
+    SCOPED_TRACE(control);
+    load_person("p_q_3.dat");
+    EXPECT_FALSE(run(press(control), [] { open_person_window(); }));
+    EXPECT_EQ(object_value("exit"), "1");
+    EXPECT_EQ(object_value("wnd_exit"), "1");
+    EXPECT_EQ(object_value("name"), cp("Πέτρος"));
+    EXPECT_EQ(object_value("code"), "3");
+  }
+}
+
+// Delete from the result list: NO changes nothing, YES removes the file and
+// the index line and brings the page back with the person's button; the
+// button then opens an empty person on which nothing can be done.
+TEST_F(OpenPerson, DeleteFromTheResultList) {
+  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)"});
+  put_person("c_d_2.dat", {"CODE(2)", "NAME(Ίων)", "SURNAME(Δράγα)"});
+  put_index({"a_b_1.dat", "c_d_2.dat"});
+  run("", [] { search_persons(0, PERSONQUERY{}, 0); });
+  const Box first = box(cp("selection(1,a_b_1.dat,Άννα Ρήγα"));
+  const std::string script = click_at(first) + "wait 100\nanswer no\n" + press("delete") + "answer yes\n" +
+                             press("delete") + "wait 200\n";
+  EXPECT_TRUE(run(script, [] { search_persons(0, PERSONQUERY{}, 0); }));
+  EXPECT_FALSE(in_database("a_b_1.dat"));
+  EXPECT_EQ(database("map.map"), "c_d_2.dat\r\n");
+  ASSERT_EQ(boxes_seen().size(), 2u);
+  EXPECT_NE(boxes_seen()[0].find("caption=\"Επιβεβαίωση διαγραφής\""), std::string::npos);
+  EXPECT_NE(boxes_seen()[0].find("answer=no"), std::string::npos);
+  EXPECT_TRUE(exists(cp("selection(1,a_b_1.dat,Άννα Ρήγα"))) << "the page came back with the button";
+  EXPECT_TRUE(exists("exit"));
+  EXPECT_FALSE(fs::exists(folder / "query_interaction"));
+
+  // Again, with the deleted person chosen once more.
+  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)"});
+  put_index({"a_b_1.dat", "c_d_2.dat"});
+  const std::string again = script + click_at(first) + "wait 100\nanswer ok\n" + press("save") + "answer ok\n" +
+                            press("infos") + "answer ok\n" + press("delete");
+  EXPECT_TRUE(run(again, [] { search_persons(0, PERSONQUERY{}, 0); }));
+  EXPECT_EQ(current_person_file(), "");
+  EXPECT_EQ(object_value("name"), "") << "an empty person";
+  const std::vector<std::string> boxes = boxes_seen();
+  ASSERT_EQ(boxes.size(), 5u) << testing::PrintToString(boxes);
+  for (size_t i = 2; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find("Η ενέργεια δεν έγινε"), std::string::npos) << boxes[i];
+  EXPECT_EQ(database("map.map"), "c_d_2.dat\r\n");
+  EXPECT_TRUE(transcript_lines_starting("run ").empty());
+}
+
+}  // namespace
+}  // namespace screens_test

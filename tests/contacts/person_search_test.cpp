@@ -1,0 +1,293 @@
+// The person search and its result pages: paging over a long index with
+// missing files and empty lines, the page layout inside the window, the
+// custom query kept for later pages, a "next(" page without hits, the
+// silent mode of the holidays window, and the current person put back.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/display.h"
+#include "person_screens_fixture.h"
+
+namespace screens_test {
+namespace {
+
+const std::vector<std::string> kFirstNames = {
+    "Γιώργος", "Μαρία",  "Ιωάννης", "Ελένη",  "Κωνσταντίνος", "Αικατερίνη", "Δημήτριος", "Βασιλική",
+    "Νίκος",   "Άννα",   "Παναγιώτης", "Σοφία", "Χαράλαμπος", "Ευαγγελία", "Ζωή", "Ηλίας",
+    "Θεοδώρα", "Λάμπρος", "Ξανθή", "Σπυρίδων", "Φώτης", "Χρυσούλα", "Ίων", "Ροδάνθη"};
+const std::vector<std::string> kSurnames = {
+    "Παπαδόπουλος", "Κωνσταντινίδης", "Γεωργίου", "Νικολάου", "Οικονόμου", "Παπαγεωργίου", "Ιωάννου",
+    "Βλάχος", "Αλεξανδροπούλου", "Χατζηδημητρίου", "Ρήγας", "Ζαχαρίου", "Λαμπράκης", "Σταυρόπουλος",
+    "Κατσαρός", "Μπακογιάννη", "Πολυχρονόπουλος", "Ξενάκης", "Θεοχάρης", "Χατζηκωνσταντινοπουλοπούλου"};
+
+// One hit button as the page shows it.
+struct Hit {
+  int number;
+  std::string file;
+  std::string shown;
+  Box edges;
+};
+// What one page holds.
+struct Page {
+  std::vector<Hit> hits;
+  int next = -1;  // the "next(" count, -1 without the button
+  bool exit = false;
+  std::vector<std::string> outside;
+  int objects = 0;
+};
+
+// The page in the object table, read from the NAMEs as the user's clicks
+// would send them.
+Page read_page() {
+  Page p;
+  for (int i = 1; i <= object_count(); ++i) {
+    const OBJECTDATA& o = object_data(i);
+    if (o.NAME.rfind("selection(", 0) == 0) {
+      const std::string rest = o.NAME.substr(10);
+      const size_t c1 = rest.find(','), c2 = rest.find(',', c1 + 1);
+      p.hits.push_back({std::stoi(rest.substr(0, c1)), rest.substr(c1 + 1, c2 - c1 - 1), rest.substr(c2 + 1),
+                        {o.X1, o.Y1, o.X2, o.Y2}});
+    } else if (o.NAME.rfind("next(", 0) == 0) {
+      p.next = std::stoi(o.NAME.substr(5));
+    } else if (o.NAME == "exit") {
+      p.exit = true;
+    }
+  }
+  p.outside = ScreensTest::outside_window();
+  p.objects = object_count();
+  return p;
+}
+
+class Search : public ScreensTest {
+ protected:
+  // Persons 1..n with names of mixed lengths; every 17th listed person has
+  // no file and every 23rd line of the index is empty. Answers the index
+  // lines; `files` gets the listed persons whose file exists, in order.
+  std::vector<std::string> make_persons(int n, std::vector<std::string>& files,
+                                        const std::function<std::vector<std::string>(int)>& extra = nullptr) {
+    std::vector<std::string> index;
+    for (int i = 1; i <= n; ++i) {
+      if (i % 23 == 0) index.push_back("");
+      const std::string name = kFirstNames[i % kFirstNames.size()];
+      const std::string surname = kSurnames[(i * 7) % kSurnames.size()];
+      const std::string file = person_file_name(std::to_string(i), cp(name), cp(surname));
+      index.push_back(file);
+      if (i % 17 == 0) continue;
+      std::vector<std::string> lines = {"CODE(" + std::to_string(i) + ")", "NAME(" + name + ")",
+                                        "SURNAME(" + surname + ")", "COUNTRY(Ελλάδα)"};
+      if (extra)
+        for (const std::string& l : extra(i)) lines.push_back(l);
+      put_person(file, lines);
+      files.push_back(file);
+    }
+    put_index(index);
+    return index;
+  }
+
+  // Runs one page from the start line with an empty script: the page is
+  // built and its list runs until the window closes.
+  Page page_from(int start, const PERSONQUERY& q, int custom_count = 0) {
+    bool listed = run("", [&] { search_persons(start, q, custom_count); });
+    Page p = read_page();
+    if (!listed) p.objects = -p.objects;  // the call returned: no list ran
+    return p;
+  }
+};
+
+TEST_F(Search, PagesOfThreeHundredPersonsJoinToEveryHitOnceInsideTheWindow) {
+  std::vector<std::string> files;
+  const std::vector<std::string> index = make_persons(300, files);
+  const PERSONQUERY everyone;
+
+  std::vector<std::string> joined;
+  int start = 0, pages = 0;
+  for (;;) {
+    SCOPED_TRACE("page from line " + std::to_string(start));
+    const Page p = page_from(start, everyone);
+    ++pages;
+    ASSERT_FALSE(p.hits.empty());
+    EXPECT_GT(p.objects, 0) << "the list runs";
+    EXPECT_LE(p.objects, OBJECT_SLOTS);
+    EXPECT_TRUE(p.outside.empty()) << testing::PrintToString(p.outside);
+    EXPECT_TRUE(p.exit);
+    EXPECT_EQ(p.hits.front().edges.x1, 15);
+    EXPECT_EQ(p.hits.front().edges.y1, 50);
+    int widest = 110;
+    for (size_t i = 0; i < p.hits.size(); ++i) {
+      const Hit& h = p.hits[i];
+      EXPECT_EQ(h.number, int(i) + 1);
+      joined.push_back(h.file);
+      if (i == 0) continue;
+      const Box& before = p.hits[i - 1].edges;
+      widest = std::max(widest, before.x2);
+      if (h.edges.x1 == before.x1) {
+        EXPECT_EQ(h.edges.y1, before.y2 + 10) << h.file;
+      } else {
+        EXPECT_GT(before.y2, 460) << "a new column only after a full one";
+        EXPECT_EQ(h.edges.y1, 50);
+        EXPECT_EQ(h.edges.x1, widest + 10);
+      }
+    }
+    if (p.next < 0) break;
+    // "next(" counts the lines up to and with the last hit's line.
+    const int last_line = int(std::find(index.begin(), index.end(), p.hits.back().file) - index.begin()) + 1;
+    EXPECT_GE(p.next, last_line);
+    ASSERT_GT(p.next, start);
+    start = p.next;
+    ASSERT_LT(pages, 40);
+  }
+  EXPECT_GT(pages, 3);
+  EXPECT_EQ(joined, files) << "every listed person with a file, once, in index order";
+}
+
+TEST_F(Search, AHitThatWouldLeaveNoRoomForThePagingButtonsStartsTheNextPage) {
+  // Short names fill the columns; a very wide one comes low in a column
+  // once the columns have moved right, where "next(" and "exit" would not fit
+  // below it.
+  std::vector<std::string> index;
+  const std::string wide = "Χατζηκωνσταντινοπουλοπούλου Αλεξανδροπουλοπούλου";
+  for (int i = 1; i <= 80; ++i) {
+    const bool is_wide = (i % 13 == 12);  // the 12th of each column of 13
+    const std::string name = is_wide ? wide : "Ίων";
+    const std::string file = "p" + std::to_string(i) + ".dat";
+    put_person(file, {"CODE(" + std::to_string(i) + ")", "NAME(" + name + ")", "SURNAME(Ρήγας)"});
+    index.push_back(file);
+  }
+  put_index(index);
+  std::set<std::string> seen;
+  int start = 0;
+  for (int pages = 0; pages < 20; ++pages) {
+    const Page p = page_from(start, PERSONQUERY{});
+    EXPECT_TRUE(p.outside.empty()) << "page from " << start << ": " << testing::PrintToString(p.outside);
+    for (const Hit& h : p.hits) {
+      EXPECT_TRUE(seen.insert(h.file).second) << h.file << " twice";
+      EXPECT_LE(h.edges.x2 - h.edges.x1 + 1, 640);
+      if (h.shown != cp(wide + " Ρήγας")) continue;
+      // the NAME keeps the whole name even where the caption is cut
+      EXPECT_EQ(object_data(find_object("selection(" + std::to_string(h.number) + "," + h.file + "," + h.shown)).NAME,
+                "selection(" + std::to_string(h.number) + "," + h.file + "," + cp(wide + " Ρήγας"));
+    }
+    if (p.next < 0) break;
+    start = p.next;
+  }
+  EXPECT_EQ(seen.size(), 80u);
+}
+
+TEST_F(Search, TheCustomQueryOfACategoryHoldsOnTheNextPage) {
+  set_categories({"Χόμπι", "Ομάδα"});
+  std::vector<std::string> files;
+  // Category 2 holds "ΠΑΟΚ" for every third person, among other items.
+  make_persons(240, files, [](int i) {
+    return std::vector<std::string>{i % 3 == 0 ? "CUSTOM(2|Άρης,ΠΑΟΚ)" : "CUSTOM(2|Ολυμπιακός)",
+                                    "CUSTOM(1|ΠΑΟΚ)"};
+  });
+  std::vector<std::string> expected;
+  for (const std::string& f : files) {
+    const int code = std::stoi(f.substr(f.rfind('_') + 1));
+    if (code % 3 == 0) expected.push_back(f);
+  }
+  PERSONQUERY q;
+  q.custom[1] = cp("παοκ");
+
+  Page first = page_from(0, q, 2);
+  ASSERT_GE(first.next, 0) << "more than one page of hits";
+  // The user presses "next(" on the first page.
+  run("", [&] { search_persons(0, q, 2); });
+  const std::string to_next = click("next(" + std::to_string(first.next));
+  run(to_next, [&] { search_persons(0, q, 2); });
+  const Page second = read_page();
+  ASSERT_FALSE(second.hits.empty());
+  std::vector<std::string> joined;
+  for (const Hit& h : first.hits) joined.push_back(h.file);
+  for (const Hit& h : second.hits) joined.push_back(h.file);
+  expected.resize(std::min(expected.size(), joined.size()));
+  EXPECT_EQ(joined, expected);
+}
+
+TEST_F(Search, ANextPageWithoutHitsShowsOnlyTheFrame) {
+  // Exactly one page of hits, then lines without files.
+  std::vector<std::string> index;
+  for (int i = 1; i <= 200; ++i) {
+    const std::string file = "p" + std::to_string(i) + ".dat";
+    put_person(file, {"NAME(Ίων)", "SURNAME(Ρήγας)"});
+    index.push_back(file);
+  }
+  put_index(index);
+  const Page full = page_from(0, PERSONQUERY{});
+  ASSERT_GE(full.next, 0);
+  const int per_page = int(full.hits.size());
+  index.resize(per_page);
+  for (int i = 0; i < 5; ++i) index.push_back("missing" + std::to_string(i) + ".dat");
+  put_index(index);
+
+  const Page p = page_from(0, PERSONQUERY{});
+  ASSERT_EQ(int(p.hits.size()), per_page);
+  ASSERT_GE(p.next, 0);
+  run("", [&] { search_persons(0, PERSONQUERY{}, 0); });
+  const std::string to_next = click("next(" + std::to_string(p.next));
+  EXPECT_TRUE(run(to_next, [&] { search_persons(0, PERSONQUERY{}, 0); })) << "the list goes on";
+  const Page empty = read_page();
+  EXPECT_TRUE(empty.hits.empty());
+  EXPECT_FALSE(empty.exit);
+  EXPECT_LT(empty.next, 0);
+  EXPECT_TRUE(exists("wnd_exit")) << "its close control ends the list";
+}
+
+TEST_F(Search, SilentModeDrawsNothingRunsNoListAndStopsAtTheTablesLimit) {
+  std::vector<std::string> files;
+  make_persons(300, files, [](int i) { return std::vector<std::string>{"BIRTH(5|3|19" + std::to_string(40 + i % 50) + ")"}; });
+  reset_objects(0);
+  create_object("holidays_list", "label", "x", "no", "", "", 10, 10, 0, 0);
+  put_person("current.dat", {"NAME(Τρέχων)"});
+  load_person("current.dat");
+  const std::vector<Colour> before = host::framebuffer().pixels;
+
+  set_search_silent(true);
+  PERSONQUERY q;
+  q.day = "5";
+  q.month = "3";
+  bool found = false;
+  EXPECT_FALSE(run("", [&] { found = search_persons(0, q, 0); })) << "no list runs";
+  set_search_silent(false);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(object_count(), OBJECT_SLOTS);
+  EXPECT_FALSE(exists("exit"));
+  EXPECT_TRUE(exists("holidays_list"));
+  const Page p = read_page();
+  ASSERT_EQ(int(p.hits.size()), OBJECT_SLOTS - 1);
+  for (size_t i = 0; i < p.hits.size(); ++i) EXPECT_EQ(p.hits[i].file, files[i]);
+  EXPECT_EQ(current_person_file(), "current.dat");
+  EXPECT_TRUE(last_frame() == before) << "nothing drawn";
+}
+
+TEST_F(Search, TheCurrentPersonIsTheOneBeforeTheSearch) {
+  std::vector<std::string> files;
+  make_persons(20, files);
+  struct Case {
+    const char* what;
+    std::string current;  // '' for none
+  };
+  for (const Case& c : std::vector<Case>{{"a person", files[3]}, {"nobody", ""}}) {
+    SCOPED_TRACE(c.what);
+    load_person(c.current);
+    run("", [&] { search_persons(0, PERSONQUERY{}, 0); });
+    load_person(c.current);
+    EXPECT_FALSE(run(click("exit"), [&] { search_persons(0, PERSONQUERY{}, 0); })) << "the list was left";
+    EXPECT_EQ(current_person_file(), c.current);
+  }
+}
+
+TEST_F(Search, WithoutAnIndexNothingIsDrawn) {
+  fs::remove(folder / "Database" / "map.map");
+  reset_objects(0);
+  const std::vector<Colour> before = host::framebuffer().pixels;
+  bool found = true;
+  EXPECT_FALSE(run("", [&] { found = search_persons(0, PERSONQUERY{}, 0); }));
+  EXPECT_FALSE(found);
+  EXPECT_EQ(object_count(), 0);
+  EXPECT_TRUE(last_frame() == before);
+}
+
+}  // namespace
+}  // namespace screens_test
