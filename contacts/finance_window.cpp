@@ -238,6 +238,13 @@ void finance_window() {
 
 // ---------------------------------------------------------------- graph and list
 
+namespace {
+// The right edge of what the window's frame leaves inside, at least x2.
+int content_right(int x2) {
+  return std::max(x2, window_width() - 1 - std::max(0, int(window_piece_sizes().middleright_w)));
+}
+}  // namespace
+
 std::int64_t scale_value(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d) {
   if (d == 0) return 0;
   return (b - a) * c / d;
@@ -264,8 +271,7 @@ void draw_month_graph(int x1, int y1, int x2, int y2, int, std::int32_t, std::in
   // never shows through another.
   const Colour window = gui_colour(1);
   fill_rectangle(x1, y1, x2, y2, window, window);
-  const int band_right = window_width() - 1 - std::max(0, int(window_piece_sizes().middleright_w));
-  fill_rectangle(x1, summary_y, std::max(x2, band_right), summary_y + h, window, window);
+  fill_rectangle(x1, summary_y, content_right(x2), summary_y + h, window, window);
 
   draw_rectangle(x1, y1, x2, y2, rgb(0, 0, 0));
   draw_line(x1 + 5, y1 + 5, x1 + 5, y2 - 5, rgb(255, 0, 0));
@@ -332,6 +338,10 @@ void draw_day_transactions(int x1, int y1, int x2, int y2, std::int32_t day, std
                            std::int32_t year) {
   const int h = text_height("A");
   const Colour remembered = text_colour();
+  // The list's area starts from the window colour too: its lines may run
+  // a little past the box, and another day's must not show there.
+  const Colour window = gui_colour(1);
+  fill_rectangle(x1, y1 - h - 2, content_right(x2), y2, window, window);
   load_day_transactions(day, month, year);
   const int count = transaction_count();
   if (count > 0) {

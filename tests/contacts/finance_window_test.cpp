@@ -255,12 +255,13 @@ TEST_F(FinanceWindow, ChangingMonthLeavesNoLineOfTheOldGraph) {
   learn_layout();
   EXPECT_FALSE(run_window(date_script("3", "4", "2009") + type_into("amount", "4") + press("add") + "wait 1000\n"));
   ASSERT_EQ(lines_starting("sound ").size(), 1u);
-  // The graph's box and the summary line under it (the day list's lines
-  // may run past its own box, where nothing clears them).
-  const int sy = graph_y2() - 5 + text_height("A") - 3;
+  // The graph's box, the summary line under it and the day list's area
+  // with the lines that run a little past its box.
+  const int h = text_height("A"), sy = graph_y2() - 5 + h - 3;
   auto graph_pixels = [&] {
     std::vector<Colour> p = pixels(kGraphX1, kGraphY1, kGraphX2, graph_y2());
-    for (Colour c : pixels(kGraphX1, sy, 634, sy + text_height("A") - 1)) p.push_back(c);
+    for (Colour c : pixels(kGraphX1, sy, 634, sy + h - 1)) p.push_back(c);
+    for (Colour c : pixels(kListX1, kGraphY1 - h - 2, 634, graph_y2())) p.push_back(c);
     return p;
   };
   const std::vector<Colour> after_add = graph_pixels();

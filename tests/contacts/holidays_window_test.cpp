@@ -12,6 +12,7 @@
 
 #include "contacts/fields.h"
 #include "contacts/holidays.h"
+#include "contacts/main_menu.h"
 #include "contacts/namedays.h"
 #include "contacts/person_index.h"
 #include "contacts/person_search.h"
@@ -363,6 +364,53 @@ TEST_F(HolidaysWindow, TheListingPutsTheTextColourFontAndSearchModeBack) {
   EXPECT_EQ(line_width(), 1);
   EXPECT_FALSE(search_silent());
   EXPECT_EQ(object_count(), 0) << "the search's objects are gone";
+}
+
+}  // namespace
+}  // namespace screen_test
+
+// ---------------------------------------------------------------- from the main menu
+
+
+namespace screen_test {
+namespace {
+
+class FromTheMenu : public HolidaysWindow {
+ protected:
+  // The menu's column: "buttonc" objects sized by the toolkit from y 150
+  // down, 10 pixels apart; a click in the middle of button k (from 1).
+  static std::string menu_button(int k) {
+    reset_objects(0);
+    set_font("arial", "greek", 15, 0, 0, 0);
+    create_object("probe", "buttonc", cp("Πληροφορίες"), "no", "", "", -1, 150, -1, 0);
+    const int h = object_y2("probe") - object_y1("probe");
+    reset_objects(0);
+    const int y = 150 + (k - 1) * (h + 10) + h / 2;
+    return click_at(window_width() / 2, y);
+  }
+  static constexpr int kHoliday = 5, kAbout = 7, kExit = 8;
+};
+
+TEST_F(FromTheMenu, HolidayOpensTheWindowNotTopmostAndTheMenuComesBack) {
+  person("Νίκος", "Παπάς", 3, 3, 1970);
+  const std::string leave_holidays = "wait 300\n" + click_at(window_width() / 2, window_height() - 22);
+  ASSERT_TRUE(run_screen("wait 300\n" + menu_button(kHoliday) + leave_holidays + "wait 300\n" + menu_button(kExit),
+                         main_menu));
+  EXPECT_EQ(sounds(), (std::vector<std::string>{sound("result.wav"), sound("reminder.wav")}));
+  EXPECT_TRUE(lines_starting("topmost").empty());
+  EXPECT_FALSE(fs::exists(folder / "window_ready"));
+}
+
+TEST_F(FromTheMenu, AboutAnsweredNoReturnsToTheMenu) {
+  // The menu's "exit" after the about window is only there when the menu
+  // was built again.
+  ASSERT_TRUE(run_screen("wait 300\n" + menu_button(kAbout) + "wait 300\nkey ESCAPE\nanswer no\nwait 300\n" +
+                             menu_button(kExit),
+                         main_menu));
+  const std::vector<std::string> boxes = lines_starting("box ");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("buttons=YES/NO icon=? answer=no"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(lines_starting("run ").empty());
 }
 
 }  // namespace
