@@ -98,6 +98,15 @@ void set_packer_path(std::string_view path) { st().packer = std::string(path); }
 
 std::string quote_command_argument(std::string_view arg) { return quote_argument(arg); }
 
+std::string quote_command_program(std::string_view program) {
+  std::string out = "\"";
+  for (char c : program) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
+
 std::string document_editor_path() {
   std::string editor = kEditorFirstChoice;
   if (!host::program_available(editor)) {
@@ -119,7 +128,7 @@ std::string maker_page_address(std::string_view path) { return std::string(kMake
 std::string packer_page_address() { return maker_page_address("/products/kavropack.html"); }
 
 bool open_in_browser(std::string_view target) {
-  std::string line = quote_argument(browser_path()) + " " + quote_argument(target);
+  std::string line = quote_command_program(browser_path()) + " " + quote_argument(target);
   bool started = run_and_wait(line, false);
   message_box("", "\xD0\xE1\xF4\xDE\xF3\xF4\xE5 OK \xE3\xE9\xE1 \xE5\xF0\xE9\xF3\xF4\xF1\xEF\xF6\xDE..", "", "",
               "");

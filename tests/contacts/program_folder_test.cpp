@@ -194,6 +194,39 @@ TEST_F(ProgramFolder, RunInAMissingFolderStopsTheProgram) {
   }
 }
 
+TEST_F(ProgramFolder, QuotingAndSplittingAreEachOthersInverse) {
+  // Every path, as the program and as an argument of one command line,
+  // comes back from the split exactly as it went in.
+  const std::string paths[] = {
+      "plain",
+      "C:\\Program Files\\Teldrum\\KavroPack\\KavroPack.exe",
+      "/tmp/My \"quoted\" folder/KavroPack/KavroPack.exe",
+      "a\"b",
+      "\"",
+      "\"\"",
+      "ends in a quote\"",
+      "\"starts with one",
+      "back\\\"slash before a quote",
+      "two\\\\\"before",
+      "ends in a backslash\\",
+      "ends in two\\\\",
+      "\\\\server\\share",
+      "tab\there and  blanks ",
+      cp("Επαφές του Γιάννη/\"Αρχεία\" (παλιά), 2009\\x.exe"),
+      "semi;colon && $(id) `id` | > <",
+      "",
+  };
+  for (const std::string& program : paths) {
+    if (program.empty()) continue;  // a command line always names a program
+    for (const std::string& arg : paths) {
+      SCOPED_TRACE(program + " | " + arg);
+      const std::string line = quote_command_program(program) + " " + quote_command_argument(arg);
+      EXPECT_EQ(host::split_command_line(line), (std::vector<std::string>{program, arg}));
+    }
+    EXPECT_EQ(host::split_command_line(quote_command_program(program)), std::vector<std::string>{program});
+  }
+}
+
 TEST_F(ProgramFolder, BrowserGetsTheTargetAsOneArgumentThenAnOkBox) {
   struct Case {
     std::string target;
