@@ -23,6 +23,7 @@ const char* const kWindowsFolder = "C:\\Windows";
 const char* const kBrowser = "C:\\Program Files\\Internet Explorer\\iexplore.exe";
 const char* const kMakerServer = "http://www.velmo.example";
 const char* const kSoundFolder = "Sounds\\";
+const char* const kDefaultSound = "default.wav";
 const char* const kEditorPage = "openoffice.html";
 const char* const kLogFile = "log";
 
@@ -86,7 +87,12 @@ std::string program_folder() {
 int backup_interval_days() { return 5; }
 
 void play_sound(std::string_view file_name) {
-  host::play_wav(std::string(kSoundFolder) + std::string(file_name));
+  // A missing sound gives the default sound, as the system plays its own
+  // then; ours is shipped beside the others.
+  std::string path = std::string(kSoundFolder) + std::string(file_name);
+  const std::string fallback = std::string(kSoundFolder) + kDefaultSound;
+  if (!file_exists(path) && file_exists(fallback)) path = fallback;
+  host::play_wav(path);
 }
 
 std::string packer_path() {
