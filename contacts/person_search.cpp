@@ -92,9 +92,10 @@ void walk_index(FileHandle index, int start, Page& page) {
   while (read < start && file_read_line(index, line)) ++read;
   while (file_read_line(index, line)) {
     ++read;
-    if (line.empty() || !file_exists(std::string("Database\\") + line)) continue;
+    // A line whose person file cannot be read (an empty line, a file that
+    // is gone) is skipped: the reader leaves no person file current then.
     load_person(line);
-    if (!person_matches(query)) continue;
+    if (current_person_file().empty() || !person_matches(query)) continue;
 
     const std::string shown = person_field(2) + " " + person_field(3);
     const std::string name = "selection(" + int_to_text(page.hits + 1) + "," + line + "," + shown;

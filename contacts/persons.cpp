@@ -187,7 +187,8 @@ bool is_person_file_name(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name)
     if (c == '/' || c == '\\' || c == '\0') return false;
-  return true;
+  // The index files of the folder are never taken for a person.
+  return !same_text(name, "map.map") && !same_text(name, "map2.map");
 }
 
 void load_person(std::string_view file_name) {

@@ -96,8 +96,9 @@ void set_custom_category(int i, std::string_view name);
 std::string custom_category(int i);
 
 // ---------------------------------------------------------------- the person file
-// True when the name can only name a file of the folder "Database": not
-// empty, not "." or "..", no "/" or "\" and no zero byte.
+// True when the name can only name a person file of the folder "Database":
+// not empty, not "." or "..", no "/" or "\" and no zero byte, and not one
+// of the index files "map.map" and "map2.map".
 bool is_person_file_name(std::string_view name);
 
 // Reads "Database\" + file name into the record, after clear_person. A file

@@ -15,6 +15,7 @@
 #include "host/clock.h"
 #include "host/cp1253.h"
 #include "host/display_backend.h"
+#include "host/files.h"
 #include "host/keymap.h"
 
 namespace host {
@@ -38,6 +39,7 @@ struct State {
   bool async_down[256] = {};
   bool async_latch[256] = {};
   bool caps = false;
+  int cursor = 0;  // the system cursor shown, 0 for a cursor file's or none
 };
 
 State& st() {
@@ -362,24 +364,25 @@ void set_window_shape(const Region* region) {
 
 void set_system_cursor(int id) {
   ensure();
+  st().cursor = id;
   st().backend->set_system_cursor(id);
 }
 
+int current_system_cursor() { return st().cursor; }
+
 bool set_cursor_from_file(const std::string& path_cp1253) {
   ensure();
+  st().cursor = 0;
   std::vector<std::uint8_t> bytes;
-  std::string path = cp1253_to_utf8(path_cp1253);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  std::ifstream f(path, std::ios::binary);
-  if (f) {
-    f.seekg(0, std::ios::end);
-    auto size = f.tellg();
-    if (size > 0 && size < (16 << 20)) {
-      bytes.resize((size_t)size);
-      f.seekg(0);
-      f.read(reinterpret_cast<char*>(bytes.data()), size);
-      if (!f) bytes.clear();
-    }
+  // The file is found as every other file is (folders and names without
+  // regard to case).
+  if (std::FILE* f = open_file(path_cp1253, "rb")) {
+    std::uint8_t chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() < (16u << 20))
+      bytes.insert(bytes.end(), chunk, chunk + n);
+    if (std::ferror(f) || bytes.size() >= (16u << 20)) bytes.clear();
+    std::fclose(f);
   }
   detail::CursorImage img;
   if (bytes.empty() || !detail::parse_cursor_file(bytes, img)) {

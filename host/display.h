@@ -110,6 +110,8 @@ void set_window_shape(const Region* region);
 // cannot be read gives no cursor: the pointer is hidden over the window.
 void set_system_cursor(int id);
 bool set_cursor_from_file(const std::string& path_cp1253);
+// The system cursor number last set; 0 after a cursor file (read or not).
+int current_system_cursor();
 
 // Clipboard text in UTF-8 (the platform layer converts from code page 1253).
 bool clipboard_set(const std::string& utf8);

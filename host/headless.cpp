@@ -15,6 +15,8 @@
 #include "host/clock.h"
 #include "host/display_backend.h"
 #include "host/keymap.h"
+#include "host/process_exit.h"
+#include "host/start_folder.h"
 #include "host/transcript.h"
 
 namespace host {
@@ -38,6 +40,10 @@ struct Command {
 };
 
 constexpr std::uint64_t kDefaultPaceUs = 20000;
+// How long the window may stay open after the script's closing close was
+// taken by something else (a message box answered by it): no input can
+// come any more, so the run ends.
+constexpr std::uint64_t kAfterCloseUs = 60ull * 1000 * 1000;
 
 struct State {
   std::uint64_t now_us = 0;
@@ -338,10 +344,10 @@ void load_environment() {
       warn(std::string("TELDRUM_SCREEN \"") + scr + "\" is not WxH; using 1024x768");
     }
   }
-  if (const char* path = std::getenv("TELDRUM_SCRIPT"); path && *path) {
+  if (const std::string path = environment_path("TELDRUM_SCRIPT"); !path.empty()) {
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-      warn(std::string("the script ") + path + " cannot be read; running an empty script");
+      warn("the script " + path + " cannot be read; running an empty script");
     } else {
       std::ostringstream text;
       text << f.rdbuf();
@@ -367,6 +373,10 @@ class HeadlessBackend : public detail::Backend {
     if (++s.idle_peeks >= 64) {
       s.idle_peeks = 0;
       s.now_us += 1000;
+    }
+    if (s.close_sent && detail::window_open() && s.now_us - s.last_us >= kAfterCloseUs) {
+      warn("the input script has ended and its close did not close the window; ending the run");
+      end_program(4);
     }
   }
   bool wait() override {
@@ -486,8 +496,8 @@ bool load_png(const std::string& path, Surface& s) {
 }
 
 std::string snapshot_folder() {
-  const char* f = std::getenv("TELDRUM_SNAPSHOTS");
-  return f && *f ? std::string(f) : std::string(".");
+  const std::string f = environment_path("TELDRUM_SNAPSHOTS");
+  return f.empty() ? start_folder() : f;
 }
 
 }  // namespace headless

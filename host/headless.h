@@ -41,7 +41,10 @@
 // `key` its down and up; `type` is one delivery per character (Shift down,
 // key down, key up, Shift up for capitals and shifted signs). After the last
 // command, one more gap later, MSG_CLOSE comes once (only while a window
-// exists); from then on get_message gives MSG_NULL at once.
+// exists); from then on get_message gives MSG_NULL at once. When that close
+// did not close the window (a message box took it as its answer), the run
+// ends with exit code 4 once 60 virtual seconds have passed without input,
+// so every run ends.
 // `answer` and `date` take effect when the script is read. `capslock` and
 // `clipboard` take effect just before the next timed command is delivered
 // (at once when no timed command comes before them). A key given as one

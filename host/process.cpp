@@ -150,6 +150,9 @@ RunResult spawn(const RunRequest& req) {
   if (argv.empty()) return result;
   std::string exe = find_executable(argv.front());
   if (exe.empty()) return result;
+  // A relative path names the program from the caller's folder; the child
+  // starts elsewhere, so it is resolved once, here.
+  if (exe.front() != '/') exe = current_dir_utf8() + "/" + exe;
 
   posix_spawn_file_actions_t fa;
   posix_spawnattr_t attr;

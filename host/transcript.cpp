@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/cp1253.h"
+#include "host/start_folder.h"
 
 namespace host {
 namespace {
@@ -31,10 +32,10 @@ void transcript(std::string_view line_utf8) {
   s.lines.push_back(line);
   if (!s.opened) {
     s.opened = true;
-    const char* path = std::getenv("TELDRUM_TRANSCRIPT");
-    if (path && *path) {
-      s.file = std::fopen(path, "a");
-      if (!s.file) std::fprintf(stderr, "Teldrum: the transcript %s cannot be opened\n", path);
+    const std::string path = environment_path("TELDRUM_TRANSCRIPT");
+    if (!path.empty()) {
+      s.file = std::fopen(path.c_str(), "a");
+      if (!s.file) std::fprintf(stderr, "Teldrum: the transcript %s cannot be opened\n", path.c_str());
     }
   }
   if (s.file) {

@@ -224,7 +224,10 @@ void fill_picture_box(std::string_view name, int x, int y, Colour c) {
   const std::int64_t i0 = std::max<std::int64_t>(0, -reach - (std::int64_t(x) + 1));
   const std::int64_t i1 = std::min<std::int64_t>(w - 1, window_width() + reach - (std::int64_t(x) + 1));
   const std::int64_t y_end = std::min<std::int64_t>(std::int64_t(y) + h + 1, std::int64_t(window_height()) + reach + 1);
-  for (std::int64_t i = i0; i <= i1; ++i) draw_line(int(x + 1 + i), y + 1, int(x + 1 + i), int(y_end), c);
+  // y_end >= y + 1 unless the box starts below the window's reach.
+  if (std::int64_t(y) + 1 > y_end) return;
+  for (std::int64_t i = i0; i <= i1; ++i)
+    draw_line(int(std::int64_t(x) + 1 + i), y + 1, int(std::int64_t(x) + 1 + i), int(y_end), c);
 }
 
 void erase_move_trail(std::string_view name, int x, int y, int dx, int dy) {

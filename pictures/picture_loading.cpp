@@ -38,8 +38,8 @@ void register_at_load_position(std::string_view name, std::int64_t w, std::int64
   info.name = std::string(name);
   info.left = load_position_x();
   info.top = load_position_y();
-  info.right = std::int32_t(std::int64_t(info.left) + w);
-  info.bottom = std::int32_t(std::int64_t(info.top) + h);
+  info.right = clamp_edge(std::int64_t(info.left) + w);
+  info.bottom = clamp_edge(std::int64_t(info.top) + h);
   register_picture(info);
 }
 
@@ -80,8 +80,9 @@ void copy_surface(const host::Surface& s, int w, int h) {
   clip_range(oy, std::min(h, s.height), PICTURE_MEMORY_HEIGHT, j0, j1);
   Colour* cells = picture_memory_cells();
   for (std::int64_t i = i0; i <= i1; ++i) {
-    Colour* col = cells + (ox + i - 1) * PICTURE_MEMORY_HEIGHT + (oy - 1);
-    for (std::int64_t j = j0; j <= j1; ++j) col[j] = s.pixels[size_t(j - 1) * s.width + size_t(i - 1)];
+    const std::int64_t column = (ox + i - 1) * PICTURE_MEMORY_HEIGHT;
+    for (std::int64_t j = j0; j <= j1; ++j)
+      cells[column + oy + j - 1] = s.pixels[size_t(j - 1) * s.width + size_t(i - 1)];
   }
 }
 
@@ -121,10 +122,10 @@ void load_rux_picture(std::string_view name) {
   const std::int64_t s6 = get_picture_setting(6), s7 = get_picture_setting(7);
   RUX_INFO info;
   info.name = std::string(name);
-  info.left = std::int32_t(load_position_x() + s6);
-  info.top = std::int32_t(load_position_y() + s7);
-  info.right = std::int32_t(load_position_x() + s6 + s1);
-  info.bottom = std::int32_t(load_position_y() + s7 + s2);
+  info.left = clamp_edge(load_position_x() + s6);
+  info.top = clamp_edge(load_position_y() + s7);
+  info.right = clamp_edge(load_position_x() + s6 + s1);
+  info.bottom = clamp_edge(load_position_y() + s7 + s2);
   insert_picture(info);
 }
 
@@ -194,13 +195,14 @@ void duplicate_picture(std::string_view source, std::string_view new_name, int d
   const std::int64_t j1 = std::min<std::int64_t>(h - 1, std::int64_t(PICTURE_MEMORY_HEIGHT) - dy - 1);
   for (std::int64_t i = i0; i <= i1; ++i)
     for (std::int64_t j = j0; j <= j1; ++j)
-      set_picture_cell(dx + 1 + i, dy + 1 + j, picture_cell(r.x1 + 1 + i, r.y1 + 1 + j));
+      set_picture_cell(std::int64_t(dx) + 1 + i, std::int64_t(dy) + 1 + j,
+                       picture_cell(std::int64_t(r.x1) + 1 + i, std::int64_t(r.y1) + 1 + j));
   RUX_INFO info;
   info.name = std::string(new_name);
   info.left = dx;
   info.top = dy;
-  info.right = std::int32_t(dx + w);
-  info.bottom = std::int32_t(dy + h);
+  info.right = clamp_edge(dx + w);
+  info.bottom = clamp_edge(dy + h);
   register_picture(info);
 }
 

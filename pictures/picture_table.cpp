@@ -3,6 +3,7 @@
 #include "pictures/picture_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -126,6 +127,11 @@ int locate_picture(std::string_view raw_name) {
   return result;
 }
 
+std::int32_t clamp_edge(std::int64_t v) {
+  constexpr std::int64_t lo = std::int64_t(INT32_MIN) + 1, hi = std::int64_t(INT32_MAX) - 1;
+  return std::int32_t(std::clamp(v, lo, hi));
+}
+
 void insert_picture(const RUX_INFO& given) {
   if (count() >= PICTURE_TABLE_MAX) {
     write_debug_log("RUX Memory Full");
@@ -133,6 +139,10 @@ void insert_picture(const RUX_INFO& given) {
   }
   RUX_INFO info = given;
   info.name = ascii_upper(info.name);
+  info.left = clamp_edge(info.left);
+  info.top = clamp_edge(info.top);
+  info.right = clamp_edge(info.right);
+  info.bottom = clamp_edge(info.bottom);
   const int n = ++g_settings[5];
   int slot = 1;
   if (n > 1) {
@@ -177,8 +187,8 @@ int select_picture_index(int index) {
   const RUX_INFO& r = g_slots[index].info;
   g_region.x1 = r.left;
   g_region.y1 = r.top;
-  g_region.x2 = r.right - 1;
-  g_region.y2 = r.bottom - 1;
+  g_region.x2 = clamp_edge(std::int64_t(r.right) - 1);
+  g_region.y2 = clamp_edge(std::int64_t(r.bottom) - 1);
   return index;
 }
 
@@ -240,6 +250,7 @@ void write_debug_log(std::string_view line) {
 }
 
 void picture_system_init() {
+  g_settings[5] = 0;  // the table is empty
   g_cached_name.clear();
   g_cached_index = 0;
   g_binary_search = true;
@@ -274,6 +285,6 @@ void store_rotation_quality(int q) { g_rotation_quality = q; }
 
 void set_picture_slot_extent(int index, std::int32_t right, std::int32_t bottom) {
   if (index < 1 || index > PICTURE_TABLE_SLOTS) return;
-  g_slots[index].info.right = right;
-  g_slots[index].info.bottom = bottom;
+  g_slots[index].info.right = clamp_edge(right);
+  g_slots[index].info.bottom = clamp_edge(bottom);
 }

@@ -49,6 +49,10 @@ std::int32_t picture_setting_or_limit(int i);
 
 int locate_picture(std::string_view name);
 void insert_picture(const RUX_INFO& info);
+// A picture edge computed in 64 bits, kept where it and its neighbours
+// (edge - 1 and edge + 1) are 32-bit values: a picture placed near the end
+// of the range is cut there.
+std::int32_t clamp_edge(std::int64_t v);
 void register_picture(const RUX_INFO& info);
 void delete_picture(std::string_view name);
 int select_picture_index(int index);

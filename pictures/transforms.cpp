@@ -41,8 +41,8 @@ Range inside(std::int64_t base, std::int64_t n, std::int64_t limit) {
 Range columns_inside(const Pic& p) { return inside(p.x1, p.w, kMemW); }
 Range rows_inside(const Pic& p) { return inside(p.y1, p.h, kMemH); }
 
-// Column x of the memory, indexed by row y from 1 (x within 1 .. 2348).
-Colour* column(std::int64_t x) { return picture_memory_cells() + (x - 1) * kMemH - 1; }
+// Column x of the memory (x within 1 .. 2348); element k is row k + 1.
+Colour* column(std::int64_t x) { return picture_memory_cells() + (x - 1) * kMemH; }
 
 int red(Colour c) { return int(c & 0xFF); }
 int green(Colour c) { return int((c >> 8) & 0xFF); }
@@ -56,7 +56,7 @@ void for_each_cell(const Pic& p, F f) {
   if (cols.empty() || rows.empty()) return;
   for (std::int64_t i = cols.lo; i <= cols.hi; ++i) {
     Colour* col = column(p.x1 + 1 + i);
-    for (std::int64_t j = rows.lo; j <= rows.hi; ++j) f(col[p.y1 + 1 + j]);
+    for (std::int64_t j = rows.lo; j <= rows.hi; ++j) f(col[p.y1 + j]);
   }
 }
 
@@ -100,7 +100,7 @@ class BoxSums {
       const Colour* col = column(x0_ + i - 1);
       Sum run{};
       for (std::int64_t j = 1; j <= h_; ++j) {
-        const Colour c = col[y0_ + j - 1];
+        const Colour c = col[y0_ + j - 2];
         run.r += red(c);
         run.g += green(c);
         run.b += blue(c);
@@ -190,21 +190,21 @@ void mirror_picture(std::string_view name, std::string_view mode) {
         const std::int64_t partner = p.w - 1 - i;
         Colour* a = column(p.x1 + 1 + i);
         if (partner < cols.lo || partner > cols.hi) {
-          std::fill(a + p.y1 + 1 + rows.lo, a + p.y1 + 1 + rows.hi + 1, Colour(0));
+          std::fill(a + (p.y1 + rows.lo), a + (p.y1 + rows.hi + 1), Colour(0));
         } else if (i < partner) {
           Colour* b = column(p.x1 + 1 + partner);
-          std::swap_ranges(a + p.y1 + 1 + rows.lo, a + p.y1 + 1 + rows.hi + 1, b + p.y1 + 1 + rows.lo);
+          std::swap_ranges(a + (p.y1 + rows.lo), a + (p.y1 + rows.hi + 1), b + (p.y1 + rows.lo));
         }
       }
     } else if (word == "VERTICALY") {
       for (std::int64_t i = cols.lo; i <= cols.hi; ++i) {
-        Colour* col = column(p.x1 + 1 + i) + p.y1 + 1;
+        Colour* col = column(p.x1 + 1 + i);
         for (std::int64_t j = rows.lo; j <= rows.hi; ++j) {
           const std::int64_t partner = p.h - 1 - j;
           if (partner < rows.lo || partner > rows.hi)
-            col[j] = 0;
+            col[p.y1 + j] = 0;
           else if (j < partner)
-            std::swap(col[j], col[partner]);
+            std::swap(col[p.y1 + j], col[p.y1 + partner]);
         }
       }
     } else if (word == "COLOR") {
@@ -222,9 +222,9 @@ Colour average_colour(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   for (std::int64_t x = c0; x <= c1; ++x) {
     const Colour* col = column(x);
     for (std::int64_t y = r0; y <= r1; ++y) {
-      r += red(col[y]);
-      g += green(col[y]);
-      b += blue(col[y]);
+      r += red(col[y - 1]);
+      g += green(col[y - 1]);
+      b += blue(col[y - 1]);
     }
   }
   const unsigned __int128 n = (unsigned __int128)(x2 - x1 + 1) * (unsigned __int128)(y2 - y1 + 1);
@@ -278,18 +278,18 @@ void resize_picture(std::string_view name, int new_width, int new_height) {
     const Range cols = columns_inside(p), rows = rows_inside(p);
     if (!rows.empty()) {
       for (std::int64_t i = std::max(cols.lo, w); i <= cols.hi; ++i) {
-        Colour* col = column(p.x1 + 1 + i) + p.y1 + 1;
-        std::fill(col + rows.lo, col + rows.hi + 1, Colour(0));
+        Colour* col = column(p.x1 + 1 + i);
+        std::fill(col + (p.y1 + rows.lo), col + (p.y1 + rows.hi + 1), Colour(0));
       }
       for (std::int64_t i = cols.lo; i <= cols.hi; ++i) {
-        Colour* col = column(p.x1 + 1 + i) + p.y1 + 1;
-        for (std::int64_t j = std::max(rows.lo, h); j <= rows.hi; ++j) col[j] = 0;
+        Colour* col = column(p.x1 + 1 + i);
+        for (std::int64_t j = std::max(rows.lo, h); j <= rows.hi; ++j) col[p.y1 + j] = 0;
       }
     }
     const int slot = locate_picture(name);
     if (slot > 0) {
       const RUX_INFO info = picture_slot(slot);
-      set_picture_slot_extent(slot, std::int32_t(info.left + w), std::int32_t(info.top + h));
+      set_picture_slot_extent(slot, clamp_edge(std::int64_t(info.left) + w), clamp_edge(std::int64_t(info.top) + h));
     }
   }
   free_picture_bitmaps_by_index(index);
@@ -330,7 +330,7 @@ void draw_rotated_picture(std::string_view name, int x, int y, int degrees) {
     for (std::int64_t j = p.y1 + 1 + rows.lo; j <= p.y1 + 1 + rows.hi; ++j) {
       double nx, ny;
       turn(double(i), double(j), nx, ny);
-      const Colour c = col[j];
+      const Colour c = col[j - 1];
       const int dx = clamp_to_int(std::int64_t(x) + round_half_even(nx));
       const int dy = clamp_to_int(std::int64_t(y) + round_half_even(ny));
       put_pixel(dx, dy, c);

@@ -20,7 +20,7 @@ void character_outside_code_page_1253();
 void malformed_utf8_in_literal();
 
 // The code page 1253 byte of a Unicode code point, -1 when it has none.
-consteval int byte_of(char32_t c) {
+constexpr int byte_of(char32_t c) {
   if (c < 0x80) return static_cast<int>(c);
   if (c >= 0x0391 && c <= 0x03A1) return static_cast<int>(c - 0x0391 + 0xC1);
   if (c >= 0x03A3 && c <= 0x03CE) return static_cast<int>(c - 0x03A3 + 0xD3);
@@ -80,7 +80,7 @@ consteval int byte_of(char32_t c) {
 }
 
 // Decodes the UTF-8 character at s[i], moving i past it; -1 when malformed.
-consteval long decode_utf8(const char* s, std::size_t n, std::size_t& i) {
+constexpr long decode_utf8(const char* s, std::size_t n, std::size_t& i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
   if (extra < 0) return -1;

@@ -1,6 +1,9 @@
 // The drawing surface: colours, text at the text cursor, lines, rectangles,
 // circles and pixels on the graphics window, the screen copy and the font.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "host/clock.h"
@@ -59,9 +62,11 @@ host::DC* window_dc() { return &dc(); }
 // ---------------------------------------------------------------- colours
 
 Colour make_colour(int red, int green, int blue) {
-  std::uint32_t r = static_cast<std::uint32_t>(red) % 256u;
-  std::uint32_t g = static_cast<std::uint32_t>(green) % 65536u;
-  std::uint32_t b = static_cast<std::uint32_t>(blue) % 256u;
+  // The remainders keep the sign of the component (division truncates
+  // toward zero), so a negative component sets the bits above its byte.
+  std::uint32_t r = static_cast<std::uint32_t>(red % 256);
+  std::uint32_t g = static_cast<std::uint32_t>(green % 65536);
+  std::uint32_t b = static_cast<std::uint32_t>(blue % 256);
   return r | (g << 8) | (b << 16);
 }
 
@@ -150,6 +155,8 @@ void set_text_cursor(int x, int y) {
 
 int text_cursor_x() { return d.cursor_x; }
 int text_cursor_y() { return d.cursor_y; }
+
+void move_text_cursor_down(int dy) { d.cursor_y += dy; }
 
 void draw_text_at(int x, int y, std::string_view text) {
   if (outside_window(x, y)) return;
@@ -270,7 +277,12 @@ void restore_screen_area(int x1, int y1, int x2, int y2) {
   if (!d.have_copy) return;
   host::DC src;
   src.surface = &d.copy;
-  host::bit_blt(dc(), x1, y1, x2 - x1, y2 - y1, src, 0, 0, host::Rop::Copy);
+  // Corners far apart give a size beyond an int; the block stops at the
+  // largest one, which the window clips anyway.
+  constexpr std::int64_t kLargest = std::numeric_limits<int>::max();
+  const std::int64_t w = std::clamp<std::int64_t>(std::int64_t(x2) - x1, 0, kLargest);
+  const std::int64_t h = std::clamp<std::int64_t>(std::int64_t(y2) - y1, 0, kLargest);
+  host::bit_blt(dc(), x1, y1, int(w), int(h), src, 0, 0, host::Rop::Copy);
 }
 
 void free_screen_copy() {

@@ -20,6 +20,11 @@ constexpr int NO_KEY = 608265;
 int open_graphics_window(const std::string& name, int width, int height, int style);
 bool register_graphics_class();
 bool create_window();
+// The style bits and extended style the window was created with, and
+// whether its class paints a background.
+std::uint32_t window_style_bits();
+std::uint32_t window_extended_style();
+bool window_class_has_brush();
 void close_graphics_window();
 // The window handle: non-zero while the window exists.
 std::uintptr_t window_handle();
@@ -92,6 +97,10 @@ int text_height(std::string_view text);
 void set_text_cursor(int x, int y);
 int text_cursor_x();
 int text_cursor_y();
+// Moves the text cursor down by dy without the window-edge test, as
+// print_line does after a line: past the bottom, the next print_line
+// starts again at the top.
+void move_text_cursor_down(int dy);
 void draw_text_at(int x, int y, std::string_view text);
 void print_line(std::string_view text);
 void print_centered(std::string_view text);

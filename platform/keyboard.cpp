@@ -284,7 +284,7 @@ std::string read_text_line() {
     ++count;
     previous = key;
   }
-  set_text_cursor(text_cursor_x(), text_cursor_y() + text_height(line) + 1);
+  move_text_cursor_down(text_height(line) + 1);
   return line;
 }
 

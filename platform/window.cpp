@@ -1,6 +1,8 @@
 // The graphics window: its module state, the window procedure, the message
 // pumps, the mouse button states, cursors and closing.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "host/clock.h"
@@ -35,6 +37,13 @@ constexpr std::uint32_t WS_MAXIMIZE = 0x01000000u;
 constexpr std::uint32_t WS_VISIBLE = 0x10000000u;
 constexpr std::uint32_t WS_EX_TRANSPARENT = 0x20u;
 constexpr std::uint32_t WS_EX_TOOLWINDOW = 0x80u;
+constexpr std::uintptr_t kVkF4 = 0x73;
+
+// Window and screen positions of any size meet in 64 bits; what does not
+// fit in an int stops at its edge.
+int saturate(std::int64_t v) {
+  return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 int button_index(int button) {
   if (button < 1 || button > 3) button = 1;
@@ -141,6 +150,10 @@ void close_graphics_window() {
   w.origin_x = w.origin_y = 0;
 }
 
+std::uint32_t window_style_bits() { return w.style; }
+std::uint32_t window_extended_style() { return w.ex_style; }
+bool window_class_has_brush() { return w.class_has_brush; }
+
 std::uintptr_t window_handle() { return w.exists ? 1 : 0; }
 
 void move_window(int x, int y) {
@@ -198,16 +211,18 @@ void flush_mouse_button(int button) {
 int mouse_x() {
   int x = 0, y = 0;
   host::cursor_position(x, y);
-  return x - w.origin_x;
+  return saturate(std::int64_t(x) - w.origin_x);
 }
 
 int mouse_y() {
   int x = 0, y = 0;
   host::cursor_position(x, y);
-  return y - w.origin_y;
+  return saturate(std::int64_t(y) - w.origin_y);
 }
 
-void set_mouse_position(int x, int y) { host::set_cursor_position(x + w.origin_x, y + w.origin_y); }
+void set_mouse_position(int x, int y) {
+  host::set_cursor_position(saturate(std::int64_t(x) + w.origin_x), saturate(std::int64_t(y) + w.origin_y));
+}
 
 void refresh_window() {
   host::present();
@@ -272,6 +287,11 @@ std::intptr_t window_procedure(std::uintptr_t window, std::uint32_t message, std
     }
     case host::MSG_CLOSE:
       destroy_graphics_window();
+      break;
+    case host::MSG_SYSKEYDOWN:
+      // Alt+F4 closes the window as a close from outside does; no system
+      // key reaches the last-key-down slot.
+      if (wparam == kVkF4) destroy_graphics_window();
       break;
     case host::MSG_SETCURSOR:
       reset_mouse_buttons();

@@ -411,7 +411,7 @@ TEST_F(PersonIndex, AnIndexThatCannotBeReplacedKeepsThePerson) {
 TEST_F(PersonIndex, NothingIsDeletedWhileNoPersonFileIsCurrent) {
   write_bytes(db("map.map"), "a_a_1.dat\r\n\r\n");
   write_bytes(folder / "boot", "keep");
-  for (const char* name : {"", "..\\boot", "../boot", ".."}) {
+  for (const char* name : {"", "..\\boot", "../boot", "..", "map.map", "MAP2.map"}) {
     EXPECT_FALSE(delete_person(name)) << name;
     EXPECT_EQ(index(), "a_a_1.dat\r\n\r\n") << name;
   }

@@ -225,6 +225,9 @@ TEST_F(PersonFile, ASaveThatCannotWriteFailsAndChangesNothing) {
   EXPECT_EQ(save_person(""), PersonSave::failed);  // no person file is current
   EXPECT_NE(person_save_notice(), "");
   EXPECT_EQ(save_person("..\\boot"), PersonSave::failed);
+  write_bytes(db("map.map"), "p.dat\r\n");
+  EXPECT_EQ(save_person("Map.map"), PersonSave::failed);  // the index is no person
+  EXPECT_EQ(get("map.map"), "p.dat\r\n");
   EXPECT_FALSE(fs::exists(folder / "boot"));
   fs::create_directories(db("Sub"));
   EXPECT_EQ(save_person("Sub"), PersonSave::failed);  // a folder is no file

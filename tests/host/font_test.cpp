@@ -116,6 +116,12 @@ TEST(FontMetrics, CellHeightIsTheSameForEveryText) {
       EXPECT_EQ(text_extent(f.get(), t).cy, cell) << c.height << " " << t;
     EXPECT_EQ(text_extent(f.get(), "").cx, 0);
   }
+  // Height 0 is the default font: its widths too are those of height 16.
+  FontPtr zero = make_font("arial", 0), sixteen = make_font("arial", 16), fifteen = make_font("arial", 15);
+  for (const std::string t : {"MMMMMMMMMMMM", "\xC1\xE8\xDE\xED\xE1\xC1\xE8\xDE\xED\xE1"}) {
+    EXPECT_EQ(text_extent(zero.get(), t).cx, text_extent(sixteen.get(), t).cx) << t;
+    EXPECT_NE(text_extent(zero.get(), t).cx, text_extent(fifteen.get(), t).cx) << t;
+  }
   // Huge heights are bounded and do not fail.
   for (int h : {INT_MAX, INT_MIN, -100000}) {
     FontPtr f = make_font("arial", h);

@@ -8,6 +8,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/headless.h"
+#include "host/start_folder.h"
 #include "host/transcript.h"
 
 using namespace host;
@@ -163,6 +164,26 @@ TEST_F(HeadlessScript, SnapshotIsWrittenAndReadsBackEqual) {
   EXPECT_EQ(back.height, fb.height);
   EXPECT_EQ(back.pixels, fb.pixels);
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(HeadlessScript, RelativePathsOfTheVariablesAreTakenFromTheStartFolder) {
+  // The program changes folder while it runs; a relative snapshot folder,
+  // script or transcript still names the place it named at start.
+  const std::filesystem::path start = start_folder();
+  auto away = std::filesystem::temp_directory_path() / "headless_start_folder_away";
+  std::filesystem::create_directories(away);
+  const auto was = std::filesystem::current_path();
+  std::filesystem::current_path(away);
+  setenv("TELDRUM_SNAPSHOTS", "shots/here", 1);
+  setenv("TELDRUM_TRANSCRIPT", "/abs/t.txt", 1);
+  EXPECT_EQ(headless::snapshot_folder(), (start / "shots/here").string());
+  EXPECT_EQ(environment_path("TELDRUM_TRANSCRIPT"), "/abs/t.txt");
+  unsetenv("TELDRUM_SNAPSHOTS");
+  unsetenv("TELDRUM_TRANSCRIPT");
+  EXPECT_EQ(headless::snapshot_folder(), start.string());
+  EXPECT_EQ(environment_path("TELDRUM_TRANSCRIPT"), "");
+  std::filesystem::current_path(was);
+  std::filesystem::remove_all(away);
 }
 
 TEST(Png, BadFilesAndEmptySurfaces) {

@@ -4,9 +4,11 @@
 #include "host/process.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -204,6 +206,35 @@ TEST_F(RealChildren, StartsInTheFolderAsked) {
   char real[4096];
   ASSERT_NE(realpath(dir.c_str(), real), nullptr);
   EXPECT_EQ(read(dir + "/here.txt"), std::string(real) + "\n");
+}
+
+TEST_F(RealChildren, ARelativeProgramIsFoundFromTheCallersFolder) {
+  // The program lies in a folder of the caller's folder and starts in that
+  // folder: the relative path is not looked for again from inside it.
+  ASSERT_EQ(mkdir((dir + "/tools").c_str(), 0755), 0);
+  {
+    std::ofstream script(dir + "/tools/mark.sh");
+    script << "#!/bin/sh\npwd > here.txt\n";
+  }
+  ASSERT_EQ(chmod((dir + "/tools/mark.sh").c_str(), 0755), 0);
+  char was[4096];
+  ASSERT_NE(getcwd(was, sizeof was), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  for (const char* program : {"tools/mark.sh", "tools\\mark.sh", "./tools/mark.sh"}) {
+    SCOPED_TRACE(program);
+    std::remove((dir + "/tools/here.txt").c_str());
+    host::RunRequest req;
+    req.program = program;
+    req.folder = "tools";
+    req.wait = true;
+    host::RunResult r = host::run_program(req);
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exit_code, 0);
+    char real[4096];
+    ASSERT_NE(realpath((dir + "/tools").c_str(), real), nullptr);
+    EXPECT_EQ(read(dir + "/tools/here.txt"), std::string(real) + "\n");
+  }
+  ASSERT_EQ(chdir(was), 0);
 }
 
 TEST_F(RealChildren, AChildNotWaitedForLeavesNoZombie) {

@@ -1,9 +1,11 @@
 // The picture table and the picture memory: sorted insert, lookups, the full
 // table, delete, reset, the selection, the settings and the two logs.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "picture_fixture.h"
+#include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
 
@@ -198,6 +200,68 @@ TEST_F(TableTest, RectangleConventionOfAFiveByThreePicture) {
       const bool inside = x >= 11 && x <= 15 && y >= 21 && y <= 23;
       EXPECT_EQ(get_picture_memory_pixel(x, y), inside ? bk : 0u) << x << "," << y;
     }
+}
+
+TEST_F(TableTest, InitEmptiesTheTableAndItsCount) {
+  insert_picture(info("a", 0, 0, 2, 2));
+  insert_picture(info("b", 2, 0, 4, 2));
+  ASSERT_EQ(picture_count(), 2);
+  picture_system_init();
+  EXPECT_EQ(picture_count(), 0);
+  EXPECT_EQ(locate_picture("a"), 0);
+  insert_picture(info("c", 0, 0, 1, 1));
+  EXPECT_EQ(picture_count(), 1);
+  EXPECT_EQ(locate_picture("c"), 1);
+}
+
+TEST_F(TableTest, EdgesNearTheEndOfTheRangeStayInIt) {
+  // Sizes and load positions at the ends of 32 bits: the registered edges
+  // stop short of the range's ends, so edge - 1 and edge + 1 are values too.
+  const struct {
+    const char* title;
+    int load_x, load_y;
+    const char* head;
+  } cases[] = {
+      {"huge length at x 1", 1, 0, "[LENGTH(2147483647)][WIDTH(1)]"},
+      {"huge width at y 5", 0, 5, "[LENGTH(1)][WIDTH(2147483647)]"},
+      {"near the largest position", INT32_MAX - 1, INT32_MAX, "[LENGTH(3)][WIDTH(3)]"},
+      {"at the smallest position", INT32_MIN, INT32_MIN, "[LENGTH(3)][WIDTH(3)]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    fresh_picture_system();
+    write_bytes("edge.rux", std::string("*format=rux*") + c.head + "}");
+    set_load_position(c.load_x, c.load_y);
+    load_rux_picture("edge");
+    ASSERT_EQ(locate_picture("edge"), 1);
+    const RUX_INFO r = picture_slot(1);
+    for (std::int32_t e : {r.left, r.top, r.right, r.bottom}) {
+      EXPECT_GT(e, INT32_MIN);
+      EXPECT_LT(e, INT32_MAX);
+    }
+    EXPECT_LE(r.left, r.right);
+    EXPECT_LE(r.top, r.bottom);
+    ASSERT_EQ(select_picture("edge"), 1);
+    EXPECT_EQ(current_region().x2, std::int64_t(r.right) - 1);
+    EXPECT_EQ(current_region().y2, std::int64_t(r.bottom) - 1);
+    // Everything that forms a rectangle from the record works within range.
+    fill_picture_box("edge", INT32_MAX, INT32_MAX, 0xFFFFFF);
+    fill_picture_box("edge", 0, INT32_MAX, 0xFFFFFF);
+    duplicate_picture("edge", "twin", INT32_MAX, INT32_MIN);
+    if (const int t = locate_picture("twin")) {
+      const RUX_INFO d = picture_slot(t);
+      EXPECT_LT(d.right, INT32_MAX);
+      EXPECT_LE(d.left, d.right);
+    }
+    (void)picture_attribute("edge", "CENTERX2");
+  }
+  // Inside the range the edges are exact.
+  fresh_picture_system();
+  write_bytes("edge.rux", "*format=rux*[LENGTH(7)][WIDTH(2)]}");
+  set_load_position(INT32_MAX - 10, -3);
+  load_rux_picture("edge");
+  EXPECT_EQ(picture_slot(1).right, INT32_MAX - 3);
+  EXPECT_EQ(picture_slot(1).bottom, -1);
 }
 
 TEST_F(TableTest, SelectionOfAllUnknownAndIndexZero) {

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -32,6 +34,13 @@ TEST_F(Drawing, ColourValues) {
   EXPECT_EQ(make_colour(255, 255, 255), 0x00FFFFFFu);
   EXPECT_EQ(make_colour(0, 0, 257), 0x00010000u);
   EXPECT_EQ(make_colour(0, 256, 0), 0x00010000u);
+  // Negative components keep their sign through the remainder (division
+  // truncates toward zero), so they set every bit above their byte.
+  EXPECT_EQ(make_colour(-1, 0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(make_colour(0, -1, 0), 0xFFFFFF00u);
+  EXPECT_EQ(make_colour(0, 0, -256), 0x00000000u);
+  EXPECT_EQ(make_colour(-257, 0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(make_colour(0, 0, -2), 0xFFFE0000u);
   EXPECT_EQ(red_of(0x00123456), 0x56);
   EXPECT_EQ(green_of(0x00123456), 0x34);
   EXPECT_EQ(blue_of(0x00123456), 0x12);
@@ -167,6 +176,90 @@ TEST_F(Drawing, PrintLineBelowTheWindowWrapsToTheTop) {
   print_line("lost");  // nothing drawn, y back to 0
   EXPECT_EQ(text_cursor_y(), 0);
   EXPECT_EQ(text_cursor_x(), 7);
+}
+
+TEST_F(Drawing, PrintLineOutsideResetsEachCoordinateByItself) {
+  // The cursor falls outside when the window rectangle shrinks under it.
+  const struct {
+    int x, y, want_x, want_y;
+  } cases[] = {{30, 10, 0, 10}, {5, 25, 5, 0}, {30, 25, 0, 0}, {15, 10, 15, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    open(40, 30);
+    set_text_cursor(c.x, c.y);
+    set_window_rect(0, 0, 20, 20);
+    print_line("a");
+    EXPECT_EQ(text_cursor_x(), c.want_x);
+    if (c.want_x == c.x && c.want_y == c.y)
+      EXPECT_GT(text_cursor_y(), c.y);  // inside: printed, y moved down
+    else
+      EXPECT_EQ(text_cursor_y(), c.want_y);
+  }
+}
+
+TEST_F(Drawing, PrintCenteredCentresAndDrawTextAtTestsItsStartPoint) {
+  open(200, 60);
+  set_font("arial", "greek", 15, 0, 0, 0);
+  set_text_colour(W);
+  auto lit_columns = [] {
+    const host::Surface& s = host::framebuffer();
+    int lo = s.width, hi = -1;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if (s.get(x, y) != 0) lo = std::min(lo, x), hi = std::max(hi, x);
+    return std::pair<int, int>(lo, hi);
+  };
+  blank();
+  set_text_cursor(3, 5);
+  print_centered("MMMM");
+  auto [lo, hi] = lit_columns();
+  const int start = 200 / 2 - text_width("MMMM") / 2;
+  EXPECT_GE(lo, start);
+  EXPECT_LE(lo, start + 3);
+  EXPECT_LE(hi, start + text_width("MMMM"));
+  EXPECT_EQ(text_cursor_x(), 3);
+  // A start point outside the window draws nothing, though the text would
+  // reach into it.
+  for (auto [x, y] : std::vector<std::pair<int, int>>{{-1, 5}, {-30, 5}, {5, -1}, {201, 5}, {5, 61}}) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    blank();
+    draw_text_at(x, y, "MMMMMMMM");
+    EXPECT_EQ(lit_columns().second, -1);
+  }
+  blank();
+  draw_text_at(0, 0, "M");
+  EXPECT_NE(lit_columns().second, -1);
+}
+
+TEST_F(Drawing, FillWindowLeavesTheContextsBackgroundColour) {
+  open(40, 30);
+  set_background_colour(0x00336699);
+  fill_window(0x00010203);
+  EXPECT_EQ(get_pixel(20, 15), 0x00010203u);
+  EXPECT_EQ(read_background_colour(), 0x00336699u);
+  EXPECT_EQ(line_width(), 1);
+}
+
+TEST_F(Drawing, RestoreScreenAreaCopiesFromTheCopysCorner) {
+  blank();
+  put_pixel(0, 0, 0x00112233);
+  put_pixel(1, 1, 0x00445566);
+  save_screen();
+  blank();
+  restore_screen_area(5, 4, 7, 6);
+  EXPECT_EQ(get_pixel(5, 4), 0x00112233u);
+  EXPECT_EQ(get_pixel(6, 5), 0x00445566u);
+  EXPECT_EQ(lit_pixels().size(), 2u);
+  // Corners far apart: the block's size does not fit an int.
+  for (auto [x1, y1, x2, y2] : std::vector<std::array<int, 4>>{{INT_MIN, 0, 5, 5},
+                                                              {0, INT_MIN, 5, INT_MAX},
+                                                              {INT_MAX, INT_MAX, INT_MIN, INT_MIN}}) {
+    blank();
+    restore_screen_area(x1, y1, x2, y2);
+  }
+  blank();
+  restore_screen_area(0, 0, INT_MAX, INT_MAX);
+  EXPECT_EQ(get_pixel(0, 0), 0x00112233u);
 }
 
 TEST_F(Drawing, FontWordsAndFaces) {

@@ -272,6 +272,20 @@ TEST_F(Keyboard, ReadTextLineF1TogglesTheLanguage) {
   EXPECT_EQ(keyboard_language(), "ENGLISH");
 }
 
+TEST_F(Keyboard, ReadTextLineAtTheBottomMovesTheCursorPastTheEdge) {
+  // The cursor goes down after the line even where set_text_cursor would
+  // refuse the point; the next print_line then starts again at the top.
+  script("type q\nkey ENTER");
+  set_keyboard_language("english");
+  set_text_cursor(7, window_height() - 2);
+  std::string line = read_text_line();
+  EXPECT_EQ(line, "q");
+  EXPECT_EQ(text_cursor_y(), window_height() - 2 + text_height(line) + 1);
+  EXPECT_EQ(text_cursor_x(), 7);
+  print_line("lost");
+  EXPECT_EQ(text_cursor_y(), 0);
+}
+
 TEST_F(Keyboard, ReadTextLineBackspaceOnAnEmptyLine) {
   script("key BACKSPACE\nkey BACKSPACE\ntype z\nkey ENTER");
   set_keyboard_language("english");

@@ -130,6 +130,23 @@ TEST_F(BoxLoop, ABoxThatCannotBeAnsweredEndsTheRun) {
   EXPECT_EQ(answer("", "OK"), "ok");
 }
 
+TEST_F(BoxLoop, ARunWhoseClosingCloseABoxTookStillEnds) {
+  // The OK box takes the script's last close as its answer; the window
+  // stays open, and readers that wait for input then end the run.
+  for (int reader = 0; reader < 3; ++reader) {
+    SCOPED_TRACE(reader);
+    EXPECT_EQ(answer("", "OK"), "ok");
+    ASSERT_NE(window_handle(), 0u);
+    try {
+      if (reader == 0) wait_key();
+      if (reader == 1) read_text_line();
+      for (;;) poll_key();
+    } catch (const ProgramEnded& e) {
+      EXPECT_EQ(e.code, 4);
+    }
+  }
+}
+
 TEST_F(BoxLoop, KeysGoToTheBoxNotToTheWindow) {
   EXPECT_EQ(answer("type xy\nkey ENTER", "OK"), "ok");
   EXPECT_EQ(poll_key(), "");

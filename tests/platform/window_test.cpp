@@ -1,5 +1,9 @@
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <vector>
 
+#include "host/clock.h"
 #include "tests/platform/headless_window.h"
 
 using namespace host;
@@ -11,7 +15,8 @@ namespace {
 struct ButtonCase {
   const char* name;
   std::vector<std::uint32_t> queued;  // messages queued before the reads
-  int dispatch_first;                 // messages dispatched by another pump before the reads
+  int dispatch_first;                 // pump steps of another pump before the reads (a cursor
+                                      // message and the mouse message after it are one step)
   std::vector<int> reads;             // successive read_mouse_button(1) results
 };
 
@@ -21,10 +26,10 @@ TEST_F(WindowProcedure, ButtonStatesAcrossSequences) {
   const ButtonCase cases[] = {
       {"click still queued", {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_LBUTTONUP}, 0, {1, 2, 0}},
       {"click dispatched before the read",
-       {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_LBUTTONUP}, 4, {2, 0}},
-      {"press then a move is lost", {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_MOUSEMOVE}, 4, {0}},
+       {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_LBUTTONUP}, 2, {2, 0}},
+      {"press then a move is lost", {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_MOUSEMOVE}, 2, {0}},
       {"press read, then a move", {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_MOUSEMOVE}, 0, {1, 0, 0}},
-      {"right button leaves the left alone", {MSG_SETCURSOR, MSG_RBUTTONDOWN}, 2, {0}},
+      {"right button leaves the left alone", {MSG_SETCURSOR, MSG_RBUTTONDOWN}, 1, {0}},
       {"empty queue", {}, 0, {0, 0}},
   };
   for (const ButtonCase& c : cases) {
@@ -32,7 +37,8 @@ TEST_F(WindowProcedure, ButtonStatesAcrossSequences) {
     drain();
     reset_mouse_buttons();
     for (std::uint32_t m : c.queued) post(m);
-    for (int i = 0; i < c.dispatch_first; ++i) ASSERT_TRUE(pump_step_nonblocking() || true);
+    for (int i = 0; i < c.dispatch_first; ++i) ASSERT_TRUE(pump_step_nonblocking());
+    EXPECT_EQ(host::message_waiting(), c.dispatch_first == 0 && !c.queued.empty());
     for (int expected : c.reads) EXPECT_EQ(read_mouse_button(1), expected);
   }
 }
@@ -84,7 +90,7 @@ TEST_F(WindowProcedure, DeactivationKeepsThePictureAndReactivationAsksForARedraw
   fill_rectangle(0, 0, 640, 480, 0, 0);
   EXPECT_EQ(get_pixel(15, 15), 0u);
   EXPECT_FALSE(redraw_requested());
-  post(MSG_ACTIVATE, 0x10001);  // activated while minimised: the whole parameter counts
+  post(MSG_ACTIVATE, 0x10000);  // deactivated while minimised: the whole parameter counts
   drain();
   EXPECT_EQ(get_pixel(15, 15), make_colour(255, 0, 0));
   EXPECT_TRUE(redraw_requested());
@@ -137,6 +143,31 @@ TEST_F(WindowProcedure, CloseFromOutsideEndsTheProgramWithZero) {
   EXPECT_EQ(window_handle(), 0u);
 }
 
+TEST_F(WindowProcedure, AltF4EndsTheProgramWithZero) {
+  // As typed: Alt held, F4 arrives as a system key.
+  window_module_reset();
+  open(640, 480, "keydown ALT\nkey F4\nkeyup ALT\nkey A");
+  try {
+    for (int i = 0; i < 10; ++i) {
+      host::sleep_ms(30);
+      drain();
+    }
+    FAIL() << "the program did not end";
+  } catch (const ProgramEnded& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  EXPECT_EQ(window_handle(), 0u);
+  EXPECT_NE(last_key_down_slot(), 'A');
+}
+
+TEST_F(WindowProcedure, F4WithoutAltIsAKey) {
+  drain();
+  post(MSG_KEYDOWN, 0x73);
+  drain();
+  EXPECT_EQ(last_key_down_slot(), 0x73);
+  EXPECT_NE(window_handle(), 0u);
+}
+
 TEST_F(WindowProcedure, ClosingTheWindowDoesNotEndTheProgram) {
   close_graphics_window();
   EXPECT_EQ(window_handle(), 0u);
@@ -158,6 +189,20 @@ TEST_F(WindowProcedure, MousePositionCountsFromTheWindowOrigin) {
   EXPECT_EQ(mouse_y(), sy - 50);
 }
 
+TEST_F(WindowProcedure, MousePositionsBeyondAnIntStopAtItsEdge) {
+  const int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  set_mouse_position(10, 20);
+  ::move_window(lo, 0);
+  EXPECT_EQ(mouse_x(), hi);  // the pointer lies more than an int to the right
+  EXPECT_EQ(mouse_y(), 20);
+  ::move_window(5, 0);
+  set_mouse_position(hi, lo);
+  int sx = 0, sy = 0;
+  host::cursor_position(sx, sy);
+  EXPECT_EQ(sx, hi);
+  EXPECT_EQ(sy, lo);
+}
+
 TEST_F(WindowProcedure, SizeZeroIsTheScreenPlusOneBorder) {
   window_module_reset();
   open_graphics_window("editor", 0, 0, 0);
@@ -165,11 +210,58 @@ TEST_F(WindowProcedure, SizeZeroIsTheScreenPlusOneBorder) {
   EXPECT_EQ(window_height(), host::screen_height() + 1);
 }
 
+TEST_F(WindowProcedure, StyleCodesGiveTheirStyleBits) {
+  const struct {
+    int code;
+    std::uint32_t bits, ex;
+    bool brush;
+  } cases[] = {
+      {0, 0x90000000u, 0, true},          {1, 0x10800000u, 0, true},    {2, 0x10000002u, 0, true},
+      {3, 0x10040000u, 0, true},          {4, 0x90000000u, 0x20, true}, {5, 0x90000000u, 0x80, true},
+      {6, 0x11800000u, 0, true},          {7, 0x91000000u, 0x20, true}, {9, 0x10000009u, 0, true},
+      {10, 0x90000020u, 0, false},        {11, 0x1000000Bu, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    window_module_reset();
+    open_graphics_window("styled", 64, 48, c.code);
+    EXPECT_EQ(window_style_bits(), c.bits);
+    EXPECT_EQ(window_extended_style(), c.ex);
+    EXPECT_EQ(window_class_has_brush(), c.brush);
+  }
+}
+
 TEST_F(WindowProcedure, CursorWordsIgnoreOnlyAsciiCase) {
-  // Every word and any mix of case is a system cursor; anything else is a
+  // Every word in any mix of case is its system cursor; anything else is a
   // file, which here does not exist (the pointer is hidden, nothing fails).
-  for (const char* word : {"wait", "Wait", "ARROW", "size_we", "\xE2\xE5\xEB\xFC\xED\xE1"}) set_mouse_cursor(word);
-  SUCCEED();
+  const struct {
+    const char* word;
+    int id;
+  } cases[] = {
+      {"arrow", 32512},     {"App_Starting", 32650}, {"wait", 32514},      {"Wait", 32514},
+      {"EMPTY", 32641},     {"move", 32640},         {"size_nesw", 32643}, {"SIZE_NS", 32645},
+      {"Size_Nwse", 32642}, {"size_we", 32644},      {"WAIT ", 0},         {"\xE2\xE5\xEB\xFC\xED\xE1", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    set_mouse_cursor("ARROW");
+    if (c.id == 32512) set_mouse_cursor("wait");
+    set_mouse_cursor(c.word);
+    EXPECT_EQ(host::current_system_cursor(), c.id);
+  }
+}
+
+TEST_F(WindowProcedure, CursorFilesAreFoundWithoutRegardToCase) {
+  char folder[] = "/tmp/cursor-case-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  std::ifstream in(std::string(TELDRUM_SOURCE_DIR) + "/data/Resources/Pointers/Arrow.cur", std::ios::binary);
+  ASSERT_TRUE(in);
+  std::ofstream(dir + "/Arrow.cur", std::ios::binary) << in.rdbuf();
+  EXPECT_TRUE(host::set_cursor_from_file(dir + "\\ARROW.CUR"));
+  EXPECT_TRUE(host::set_cursor_from_file(dir + "/arrow.cur"));
+  EXPECT_FALSE(host::set_cursor_from_file(dir + "/other.cur"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

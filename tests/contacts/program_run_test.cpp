@@ -1,0 +1,232 @@
+// The real teldrum binary on the headless backend: the order of the start-up
+// steps on a first run, after an abnormal end and after a version change; a
+// close from outside; the command-line words against waits and screens.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/headless.h"
+#include "host/surface.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& bytes) {
+  fs::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary);
+  f << bytes;
+}
+
+// A day without a flagged name day: no celebrants box comes.
+const char* const kDate = "2026-03-04 10:00:00";
+// Over no object of the menu.
+const std::string kRest = "move 560 440\nwait 60\n";
+// The close control at the title bar's right end, where a snapshot of the
+// menu shows it; the menu and the holidays window have the same frame.
+const std::string kCloseClick = "move 626 12\nwait 40\nclick 626 12\nwait 200\n";
+
+// A program folder as run.sh installs it, with the packer in its folder.
+class TeldrumRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/teldrum_start_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    folder = root / "Teldrum";
+    fs::create_directories(folder);
+    fs::copy(fs::path(TELDRUM_SOURCE_DIR) / "data", folder, fs::copy_options::recursive);
+    fs::create_directories(folder / "KavroPack");
+    fs::copy_file(fs::path(TELDRUM_BINARY_DIR) / "packer", folder / "KavroPack" / "KavroPack.exe");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  // A run before this one that ended normally: "boot" at 0, this version,
+  // backed up today; and a persons index.
+  void earlier_normal_run(const std::string& version = " v0.40") {
+    write_file(folder / "boot", "0\r\n" + version + "\r\n4\r\n3\r\n2026\r\n");
+    write_file(folder / "Database" / "map.map", "");
+    write_file(folder / "database.dat", "0\r\n");
+    fs::remove(folder / "Database" / "empty.txt");
+  }
+
+  // Runs teldrum with the words on the script; the transcript's lines are
+  // left in `lines`. Answers the exit status.
+  int run(const std::vector<std::string>& words, const std::string& script) {
+    write_file(folder / "script.in", script);
+    fs::remove(folder / "transcript.txt");
+    for (const char* png : {"screen.png", "menu.png"}) fs::remove(folder / png);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(folder.c_str()) != 0) ::_exit(120);
+      ::setenv("TELDRUM_BACKEND", "headless", 1);
+      ::setenv("TELDRUM_SCRIPT", "script.in", 1);
+      ::setenv("TELDRUM_TRANSCRIPT", "transcript.txt", 1);
+      ::setenv("TELDRUM_DATE", kDate, 1);
+      ::unsetenv("TELDRUM_SNAPSHOTS");
+      ::unsetenv("TELDRUM_RUN_REAL");
+      std::string binary = std::string(TELDRUM_BINARY_DIR) + "/teldrum";
+      std::vector<char*> argv;
+      argv.push_back(binary.data());
+      std::vector<std::string> copies = words;
+      for (std::string& w : copies) argv.push_back(w.data());
+      argv.push_back(nullptr);
+      ::alarm(20);
+      ::execv(binary.c_str(), argv.data());
+      ::_exit(121);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    lines.clear();
+    std::istringstream in(read_file(folder / "transcript.txt"));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The transcript's lines reduced to what happened, in order: each box by
+  // its caption, programs by name, the snapshots, the topmost changes.
+  std::vector<std::string> events() const {
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+      if (l.rfind("box caption=\"", 0) == 0) {
+        out.push_back("box " + l.substr(13, l.find('"', 13) - 13));
+      } else if (l.rfind("run ", 0) == 0) {
+        out.push_back(l.find("KavroPack.exe") != std::string::npos ? "packer" : "run");
+      } else if (l.rfind("snapshot ", 0) == 0) {
+        out.push_back(l.substr(0, l.find(' ', 9)));
+      } else if (l.rfind("topmost", 0) == 0 || l.rfind("exit", 0) == 0) {
+        out.push_back(l);
+      }
+    }
+    return out;
+  }
+  int clock_ms() const {
+    for (const std::string& l : lines)
+      if (l.rfind("clock ", 0) == 0) return std::atoi(l.c_str() + 6);
+    return -1;
+  }
+  std::string boot_state() const {
+    const std::string b = read_file(folder / "boot");
+    return b.substr(0, b.find('\r'));
+  }
+  // The menu's big black title, "Teldrum", centred near y 50..110.
+  int title_pixels(const std::string& png) const {
+    host::Surface s(1, 1);
+    if (!host::headless::load_png((folder / png).string(), s)) return -1;
+    int n = 0;
+    for (int y = 50; y < 110; ++y)
+      for (int x = 200; x < 440; ++x)
+        if (s.get(x, y) == 0) ++n;
+    return n;
+  }
+
+  fs::path root, folder;
+  std::vector<std::string> lines;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(TeldrumRun, FirstRunAsksForTheIndexThenShowsTheMenu) {
+  // no "boot" and no index: the run state is written without a word, the
+  // index question comes, then the menu; "Έξοδος" runs the shut-down
+  EXPECT_EQ(run({}, "answer yes\nwait 100\n" + kRest + "snapshot menu\n" + kCloseClick), 0);
+  EXPECT_EQ(events(), (Events{"box No Database Map", "snapshot menu", "packer", "exit 0"}));
+  EXPECT_GT(title_pixels("menu.png"), 300);
+  EXPECT_EQ(boot_state(), "0");
+}
+
+TEST_F(TeldrumRun, AfterAnAbnormalEndTheWarningComesBeforeEverything) {
+  write_file(folder / "boot", "1\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
+  EXPECT_EQ(run({}, "answer ok\nanswer yes\nwait 100\n" + kRest + "snapshot menu\n" + kCloseClick), 0);
+  // the warning has a caption of one blank; backed up today, so no backup
+  EXPECT_EQ(events(), (Events{"box  ", "box No Database Map", "snapshot menu", "exit 0"}));
+  EXPECT_GT(title_pixels("menu.png"), 300);
+}
+
+TEST_F(TeldrumRun, AfterAVersionChangeTheBackupQuestionComesBeforeAnyScreen) {
+  earlier_normal_run(" v0.39");
+  EXPECT_EQ(run({}, "answer no\nwait 100\n" + kRest + "snapshot menu\n" + kCloseClick), 0);
+  const Events e = events();
+  ASSERT_GE(e.size(), 3u);
+  EXPECT_EQ(e[0].substr(0, 4), "box ");
+  EXPECT_NE(lines[0].find("buttons=YES/NO"), std::string::npos) << lines[0];
+  EXPECT_EQ(e[1], "snapshot menu");
+  EXPECT_EQ(e.back(), "exit 0");
+  EXPECT_EQ(read_file(folder / "boot").substr(0, 10), "0\r\n v0.40\r");
+}
+
+TEST_F(TeldrumRun, CloseFromOutsideLeavesBootAtOneAndRunsNoShutDownStep) {
+  earlier_normal_run();
+  // the last backup is long past: a shut-down would back up
+  write_file(folder / "boot", "0\r\n v0.40\r\n1\r\n1\r\n2020\r\n");
+  EXPECT_EQ(run({}, "wait 100\n" + kRest + "snapshot menu\nclose\n"), 0);
+  EXPECT_EQ(events(), (Events{"snapshot menu", "exit 0"}));
+  EXPECT_EQ(boot_state(), "1");
+}
+
+TEST_F(TeldrumRun, CommandWords) {
+  earlier_normal_run();
+  enum Screen { MENU, HOLIDAYS, EASTER };
+  struct Case {
+    std::vector<std::string> words;
+    int delays;
+    Screen screen;
+  } cases[] = {
+      {{}, 0, MENU},
+      {{"delay", "delay"}, 2, MENU},
+      {{"delay2"}, 0, MENU},
+      {{"xyz", "HOLIDAYS"}, 0, HOLIDAYS},
+      {{"holiday"}, 0, MENU},
+      {{"DeLaY", "pasxa"}, 1, EASTER},
+      {{"pasxa", "holidays"}, 0, EASTER},
+  };
+  const std::string script = "answer ok\nwait 100\n" + kRest + "snapshot screen\n" + kCloseClick;
+  std::string menu;  // the menu's snapshot of the run without words
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& w : c.words) name += w + " ";
+    SCOPED_TRACE("words: " + name);
+    ASSERT_EQ(run(c.words, script), 0);
+    const int clock = clock_ms();
+    EXPECT_GE(clock, 10000 * c.delays);
+    EXPECT_LT(clock, 10000 * c.delays + 5000);
+    const Events e = events();
+    switch (c.screen) {
+      case MENU:
+        EXPECT_EQ(e, (Events{"snapshot screen", "exit 0"}));
+        EXPECT_GT(title_pixels("screen.png"), 300);
+        if (menu.empty()) menu = read_file(folder / "screen.png");
+        EXPECT_TRUE(read_file(folder / "screen.png") == menu) << "the same menu";
+        break;
+      case HOLIDAYS:
+        EXPECT_EQ(e, (Events{"topmost on", "snapshot screen", "topmost off", "exit 0"}));
+        EXPECT_TRUE(read_file(folder / "screen.png") != menu) << "not the menu";
+        break;
+      case EASTER:
+        EXPECT_EQ(e, (Events{"box Pasxa", "exit 0"}));
+        break;
+    }
+    // every mode ends through the shut-down: the run state says so
+    EXPECT_EQ(boot_state(), "0");
+  }
+}
+
+}  // namespace
