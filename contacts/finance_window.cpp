@@ -159,7 +159,8 @@ bool add_transaction() {
   screen.shown = typed;
   const std::string label = object_value("label"), person = object_value("person"), tags = object_value("tags"),
                     amount = object_value("amount"), kind = object_value("move");
-  const std::string refusal = finance_entry_refusal(label, person, tags, amount, kind, typed.day, typed.month, typed.year);
+  const std::string refusal =
+      finance_entry_refusal(label, person, tags, amount, kind, typed.day, typed.month, typed.year);
   if (!refusal.empty()) {
     notice(refusal);
     return false;

@@ -224,7 +224,8 @@ TEST_F(FinanceWindow, AddOnThirdOfAprilWritesTheFileAndShowsApril) {
   write_day(20, 5, 2009, {"transact(big,,x,,5000,1,20,5,2009)"});
   learn_layout();
   std::string script = date_script("3", "4", "2009") + type_into("amount", "25") + type_into("person", "nikos") +
-                       type_into("label", "cafe") + type_into("tags", "out") + choose("move", 2) + press("add") + "wait 1000\n";
+                       type_into("label", "cafe") + type_into("tags", "out") + choose("move", 2) + press("add") +
+                       "wait 1000\n";
   EXPECT_FALSE(run_window(script));
   EXPECT_EQ(read_bytes(day_path(3, 4, 2009)), "transact(cafe,,nikos,out,25,2,3,4,2009)\r\n");
   ASSERT_EQ(lines_starting("sound ").size(), 1u);
@@ -444,7 +445,8 @@ TEST_F(FinanceWindow, DayListRowsAndTheirColours) {
               {"5 €  Κανείς - Άλλο", kPurple},
               {"3 € έξοδα προς Φούρνος - Ψωμί", kRowRed}};
   std::vector<std::vector<Colour>> drawn;
-  for (int i = 0; i < 4; ++i) drawn.push_back(pixels(kListX1 + 2, kGraphY1 + 1 + i * h, kListX2 - 2, kGraphY1 + i * h + h - 1));
+  for (int i = 0; i < 4; ++i)
+    drawn.push_back(pixels(kListX1 + 2, kGraphY1 + 1 + i * h, kListX2 - 2, kGraphY1 + i * h + h - 1));
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(rows[i].text);
     const int y = kGraphY1 + i * h;

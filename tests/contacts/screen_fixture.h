@@ -24,6 +24,7 @@ class ScreenTest : public backup_test::ProgramFolderTest {
  protected:
   void SetUp() override {
     ProgramFolderTest::SetUp();
+    setenv("TELDRUM_SNAPSHOTS", folder.c_str(), 1);  // snapshots beside the test's files
     const fs::path data = fs::path(TELDRUM_SOURCE_DIR) / "data";
     fs::copy(data / "Resources", folder / "Resources", fs::copy_options::recursive);
     fs::copy(data / "Art", folder / "Art", fs::copy_options::recursive);
@@ -49,6 +50,7 @@ class ScreenTest : public backup_test::ProgramFolderTest {
   void TearDown() override {
     screens_reset();
     reset_objects(0);
+    unsetenv("TELDRUM_SNAPSHOTS");
     ProgramFolderTest::TearDown();
   }
 
