@@ -24,6 +24,7 @@ const char* const kWindowsFolder = "C:\\Windows";
 const char* const kBrowser = "C:\\Program Files\\Internet Explorer\\iexplore.exe";
 const char* const kMakerServer = "http://www.velmo.example";
 const char* const kSoundFolder = "Sounds\\";
+const char* const kDefaultSound = "default.wav";
 const char* const kEditorPage = "openoffice.html";
 const char* const kLogFile = "log";
 
@@ -87,7 +88,12 @@ std::string program_folder() {
 int backup_interval_days() { return 5; }
 
 void play_sound(std::string_view file_name) {
-  host::play_wav(std::string(kSoundFolder) + std::string(file_name));
+  // A missing sound gives the default sound, as the system plays its own
+  // then; ours is shipped beside the others.
+  std::string path = std::string(kSoundFolder) + std::string(file_name);
+  const std::string fallback = std::string(kSoundFolder) + kDefaultSound;
+  if (!file_exists(path) && file_exists(fallback)) path = fallback;
+  host::play_wav(path);
 }
 
 std::string packer_path() {
@@ -98,6 +104,15 @@ std::string packer_path() {
 void set_packer_path(std::string_view path) { st().packer = std::string(path); }
 
 std::string quote_command_argument(std::string_view arg) { return quote_argument(arg); }
+
+std::string quote_command_program(std::string_view program) {
+  std::string out = "\"";
+  for (char c : program) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
 
 std::string document_editor_path() {
   std::string editor = kEditorFirstChoice;
@@ -120,7 +135,7 @@ std::string maker_page_address(std::string_view path) { return std::string(kMake
 std::string packer_page_address() { return maker_page_address("/products/kavropack.html"); }
 
 bool open_in_browser(std::string_view target) {
-  std::string line = quote_argument(browser_path()) + " " + quote_argument(target);
+  std::string line = quote_command_program(browser_path()) + " " + quote_argument(target);
   bool started = run_and_wait(line, false);
   message_box("", "Πατήστε OK για επιστροφή.."_cp, "", "",
               "");

@@ -56,6 +56,10 @@ void write_log_line(std::string_view text);
 // One argument quoted for a command line, so that splitting the line gives
 // back exactly this argument (blanks, quotes and backslashes included).
 std::string quote_command_argument(std::string_view arg);
+// The program of a command line (its first word) quoted so that splitting
+// gives back exactly this path: the program is read to its closing quote
+// with its backslashes as they are, so only its quotes are doubled.
+std::string quote_command_program(std::string_view program);
 
 // Stops the program after a failure the program cannot go on from: a clear
 // message on standard error and the exit code.

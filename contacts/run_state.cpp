@@ -244,7 +244,7 @@ void make_backup(bool full) {
   s.output_folder = program_folder() + "../Backup";
   s.archive_name = "bu_td_" + decimal(day) + "_" + decimal(month) + "_" + decimal(year);
 
-  if (!run_in_folder(folder, quote_command_argument(packer))) return;
+  if (!run_in_folder(folder, quote_command_program(packer))) return;
   int code = last_run_exit_code();
   if (code != 0) {
     message_box(" ", kBackupFailed + name + kExitedWith + decimal(code) + "..", "OK", "!", "");

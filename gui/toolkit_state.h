@@ -15,7 +15,7 @@ struct ToolkitState {
   std::int32_t hovered_object = 0;           // under the pointer at the last move
   std::int32_t previous_hovered_object = 0;  // the hover mark
   std::string active_window_name;            // NAME of the active WINDOW, '' when none
-  bool key_input_enabled = true;             // keys are read only while on
+  bool key_input_enabled = false;            // keys are read only while on; off until a first screen
   bool textbox_auto_advance = false;         // focus moves on after a text-box edit
   bool minimize_control_created = false;     // a "wnd_minimize" control exists on this screen
   std::int32_t column_list_length = 0;       // entries of a column list examined, less one

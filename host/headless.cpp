@@ -497,7 +497,7 @@ bool load_png(const std::string& path, Surface& s) {
 
 std::string snapshot_folder() {
   const std::string f = environment_path("TELDRUM_SNAPSHOTS");
-  return f.empty() ? start_folder() : f;
+  return f.empty() ? std::string(".") : f;
 }
 
 }  // namespace headless

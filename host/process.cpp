@@ -227,8 +227,20 @@ std::vector<std::string> split_command_line(std::string_view line) {
   std::string program;
   if (line[i] == '"') {
     ++i;
-    while (i < n && line[i] != '"') program += line[i++];
-    if (i < n) ++i;
+    while (i < n) {
+      if (line[i] == '"') {
+        // A doubled quote is a quote of the name (no Windows path holds
+        // one; a Linux path can).
+        if (i + 1 < n && line[i + 1] == '"') {
+          program += '"';
+          i += 2;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      program += line[i++];
+    }
   } else {
     while (i < n && !blank(line[i])) program += line[i++];
   }
@@ -328,6 +340,13 @@ std::vector<std::string> linux_command(const std::string& program, const std::ve
   }
   if (key == "logoff.exe") return log_off_command();
   if (key == "kavropack.exe") {
+    // The packer at the named path runs when it is there (that is the one
+    // the caller checked); otherwise the packer beside this program.
+    if (has_folder(program)) {
+      std::string named = native_path(program);
+      if (!named.empty() && named.find('/') == std::string::npos) named = "./" + named;
+      if (!named.empty() && is_executable_file(named)) return with_args({named}, args);
+    }
     std::string beside = self_folder() + "/packer";
     return with_args({is_executable_file(beside) ? beside : std::string("packer")}, args);
   }

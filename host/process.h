@@ -23,8 +23,10 @@
 //                         -l: the log-off below
 //   logoff.exe            loginctl terminate-session $XDG_SESSION_ID
 //                         (loginctl terminate-user $USER without a session)
-//   kavropack.exe         the packer program beside the running executable
-//                         (else "packer" on the PATH)
+//   kavropack.exe         the program at the named path when it is an
+//                         executable file there; else the packer program
+//                         beside the running executable (else "packer" on
+//                         the PATH)
 // Any other program is started as named: a name with a folder (slashes or
 // backslashes) as that file, a bare name through the PATH. Arguments go from
 // code page 1253 to UTF-8; an argument that is a Windows path to something
@@ -52,7 +54,8 @@ namespace host {
 // backslashes and a literal quote; backslashes before anything else stay as
 // they are; inside a quoted part "" gives one literal quote. The first
 // argument (the program) is special: when it starts with a quote it runs to
-// the next quote, backslashes and all; otherwise to the first blank. A quote
+// the next single quote, backslashes and all, and a doubled quote inside it
+// is one quote of the name; otherwise it runs to the first blank. A quote
 // that is never closed runs to the end of the line. An empty or blank line
 // gives an empty vector.
 std::vector<std::string> split_command_line(std::string_view line);

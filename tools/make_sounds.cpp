@@ -1,6 +1,7 @@
-// Writes the program's three sounds into a folder (default data/Sounds):
-// money.wav, result.wav and reminder.wav, short synthesized tones with soft
-// attacks and decaying envelopes, 16-bit mono at 22050 Hz.
+// Writes the program's sounds into a folder (default data/Sounds):
+// money.wav, result.wav, reminder.wav and default.wav (played in place of a
+// missing one), short synthesized tones with soft attacks and decaying
+// envelopes, 16-bit mono at 22050 Hz.
 //
 //   make_sounds [FOLDER]
 #include <cmath>
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
        0.68},
       // Two soft bell strokes, the second lower: a gentle reminder.
       {"reminder.wav", {{0.00, 880.0, 0.60, 0.55, 4.5}, {0.32, 659.3, 0.75, 0.55, 4.0}}, 1.10},
+      // One short plain stroke: the sound that stands in for a missing one.
+      {"default.wav", {{0.00, 740.0, 0.28, 0.50, 9}}, 0.30},
   };
   int status = 0;
   for (const Sound& s : sounds) {

@@ -38,10 +38,24 @@ TEST_F(ProgramFolder, PlaySoundIsRecordedHeadless) {
   EXPECT_EQ(sounds[1], "sound \"Sounds\\\\reminder.wav\"");
 }
 
+TEST_F(ProgramFolder, AMissingSoundPlaysTheDefaultSound) {
+  fs::create_directories(folder / "Sounds");
+  fs::copy_file(fs::path(TELDRUM_SOURCE_DIR) / "data" / "Sounds" / "default.wav", folder / "Sounds" / "default.wav");
+  write_bytes(folder / "Sounds" / "money.wav", read_bytes(fs::path(TELDRUM_SOURCE_DIR) / "data" / "Sounds" / "money.wav"));
+  play_sound("money.wav");
+  play_sound("gone.wav");
+  play_sound("");
+  auto sounds = lines_starting("sound ");
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_EQ(sounds[0], "sound \"Sounds\\\\money.wav\"");
+  EXPECT_EQ(sounds[1], "sound \"Sounds\\\\default.wav\"");
+  EXPECT_EQ(sounds[2], "sound \"Sounds\\\\default.wav\"");
+}
+
 TEST_F(ProgramFolder, ShippedSoundsAreShortDistinctPcmWaves) {
-  std::string seen[3];
-  const char* names[] = {"money.wav", "result.wav", "reminder.wav"};
-  for (int i = 0; i < 3; ++i) {
+  std::string seen[4];
+  const char* names[] = {"money.wav", "result.wav", "reminder.wav", "default.wav"};
+  for (int i = 0; i < 4; ++i) {
     std::string w = read_bytes(fs::path(TELDRUM_SOURCE_DIR) / "data" / "Sounds" / names[i]);
     ASSERT_GT(w.size(), 44u) << names[i];
     EXPECT_EQ(w.substr(0, 4), "RIFF");
@@ -52,6 +66,8 @@ TEST_F(ProgramFolder, ShippedSoundsAreShortDistinctPcmWaves) {
   }
   EXPECT_NE(seen[0], seen[1]);
   EXPECT_NE(seen[1], seen[2]);
+  EXPECT_NE(seen[2], seen[3]);
+  EXPECT_NE(seen[0], seen[3]);
 }
 
 // ---------------------------------------------------------------- file utilities
@@ -191,6 +207,39 @@ TEST_F(ProgramFolder, RunInAMissingFolderStopsTheProgram) {
     FAIL() << "went on";
   } catch (const ProgramEnded& e) {
     EXPECT_NE(e.code, 0);
+  }
+}
+
+TEST_F(ProgramFolder, QuotingAndSplittingAreEachOthersInverse) {
+  // Every path, as the program and as an argument of one command line,
+  // comes back from the split exactly as it went in.
+  const std::string paths[] = {
+      "plain",
+      "C:\\Program Files\\Teldrum\\KavroPack\\KavroPack.exe",
+      "/tmp/My \"quoted\" folder/KavroPack/KavroPack.exe",
+      "a\"b",
+      "\"",
+      "\"\"",
+      "ends in a quote\"",
+      "\"starts with one",
+      "back\\\"slash before a quote",
+      "two\\\\\"before",
+      "ends in a backslash\\",
+      "ends in two\\\\",
+      "\\\\server\\share",
+      "tab\there and  blanks ",
+      cp("Επαφές του Γιάννη/\"Αρχεία\" (παλιά), 2009\\x.exe"),
+      "semi;colon && $(id) `id` | > <",
+      "",
+  };
+  for (const std::string& program : paths) {
+    if (program.empty()) continue;  // a command line always names a program
+    for (const std::string& arg : paths) {
+      SCOPED_TRACE(program + " | " + arg);
+      const std::string line = quote_command_program(program) + " " + quote_command_argument(arg);
+      EXPECT_EQ(host::split_command_line(line), (std::vector<std::string>{program, arg}));
+    }
+    EXPECT_EQ(host::split_command_line(quote_command_program(program)), std::vector<std::string>{program});
   }
 }
 

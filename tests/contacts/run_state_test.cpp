@@ -248,6 +248,31 @@ class OddFolder : public ProgramFolderTest {
   std::string folder_name() const override { return "My (old), contacts"; }
 };
 
+class QuotedFolder : public ProgramFolderTest {
+ protected:
+  // Greek in UTF-8 on disk; no backslash, which the system's paths take for
+  // a folder separator.
+  std::string folder_name() const override { return "My \"old\" \xCE\x9A\xCE\xB1\xCF\x81\xCF\x84\xCE\xAD\xCE\xBB\xCE\xB1 \"x"; }
+};
+
+TEST_F(QuotedFolder, TheRealPackerMakesTheBackup) {
+  // The packer's path holds quotes, blanks and Greek: it still runs as one
+  // program and writes the archive.
+  install_packer(folder);
+  fs::create_directories(folder / "Database");
+  write_bytes(folder / "Database" / "p.dat", "x\r\n");
+  setenv("TELDRUM_RUN_REAL", "1", 1);
+  answers("ok");
+  make_backup(false);
+  unsetenv("TELDRUM_RUN_REAL");
+  EXPECT_TRUE(boxes().empty()) << (boxes().empty() ? "" : boxes()[0]);
+  auto r = runs();
+  ASSERT_EQ(r.size(), 1u);
+  EXPECT_EQ(r[0].rfind("run " + host::transcript_quote(packer_path()) + " args=[]", 0), 0u) << r[0];
+  EXPECT_EQ(run_state_record().backup_day, 7);
+  EXPECT_TRUE(fs::exists(root / "Backup" / "bu_td_7_3_2009.kvp"));
+}
+
 TEST_F(OddFolder, ScriptKeepsParenthesesAndCommasOfTheFolder) {
   std::string s = backup_script(true, program_folder(), 7, 3, 2009);
   EXPECT_NE(program_folder().find("My (old), contacts\\"), std::string::npos);
@@ -399,7 +424,7 @@ TEST_F(Backup, PackerFailingKeepsTheDateAndSaysSo) {
   b = boxes();
   ASSERT_EQ(b.size(), 1u);
   EXPECT_NE(b[0].find("caption=" + host::transcript_quote("Problem Calling " +
-                                                          quote_command_argument(packer_path()))),
+                                                          quote_command_program(packer_path()))),
             std::string::npos)
       << b[0];
   EXPECT_EQ(run_state_record().backup_day, 1);

@@ -167,6 +167,16 @@ TEST_F(EventTurnKeys, KeysAreIgnoredWhileKeyInputIsOff) {
   EXPECT_EQ(focused_object_name(), "b1");
 }
 
+TEST_F(EventTurnKeys, NoKeyIsReadBeforeTheFirstScreenOfARun) {
+  // A run's toolkit state before any reset_objects: keys wait for a screen.
+  toolkit_state() = ToolkitState();
+  run("key TAB");
+  EXPECT_EQ(toolkit_state().focused_object, 0);
+  EXPECT_EQ(poll_key(), "tab") << "the key is still there for the first screen";
+  reset_objects(0);
+  EXPECT_TRUE(toolkit_state().key_input_enabled);
+}
+
 // ---------------------------------------------------------------- clicks by kind
 
 class EventTurnClicks : public TurnFixture {};

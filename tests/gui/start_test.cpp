@@ -19,6 +19,12 @@ TEST(SettingLine, CutsAtTheFourSeparators) {
       {"Window_Title(1,2,3)", 5, {"Window_Title", "1", "2", "3", ""}, {0, 1, 2, 3, 0}},
       {"a,b,c", 3, {"a", "b", "c"}, {}},
       {"", 1, {"", ""}, {0, 0}},
+      // Cut at each separator, a((b has two separators and so three tokens,
+      // a, '' and b: the count is one more than the separators, as on every
+      // other line here. A worked example of this routine has long said 4
+      // tokens, a, '', '' and b, which no reading of the cutting rule gives
+      // (those are the tokens of a(()b, below). The rule is what every
+      // reader of the toolkit's files relies on, so the rule is kept.
       {"a((b", 3, {"a", "", "b", ""}, {}},
       {"a(()b", 4, {"a", "", "", "b"}, {}},
       {"enviroment_path(D:\\Skins.new\\)", 4, {"enviroment_path", "D:\\Skins", "new\\", ""}, {}},

@@ -180,7 +180,7 @@ TEST_F(HeadlessScript, RelativePathsOfTheVariablesAreTakenFromTheStartFolder) {
   EXPECT_EQ(environment_path("TELDRUM_TRANSCRIPT"), "/abs/t.txt");
   unsetenv("TELDRUM_SNAPSHOTS");
   unsetenv("TELDRUM_TRANSCRIPT");
-  EXPECT_EQ(headless::snapshot_folder(), start.string());
+  EXPECT_EQ(headless::snapshot_folder(), ".");
   EXPECT_EQ(environment_path("TELDRUM_TRANSCRIPT"), "");
   std::filesystem::current_path(was);
   std::filesystem::remove_all(away);

@@ -114,6 +114,21 @@ TEST(ProgramTable, EditorsPackerAndUnknownOptions) {
   Args packer = host::linux_command("C:\\Program Files\\Velmo\\KavroPack\\KavroPack.exe", {});
   ASSERT_EQ(packer.size(), 1u);
   EXPECT_EQ(packer[0].substr(packer[0].size() - 6), "packer");
+  // A packer that is there at the named path is the one that runs.
+  {
+    char tmpl[] = "/tmp/proc_packer_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    ASSERT_EQ(mkdir((dir + "/KavroPack").c_str(), 0755), 0);
+    const std::string exe = dir + "/KavroPack/KavroPack.exe";
+    std::ofstream(exe) << "#!/bin/sh\n";
+    EXPECT_EQ(host::linux_command(dir + "\\kavropack\\KAVROPACK.EXE", {"x"}).size(), 2u);
+    ASSERT_EQ(chmod(exe.c_str(), 0755), 0);
+    EXPECT_EQ(host::linux_command(dir + "\\KavroPack\\KavroPack.exe", {"x"}), (Args{exe, "x"}));
+    EXPECT_EQ(host::linux_command(dir + "\\kavropack\\KAVROPACK.EXE", {}), (Args{exe}));
+    EXPECT_TRUE(host::program_available(dir + "\\KavroPack\\KavroPack.exe"));
+    system(("rm -rf " + dir).c_str());
+  }
   // Nothing is made up for an option the shutdown program does not know.
   EXPECT_TRUE(host::linux_command("shutdown.exe", {"-x"}).empty());
   EXPECT_TRUE(host::linux_command("cmd", {"/c"}).empty());

@@ -1,0 +1,101 @@
+// Wall time of the real teldrum binary on the headless backend, warm, in a
+// program folder after a normal run (no box at start):
+//   StartToMenu   start-up to the main menu drawn; the script closes the
+//                 window as soon as the menu loop waits (the close from
+//                 outside ends at once, without the shut-down steps);
+//   EmptyScript   the same binary with an empty script, closed from
+//                 outside at its first message pump;
+//   ProcessOnly   fork and exec of /bin/true, the floor under both.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void write_file(const fs::path& p, const std::string& bytes) {
+  std::ofstream f(p, std::ios::binary);
+  f << bytes;
+}
+
+const fs::path& program_folder() {
+  static const fs::path folder = [] {
+    char tmpl[] = "/tmp/teldrum_startup_bench_XXXXXX";
+    if (!::mkdtemp(tmpl)) std::abort();
+    fs::path f = fs::path(tmpl) / "Teldrum";
+    fs::create_directories(f);
+    fs::copy(fs::path(TELDRUM_SOURCE_DIR) / "data", f, fs::copy_options::recursive);
+    fs::remove(f / "Database" / "empty.txt");
+    write_file(f / "Database" / "map.map", "");
+    write_file(f / "database.dat", "0\r\n");
+    write_file(f / "menu.txt", "wait 1\nclose\n");
+    write_file(f / "empty.txt", "");
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(program_folder().parent_path(), ec);
+    });
+    return f;
+  }();
+  return folder;
+}
+
+// One run; the run state says the last run ended normally, backed up that
+// day (4 March 2026, a day without a flagged name day).
+int run_teldrum(const char* script) {
+  const fs::path& folder = program_folder();
+  write_file(folder / "boot", "0\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(120);
+    ::setenv("TELDRUM_BACKEND", "headless", 1);
+    ::setenv("TELDRUM_SCRIPT", script, 1);
+    ::setenv("TELDRUM_DATE", "2026-03-04 10:00:00", 1);
+    ::unsetenv("TELDRUM_TRANSCRIPT");
+    std::string binary = std::string(TELDRUM_BINARY_DIR) + "/teldrum";
+    char* argv[] = {binary.data(), nullptr};
+    ::execv(binary.c_str(), argv);
+    ::_exit(121);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void StartToMenu(benchmark::State& state) {
+  if (run_teldrum("menu.txt") != 0) state.SkipWithError("teldrum did not end with 0");
+  for (auto _ : state) benchmark::DoNotOptimize(run_teldrum("menu.txt"));
+}
+BENCHMARK(StartToMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void EmptyScript(benchmark::State& state) {
+  if (run_teldrum("empty.txt") != 0) state.SkipWithError("teldrum did not end with 0");
+  for (auto _ : state) benchmark::DoNotOptimize(run_teldrum("empty.txt"));
+}
+BENCHMARK(EmptyScript)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void ProcessOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      char t[] = "/bin/true";
+      char* argv[] = {t, nullptr};
+      ::execv(t, argv);
+      ::_exit(121);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+}
+BENCHMARK(ProcessOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
