@@ -174,6 +174,7 @@ void about_window() {
     if (!poll_key().empty()) break;
     if (exit_requested()) break;
   }
+  set_key_input(true);
   const std::string answer = message_box(" ",
                                          "Θα θέλατε να μεταφερθείτε στην κεντρική σελίδα του Teldrum για να "
                                          "ελέγξετε για πιθανή νέα έκδοση ?\nΗ έκδοση την οποία τρέχετε τώρα "

@@ -7,6 +7,7 @@
 
 #include "contacts/holidays.h"
 #include "contacts/program_folder.h"
+#include "gui/event_turn.h"
 #include "host/cp1253.h"
 #include "screen_fixture.h"
 
@@ -67,6 +68,7 @@ TEST_F(AboutWindow, AKeyAClickOrTheCloseControlEndsTheWaitThenTheQuestion) {
         << c.what << ": the wait did not end";
     EXPECT_EQ(lines_starting("box "), std::vector<std::string>{question_box("no")}) << c.what;
     EXPECT_TRUE(runs.empty()) << c.what << ": NO starts nothing";
+    EXPECT_TRUE(key_input()) << c.what << ": the turn reads keys again afterwards";
   }
 }
 
