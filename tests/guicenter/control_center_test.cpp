@@ -63,11 +63,42 @@ TEST_F(ControlCenter, ShowsTheToolkitDefaults) {
 
 TEST_F(ControlCenter, VersionsComeBackOnAKey) {
   start("");
-  std::string script = "click " + centre("version") + "\nwait 200\nsnapshot versions\nkey SPACE\nwait 200\nclick " +
-                       centre("exit") + "\n";
+  std::string script = "snapshot before\nclick " + centre("version") +
+                       "\nwait 200\nsnapshot versions\nwait 300\nsnapshot still\nkey SPACE\nwait 200\nsnapshot after\n"
+                       "click " + centre("exit") + "\n";
+  // A button away from the pointer, which rests on "version".
+  const int bx1 = object_x1("default"), by1 = object_y1("default");
+  const int bx2 = object_x2("default"), by2 = object_y2("default");
+  const int text_top = window_height() / 2 - 50, text_bottom = text_top + 3 * (text_height("Z") + 1);
   host::headless::set_script(script);
   control_center_dialog();
-  // The dialog was built again after the key, and "exit" ended it.
+  host::Surface before, versions, still, after;
+  ASSERT_TRUE(host::headless::load_png("before.png", before));
+  ASSERT_TRUE(host::headless::load_png("versions.png", versions));
+  ASSERT_TRUE(host::headless::load_png("still.png", still));
+  ASSERT_TRUE(host::headless::load_png("after.png", after));
+  // The versions screen: the three lines in the middle of a cleared window,
+  // no dialog; it stays until the key.
+  const Colour cleared = versions.get(1, 1);
+  int lit = 0, dialog = 0;
+  for (int y = 0; y < versions.height; ++y)
+    for (int x = 0; x < versions.width; ++x) {
+      if (versions.get(x, y) == cleared) continue;
+      if (y >= text_top && y < text_bottom) ++lit;
+      else ++dialog;
+    }
+  EXPECT_GT(lit, 300) << "the version lines are shown";
+  EXPECT_EQ(dialog, 0) << "nothing but the version lines";
+  EXPECT_EQ(still.pixels, versions.pixels) << "the versions wait for a key";
+  // After the key the dialog is back as it was.
+  int differ = 0, button = 0;
+  for (int y = by1; y <= by2; ++y)
+    for (int x = bx1; x <= bx2; ++x) {
+      differ += after.get(x, y) != before.get(x, y);
+      button += before.get(x, y) != cleared;
+    }
+  EXPECT_GT(button, 50);
+  EXPECT_EQ(differ, 0);
   EXPECT_EQ(object_value("skin"), "skin1");
 }
 
