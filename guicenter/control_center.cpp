@@ -52,15 +52,15 @@ void build_control_center_dialog(int& left) {
   box_right("thecomment", "skin", g_skin, skin_width);
   // "Typing cursor speed : "
   comment_below("skin", "speedcomment",
-                "Ταχύτητα cursor πληκτρολογησης : "_cp);
+                "Ταχύτητα cursor πληκτρολόγησης : "_cp);
   box_right("speedcomment", "type_cursor_speed", int_to_text(get_gui_parameter(3)), number_width);
   // "Typing speed of special keys: "
   comment_below("type_cursor_speed", "speed4comment",
-                "Ταχύτητα πληκτρολογησης ειδικών κουμπιών: "_cp);
+                "Ταχύτητα πληκτρολόγησης ειδικών κουμπιών: "_cp);
   box_right("speed4comment", "special_key_speed", int_to_text(get_gui_parameter(2)), number_width);
   // "Typing speed : "
   comment_below("special_key_speed", "speed2comment",
-                "Ταχύτητα πληκτρολογησης : "_cp);
+                "Ταχύτητα πληκτρολόγησης : "_cp);
   box_right("speed2comment", "type_speed", int_to_text(get_gui_parameter(1)), number_width);
   comment_below("type_speed", "speed3comment", "CPU time : ");
   box_right("speed3comment", "cpu_speed", int_to_text(get_gui_parameter(4)), number_width);

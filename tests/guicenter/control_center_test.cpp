@@ -4,6 +4,7 @@
 #include "gui/objects.h"
 #include "gui/start.h"
 #include "guicenter/control_center.h"
+#include "platform/cp_text.h"
 #include "pictures/picture_table.h"
 #include "tests/platform/headless_window.h"
 
@@ -59,6 +60,27 @@ TEST_F(ControlCenter, ShowsTheToolkitDefaults) {
   EXPECT_EQ(object_value("type_speed"), "2");
   EXPECT_EQ(object_value("cpu_speed"), "10");
   EXPECT_LT(find_object("window1"), 1);  // its frame stays on the screen only
+}
+
+// The comments of the dialog, byte for byte as the user reads them.
+TEST_F(ControlCenter, LabelsReadAsWritten) {
+  start("");
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"thecomment", "Περίβλημα : "_cp},
+      {"speedcomment", "Ταχύτητα cursor πληκτρολόγησης : "_cp},
+      {"speed4comment", "Ταχύτητα πληκτρολόγησης ειδικών κουμπιών: "_cp},
+      {"speed2comment", "Ταχύτητα πληκτρολόγησης : "_cp},
+      {"speed3comment", "CPU time : "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(find_object(c.name), 1);
+    EXPECT_EQ(object_value(c.name), std::string(c.text));
+  }
 }
 
 TEST_F(ControlCenter, VersionsComeBackOnAKey) {
