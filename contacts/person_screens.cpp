@@ -330,7 +330,7 @@ void open_comment_document() {
   const std::string document =
       program_folder() + "Database\\" + file_name_part(current_person_file(), "FILENAME") + ".odt";
   if (!file_exists(document)) create_empty_file(document);
-  run_and_wait(quote_command_argument(document_editor_path()) + " " + quote_command_argument(document), false);
+  run_and_wait(quote_command_program(document_editor_path()) + " " + quote_command_argument(document), false);
   tell(" ", "Πατήστε OK όταν ολοκληρώσετε την εργασία σας και θέλετε να επιστρέψετε στο πρόγραμμα.."_cp, "");
 }
 
