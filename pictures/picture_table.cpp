@@ -15,6 +15,9 @@ constexpr int kSettings = 9;
 constexpr const char* kVersion = "0.751";
 
 Colour g_memory[PICTURE_MEMORY_WIDTH * PICTURE_MEMORY_HEIGHT];
+// False while nobody has had the cells since the program started: the memory
+// is still all zero, so a reset need not clear (and fault in) 13 MB.
+bool g_memory_handed_out = false;
 
 struct Slot {
   RUX_INFO info;
@@ -71,7 +74,10 @@ std::string ascii_upper(std::string_view s) {
   return r;
 }
 
-Colour* picture_memory_cells() { return g_memory; }
+Colour* picture_memory_cells() {
+  g_memory_handed_out = true;
+  return g_memory;
+}
 
 std::string picture_library_version() { return kVersion; }
 
@@ -224,7 +230,7 @@ void reset_pictures() {
   g_region = PictureRegion{};
   g_load_x = g_load_y = 0;
   for (int i = 1; i < kSettings; ++i) g_settings[i] = 0;
-  std::fill(std::begin(g_memory), std::end(g_memory), Colour(0));
+  if (g_memory_handed_out) std::fill(std::begin(g_memory), std::end(g_memory), Colour(0));
   for (int k = 1; k <= PICTURE_TABLE_SLOTS; ++k) empty_slot(g_slots[k]);
 }
 
