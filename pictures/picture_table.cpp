@@ -39,8 +39,8 @@ int g_rotation_quality = 2;
 int count() { return g_settings[5]; }
 
 void drop_bitmaps(PictureBitmaps& b) {
-  b.ready = host::Surface();
-  b.masked = host::Surface();
+  b.ready = Surface();
+  b.masked = Surface();
   b.ready_exists = false;
   b.masked_exists = false;
 }
