@@ -226,8 +226,10 @@ std::string find_resources_folder() {
                    "I will now try to connect you to the Velmo download page\n"
                    "You will need to run this program again after you finish copying the Resources..",
                    kBoxExclamation);
+  // The browser is whatever the program table starts for it on this
+  // machine; there is no such file on disk to look for.
   const std::string browser = "C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE";
-  if (gui_file_exists(browser)) {
+  if (program_available(browser)) {
     run_command("\"" + browser + "\" \"" + kDownloadPage + "\"", "NORMAL");
   } else {
     show_message_box("KavroGUI Could not initialize",
@@ -235,7 +237,11 @@ std::string find_resources_folder() {
                      kBoxExclamation);
   }
   delay_ms(3000);
-  exit_program(0);
+  // The program cannot go on: say so where a shell or a script sees it, and
+  // end as a failure.
+  std::fprintf(stderr, "KavroGUI: could not find the Resources folder (%s, nor %s); the program ends\n",
+               file_disk_name(resources_candidate(1)).c_str(), file_disk_name(resources_candidate(2)).c_str());
+  exit_program(1);
 }
 
 void load_colours() {

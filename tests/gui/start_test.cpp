@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "host/process.h"
 #include "start_fixture.h"
 
 // ---------------------------------------------------------------- setting line
@@ -96,20 +97,65 @@ TEST_F(StartFixture, EnvironmentPathReplacesTheFirstCandidate) {
   EXPECT_EQ(fs::current_path(), root_);
 }
 
+// Without a resources folder: the box, then the browser at the download page
+// when the program table has one, else a second box; then a message on
+// standard error and the end with exit code 1.
 TEST_F(StartFixture, NoResourcesFolderShowsTheBoxesAndEnds) {
-  host::headless::set_script("answer ok\nanswer ok\n");
-  write(root_ / "enviroment.nfo", "enviroment_path(" + (root_ / "none").string() + "/)\r\n");
   if (resources_candidate(2) != "" && host::path_is_folder(resources_candidate(2))) GTEST_SKIP();
-  try {
-    find_resources_folder();
-    FAIL() << "returned without a resources folder";
-  } catch (const ProgramEnded& e) {
-    EXPECT_EQ(e.code, 0);
+  struct Case {
+    const char* what;
+    bool browser;  // an executable that the table starts for the browser on the PATH
+    int boxes;
+  };
+  const Case cases[] = {{"with a browser", true, 1}, {"without a browser", false, 2}};
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::transcript_clear();
+    start_module_reset();
+    const fs::path bin = root_ / (c.browser ? "bin" : "empty");
+    fs::create_directories(bin);
+    if (c.browser) {
+      write(bin / "xdg-open", "#!/bin/sh\n");
+      fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    }
+    setenv("PATH", bin.c_str(), 1);
+    std::vector<host::RunRequest> started;
+    host::set_run_handler([&](const host::RunRequest& r) {
+      started.push_back(r);
+      host::RunResult res;
+      res.started = true;
+      return res;
+    });
+    host::headless::set_script("answer ok\nanswer ok\n");
+    write(root_ / "enviroment.nfo", "enviroment_path(" + (root_ / "none").string() + "/)\r\n");
+    int code = -1;
+    testing::internal::CaptureStderr();
+    try {
+      find_resources_folder();
+      ADD_FAILURE() << "returned without a resources folder";
+    } catch (const ProgramEnded& e) {
+      code = e.code;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    host::set_run_handler(nullptr);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("could not find the Resources folder"), std::string::npos) << err;
+    EXPECT_NE(err.find((root_ / "none").string()), std::string::npos) << err;
+    int boxes = 0;
+    for (const std::string& l : host::transcript_lines())
+      if (l.find("box caption=\"KavroGUI Could not initialize\"") == 0) ++boxes;
+    EXPECT_EQ(boxes, c.boxes);
+    if (c.browser) {
+      ASSERT_EQ(started.size(), 1u);
+      EXPECT_EQ(started[0].program, "C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE");
+      ASSERT_EQ(started[0].args.size(), 1u);
+      EXPECT_NE(started[0].args[0].find("Resources.zip"), std::string::npos);
+    } else {
+      EXPECT_TRUE(started.empty());
+    }
   }
-  int boxes = 0;
-  for (const std::string& l : host::transcript_lines())
-    if (l.find("box caption=\"KavroGUI Could not initialize\"") == 0) ++boxes;
-  EXPECT_EQ(boxes, 2);
 }
 
 TEST_F(StartFixture, ColoursKeepDefaultsAndTheLaterKeyWins) {

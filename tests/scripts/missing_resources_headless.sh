@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Teldrum and guicenter started in a folder without a Resources folder, on
+# the headless backend: the box that says so, then the browser at the
+# download page when the program table has a browser on this machine, or a
+# second box when it has none; then a message on standard error and the end
+# with exit code 1.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# What the table starts for the browser, on a PATH of its own; the headless
+# backend records the start and runs nothing.
+mkdir -p "$tmp/with/bin" "$tmp/without/bin"
+printf '#!/bin/sh\n' >"$tmp/with/bin/xdg-open"
+chmod +x "$tmp/with/bin/xdg-open"
+# Fails when the pattern is found in the file.
+absent() {
+  if grep -q "$1" "$2"; then
+    echo "unexpected in $2: $1"
+    return 1
+  fi
+}
+[ -z "$(ls /usr/local/share/teldrum/Resources 2>/dev/null)" ] || { echo "an installed Resources folder"; exit 0; }
+
+for prog in teldrum guicenter; do
+  for browser in with without; do
+    run="$tmp/$prog-$browser"
+    mkdir -p "$run"
+    cd "$run"
+    printf 'answer ok\nanswer ok\nanswer ok\n' >script.txt
+    set +e
+    TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_TRANSCRIPT="$run/transcript.txt" \
+      timeout 20 env PATH="$tmp/$browser/bin" "$build/$prog" 2>stderr.txt
+    rc=$?
+    set -e
+    echo "== $prog, $browser a browser: exit code $rc"
+    cat stderr.txt transcript.txt
+    [ "$rc" -eq 1 ]
+    grep -qx "exit 1" transcript.txt
+    grep -q "^KavroGUI: could not find the Resources folder ($run/Resources/" stderr.txt
+    [ "$(grep -c '^box caption="KavroGUI Could not initialize" text="Could not find VELMO Resources folder' transcript.txt)" -eq 1 ]
+    if [ "$browser" = with ]; then
+      grep -q '^run "C:\\\\Program Files\\\\Internet Explorer\\\\IEXPLORE.EXE" args=\[".*Resources.zip"\]' transcript.txt
+      absent 'text="Could not find Internet Explorer' transcript.txt
+    else
+      absent '^run ' transcript.txt
+      grep -q '^box caption="KavroGUI Could not initialize" text="Could not find Internet Explorer.. \\nPlease visit ' \
+        transcript.txt
+    fi
+    # nothing of the program's own screens came after
+    [ "$(tail -1 transcript.txt)" = "exit 1" ]
+  done
+done
+echo "missing resources: all cases as expected"
