@@ -1,6 +1,7 @@
 // The SDL backend: one real borderless window on the X11 video driver.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_shape.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,9 @@
 #include "host/display_backend.h"
 #include "host/keymap.h"
 
+// Last: its macros (None, Bool, ...) stay out of the headers above.
+#include <X11/Xlib.h>
+
 namespace host::detail {
 namespace {
 
@@ -18,6 +22,18 @@ namespace {
                "Teldrum: no X display (%s); set TELDRUM_BACKEND=headless to run without one\n", why);
   std::fflush(stderr);
   std::exit(1);
+}
+
+// The connection to the X server is gone (the server ended or was killed).
+// Xlib's own handler calls exit(), whose clean-up closes the window through
+// the same dead connection and waits for its answer forever, deaf to SIGTERM
+// (SDL turns that into a close message that nobody reads any more): the
+// program ends here at once instead.
+int display_lost(Display*) {
+  static const char line[] = "Teldrum: the connection to the X display was lost\n";
+  if (::write(2, line, sizeof line - 1) < 0) {
+  }
+  ::_exit(1);
 }
 
 SDL_SystemCursor system_cursor_of(int id) {
@@ -51,6 +67,7 @@ class SdlBackend : public Backend {
       std::string why = std::string("DISPLAY ") + display + " cannot be opened: " + SDL_GetError();
       no_display(why.c_str());
     }
+    XSetIOErrorHandler(display_lost);
     SDL_StopTextInput();
   }
   ~SdlBackend() override {
