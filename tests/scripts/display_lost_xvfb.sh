@@ -4,18 +4,13 @@
 # the dead connection, spinning on and deaf to SIGTERM. Each round kills the
 # server at another moment of the program's event loop.
 set -euo pipefail
-build=$1
-tmp=$(mktemp -d)
-demo="" xvfb=""
-trap '[ -n "$demo" ] && kill -KILL $demo 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-source "$2/tests/scripts/lib/xvfb.sh"
+source "$2/tests/scripts/lib/window_test.sh"
 export TELDRUM_BACKEND=sdl
 for round in 1 2 3 4 5 6; do
   start_xvfb 640x480x24
-  "$build/window_demo" draw "$tmp/fb.png" 30 >"$tmp/demo.log" 2>&1 &
-  demo=$!
-  for _ in $(seq 100); do grep -q drawn "$tmp/demo.log" 2>/dev/null && break; sleep 0.1; done
-  grep -q drawn "$tmp/demo.log" || { cat "$tmp/demo.log"; exit 1; }
+  start_program "$tmp/demo.log" "$build/window_demo" draw "$tmp/fb.png" 30
+  demo=$pid
+  wait_for_line drawn "$tmp/demo.log"
   sleep "0.$((round * 13 % 10))"
   kill $xvfb
   wait $xvfb 2>/dev/null || true
@@ -28,7 +23,6 @@ for round in 1 2 3 4 5 6; do
   fi
   status=0
   wait $demo || status=$?
-  demo=""
   grep -qx "Teldrum: the connection to the X display was lost" "$tmp/demo.log" || { cat "$tmp/demo.log"; exit 1; }
   [ "$status" -eq 1 ] || { echo "round $round: status $status"; exit 1; }
 done
