@@ -1,9 +1,9 @@
 # Sourced by the scripts that drive programs in a real SDL window under Xvfb,
 # after `set -euo pipefail`, with the build folder and the source folder as
 # the script's two arguments. Sets build, source_dir, test_name (the
-# script's own name) and tmp, a fresh temporary folder; when the script
-# ends, the programs started with start_program are ended, then the X
-# server, and tmp goes.
+# script's own name) and tmp, a fresh temporary folder. However the script
+# ends (also on SIGTERM, SIGINT or SIGHUP), every program it still runs in
+# the background is ended, then the X server, and tmp goes.
 build=$1
 source_dir=$2
 test_name=$(basename "$0" .sh)
@@ -12,14 +12,20 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$source_dir/tests/scripts/lib/xvfb.sh"
 tmp=$(mktemp -d)
 xvfb=""
-programs=()
+
+# The programs go before the X server, so that none of them sees its
+# display vanish under it.
 end_window_test() {
-  local pid
-  for pid in "${programs[@]}"; do kill "$pid" 2>/dev/null || true; done
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  local pid programs=()
+  for pid in $(jobs -pr); do [ "$pid" = "$xvfb" ] || programs+=("$pid"); done
+  end_processes "${programs[@]}"
+  if [ -n "$xvfb" ]; then end_processes "$xvfb"; fi
   rm -rf "$tmp"
 }
 trap end_window_test EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # need_tools TOOL...: fails the script at once when a tool is missing.
 need_tools() {
@@ -36,7 +42,6 @@ start_program() {
   shift
   "$@" >"$log" 2>&1 &
   pid=$!
-  programs+=("$pid")
 }
 
 # wait_for_line TEXT LOG: waits up to 10 seconds for TEXT in the program's
