@@ -11,9 +11,6 @@
 #include "host/display_backend.h"
 #include "host/keymap.h"
 
-// Last: its macros (None, Bool, ...) stay out of the headers above.
-#include <X11/Xlib.h>
-
 namespace host::detail {
 namespace {
 
@@ -29,11 +26,23 @@ namespace {
 // the same dead connection and waits for its answer forever, deaf to SIGTERM
 // (SDL turns that into a close message that nobody reads any more): the
 // program ends here at once instead.
-int display_lost(Display*) {
+int display_lost(void* /* the Display */) {
   static const char line[] = "Teldrum: the connection to the X display was lost\n";
   if (::write(2, line, sizeof line - 1) < 0) {
   }
   ::_exit(1);
+}
+
+// Puts display_lost in the place of Xlib's handler. SDL's X11 driver has
+// Xlib loaded already; its XSetIOErrorHandler is taken from there, so that
+// the program needs no X library of its own.
+void end_when_the_display_is_lost() {
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return;
+  auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
+  if (set) set(display_lost);
 }
 
 SDL_SystemCursor system_cursor_of(int id) {
@@ -67,7 +76,7 @@ class SdlBackend : public Backend {
       std::string why = std::string("DISPLAY ") + display + " cannot be opened: " + SDL_GetError();
       no_display(why.c_str());
     }
-    XSetIOErrorHandler(display_lost);
+    end_when_the_display_is_lost();
     SDL_StopTextInput();
   }
   ~SdlBackend() override {
