@@ -65,9 +65,11 @@ class Editors : public TurnFixture {
 
   static int w(const std::string& s) { return text_width(s); }
 
-  // Snapshots of the running edit, saved in a folder of the test's own.
+  // Snapshots of the running edit, saved in a folder of the test's own
+  // (tests may run side by side).
   std::string snapshot_path(const std::string& name) {
-    const std::string shots = ::testing::TempDir() + "editors_shots";
+    const std::string shots =
+        ::testing::TempDir() + "editors_shots_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(shots);
     setenv("TELDRUM_SNAPSHOTS", shots.c_str(), 1);
     return shots + "/" + name + ".png";
