@@ -50,6 +50,23 @@ int prev_y1() { return object_y1(prev()); }
 int prev_x2() { return object_x2(prev()); }
 int prev_y2() { return object_y2(prev()); }
 
+// Where a form's label goes: 10 pixels right of the last object, on its
+// text line, or at x 25 of a new row `gap` pixels below it.
+struct At {
+  int x, y;
+};
+At beside() { return {prev_x2() + 10, prev_y1() + 3}; }
+At new_row(int gap = 15) { return {25, prev_y2() + gap}; }
+
+// A label at `at` and its empty text box beside it, 3 pixels higher: the box
+// from box_x (0: 10 pixels after the label) to `reach` pixels past the
+// label's end (0: to the form's right edge).
+void labelled_box(const std::string& label, const std::string& caption, const std::string& box, At at, int reach,
+                  int box_x = 0) {
+  no(label, "label", caption, at.x, at.y, 0);
+  no(box, "textbox", "", box_x ? box_x : prev_x2() + 10, prev_y1() - 3, reach ? prev_x2() + reach : kFormRight);
+}
+
 // A classic button is its caption's width + 20 wide, 44 at least: the
 // width create_object gives it.
 int classic_button_width(const std::string& caption) { return std::max(44, text_width(caption) + 20); }
@@ -101,10 +118,24 @@ void create_custom_rows(int n) {
     const int room = kFormRight - 30 - t - x1;
     if (text_width(caption) > room)
       caption = cut_to_width(custom_category(i), room - text_width(colon)) + colon;
-    no(label, "label", caption, x1, y1, 0);
-    no(box, "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 30 + t);
+    labelled_box(label, caption, box, {x1, y1}, 30 + t);
     row_open = !row_open;
   }
+}
+
+// The rows both person forms begin with, the first `gap` pixels below the
+// last object: name, surname and country; address, postal code (in the box
+// named `postcode`) and area; and the telephone that starts the third row.
+void name_and_address_rows(int gap, const char* postcode) {
+  const int n = text_width(kLongName), a = text_width(kLongAddress), c = text_width(kCountry()),
+            t = text_width(kTelephone);
+  labelled_box("name_comm", "Όνομα :"_cp, "name", new_row(gap), n, 100);
+  labelled_box("surname_comm", "Επίθετο :"_cp, "surname", beside(), n);
+  labelled_box("country_comm", "Χώρα :"_cp, "country", beside(), 30 + c);
+  labelled_box("address_comm", "Διεύθυνση :"_cp, "address", new_row(), a, 100);
+  labelled_box(std::string(postcode) + "_comm", "ΤΚ :"_cp, postcode, beside(), 70);
+  labelled_box("area_comm", "Περιοχή :"_cp, "area", beside(), 0);
+  labelled_box("tel_comm", "Τηλέφωνο :"_cp, "telephone", new_row(), 30 + t);
 }
 
 // True when every object of the table lies inside the window.
@@ -144,35 +175,18 @@ bool build_find_form(int categories, bool draw) {
   const char* title = "Find Persons";
   if (draw) open_frame(title, 639, 479);
   else open_trial_frame(title, 639, 479);
-  const int n = text_width(kLongName), a = text_width(kLongAddress), c = text_width(kCountry()),
-            t = text_width(kTelephone);
+  const int t = text_width(kTelephone);
 
   no("id_comment", "comment", "Κωδικός :"_cp, 25, 100, -1);
   no("id", "textbox", "", 100, prev_y1() - 3, prev_x2() + 140);
-  no("name_comm", "label", "Όνομα :"_cp, 25, prev_y2() + 15, 0);
-  no("name", "textbox", "", 100, prev_y1() - 3, prev_x2() + n);
-  no("surname_comm", "label", "Επίθετο :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("surname", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + n);
-  no("country_comm", "label", "Χώρα :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("country", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 30 + c);
-  no("address_comm", "label", "Διεύθυνση :"_cp, 25, prev_y2() + 15, 0);
-  no("address", "textbox", "", 100, prev_y1() - 3, prev_x2() + a);
-  no("addresscode_comm", "label", "ΤΚ :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("addresscode", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 70);
-  no("area_comm", "label", "Περιοχή :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("area", "textbox", "", prev_x2() + 10, prev_y1() - 3, kFormRight);
-  no("tel_comm", "label", "Τηλέφωνο :"_cp, 25, prev_y2() + 15, 0);
-  no("telephone", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 30 + t);
-  no("prof_comm", "label", "Επάγγελμα :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("profession", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 30 + t);
-  no("hmgennisis_comm", "label", "Ημ/Γέννησης :"_cp, 25, prev_y2() + 15, 0);
-  no("date_d", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 35);
+  name_and_address_rows(15, "addresscode");
+  labelled_box("prof_comm", "Επάγγελμα :"_cp, "profession", beside(), 30 + t);
+  labelled_box("hmgennisis_comm", "Ημ/Γέννησης :"_cp, "date_d", new_row(), 35);
   no("a1", "label", "/", prev_x2() + 5, prev_y1() + 3, 0);
   no("date_m", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 35);
   no("a2", "label", "/", prev_x2() + 5, prev_y1() + 3, 0);
   no("date_y", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 45);
-  no("email_comm", "label", "E-Mail :", prev_x2() + 10, prev_y1() + 3, 0);
-  no("email", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 210);
+  labelled_box("email_comm", "E-Mail :", "email", beside(), 210);
   create_custom_rows(categories);
   no("aborder", "border", "Στοιχεία αναζήτησης εγγραφής"_cp, 15, object_y1("id_comment") - 25, 632, prev_y2() + 8);
   no("search", "buttonc", "Αναζήτηση"_cp, -1, prev_y2() + 60, -1);
@@ -238,39 +252,20 @@ bool build_person_form(int categories, bool draw) {
   const char* title = "Teldrum , Open Person";
   if (draw) open_frame(title, 640, 480);
   else open_trial_frame(title, 640, 480);
-  const int n = text_width(kLongName), a = text_width(kLongAddress), c = text_width(kCountry()),
-            t = text_width(kTelephone);
+  const int t = text_width(kTelephone);
 
   no("code_comm", "label", "Κωδικός :"_cp, 25, 45, 0);
   no("code", "label", "", 100, prev_y1(), 0);
-  no("name_comm", "label", "Όνομα :"_cp, 25, prev_y2() + 25, 0);
-  no("name", "textbox", "", 100, prev_y1() - 3, prev_x2() + n);
-  no("surname_comm", "label", "Επίθετο :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("surname", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + n);
-  no("country_comm", "label", "Χώρα :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("country", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 30 + c);
-  no("address_comm", "label", "Διεύθυνση :"_cp, 25, prev_y2() + 15, 0);
-  no("address", "textbox", "", 100, prev_y1() - 3, prev_x2() + a);
-  no("areacode_comm", "label", "ΤΚ :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("areacode", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 70);
-  no("area_comm", "label", "Περιοχή :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("area", "textbox", "", prev_x2() + 10, prev_y1() - 3, kFormRight);
-  no("tel_comm", "label", "Τηλέφωνο :"_cp, 25, prev_y2() + 15, 0);
-  no("telephone", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 30 + t);
-  no("tel2_comm", "label", "Κινητό :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("cellphone", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 30 + t);
-  no("prof_comm", "label", "Επάγγελμα :"_cp, prev_x2() + 10, prev_y1() + 3, 0);
-  no("profession", "textbox", "", prev_x2() + 10, prev_y1() - 3, kFormRight);
-  no("hmgennisis_comm", "label", "Ημ/Γέννησης :"_cp, 25, prev_y2() + 15, 0);
-  no("imerominia_d", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 35);
+  name_and_address_rows(25, "areacode");
+  labelled_box("tel2_comm", "Κινητό :"_cp, "cellphone", beside(), 30 + t);
+  labelled_box("prof_comm", "Επάγγελμα :"_cp, "profession", beside(), 0);
+  labelled_box("hmgennisis_comm", "Ημ/Γέννησης :"_cp, "imerominia_d", new_row(), 35);
   no("a1", "label", "/", prev_x2() + 5, prev_y1() + 3, 0);
   no("imerominia_m", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 35);
   no("a2", "label", "/", prev_x2() + 5, prev_y1() + 3, 0);
   no("imerominia_y", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 45);
-  no("email_comm", "label", "E-Mail :", prev_x2() + 10, prev_y1() + 3, 0);
-  no("email", "textbox", "", prev_x2() + 10, prev_y1() - 3, prev_x2() + 210);
-  no("other_comm", "label", "Σχόλια :"_cp, 25, prev_y2() + 15, 0);
-  no("other", "textbox", "", prev_x2() + 10, prev_y1() - 3, kFormRight);
+  labelled_box("email_comm", "E-Mail :", "email", beside(), 210);
+  labelled_box("other_comm", "Σχόλια :"_cp, "other", new_row(), 0);
   create_custom_rows(categories);
 
   // The button row at y 450 from x 260, or further left so that it ends at

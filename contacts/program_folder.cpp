@@ -5,12 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/files.h"
-#include "host/process.h"
-#include "host/process_exit.h"
-#include "host/sound.h"
-#include "host/transcript.h"
 #include "platform/cp_text.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -66,8 +62,8 @@ std::string quote_argument(std::string_view arg) {
   return out;
 }
 
-std::string temp_name_for(const std::string& native) {
-  return native + ".tmp~" + std::to_string(static_cast<long>(::getpid()));
+std::string temp_name_for(const std::string& name) {
+  return name + ".tmp~" + std::to_string(static_cast<long>(::getpid()));
 }
 
 }  // namespace
@@ -76,7 +72,7 @@ std::string temp_name_for(const std::string& native) {
 
 void program_folder_init() {
   State& s = st();
-  s.folder = with_trailing_backslash(host::current_folder());
+  s.folder = with_trailing_backslash(file_current_folder());
   s.folder_taken = true;
 }
 
@@ -93,7 +89,7 @@ void play_sound(std::string_view file_name) {
   std::string path = std::string(kSoundFolder) + std::string(file_name);
   const std::string fallback = std::string(kSoundFolder) + kDefaultSound;
   if (!file_exists(path) && file_exists(fallback)) path = fallback;
-  host::play_wav(path);
+  play_sound_file(path);
 }
 
 std::string packer_path() {
@@ -116,7 +112,7 @@ std::string quote_command_program(std::string_view program) {
 
 std::string document_editor_path() {
   std::string editor = kEditorFirstChoice;
-  if (!host::program_available(editor)) {
+  if (!program_available(editor)) {
     std::string answer = message_box(" ",
                                      "Could not detect Open Office.. You can install it if you have an internet "
                                      "connection.. \nWould you like to go there now ?",
@@ -124,7 +120,7 @@ std::string document_editor_path() {
     if (answer == "yes")
       run_command("cmd /c " + quote_argument(program_folder() + kEditorPage), "minimized");
   }
-  if (!host::program_available(editor)) return std::string(kWindowsFolder) + "\\notepad.exe";
+  if (!program_available(editor)) return std::string(kWindowsFolder) + "\\notepad.exe";
   return editor;
 }
 
@@ -144,13 +140,11 @@ bool open_in_browser(std::string_view target) {
 
 bool run_in_folder(std::string_view folder, std::string_view command_line) {
   State& s = st();
-  std::string remembered = host::current_folder();
-  if (!host::change_folder(folder)) run_time_error(3, "the folder " + std::string(folder) + " cannot be entered");
-  host::RunResult r = host::run_command_line(command_line, host::Show::Hidden, true);
-  bool ok = r.started;
-  s.last_exit_code = r.started ? r.exit_code : 0;
+  std::string remembered = file_current_folder();
+  if (!file_change_folder(folder)) run_time_error(3, "the folder " + std::string(folder) + " cannot be entered");
+  bool ok = run_and_wait_for_exit_code(std::string(command_line), true, s.last_exit_code);
   if (!ok) message_box("Problem Calling " + std::string(command_line), " ", "", "", "");
-  if (!host::change_folder(remembered))
+  if (!file_change_folder(remembered))
     run_time_error(3, "the folder " + remembered + " cannot be entered again");
   return ok;
 }
@@ -160,8 +154,8 @@ int last_run_exit_code() { return st().last_exit_code; }
 void write_log_line(std::string_view text) {
   State& s = st();
   std::string name = program_folder() + kLogFile;
-  std::FILE* f = host::open_file(name, "ab");
-  if (!f) f = host::open_file(name, "wb");
+  std::FILE* f = file_open_stream(name, "ab");
+  if (!f) f = file_open_stream(name, "wb");
   if (!f) return;
   std::uint16_t day, dow, month, year, hour, minute, second, ms;
   get_date(day, dow, month, year);
@@ -181,39 +175,38 @@ void write_log_line(std::string_view text) {
 void run_time_error(int code, std::string_view what) {
   std::fprintf(stderr, "Teldrum: run-time error %d: %.*s\n", code, static_cast<int>(what.size()), what.data());
   std::fflush(stderr);
-  host::transcript("runtime-error " + std::to_string(code) + " " + host::transcript_quote(what));
-  host::end_program(code);
+  exit_program_after_run_time_error(code, what);
 }
 
 // ---------------------------------------------------------------- file utilities
 
 bool file_exists(std::string_view name) {
-  std::FILE* f = host::open_file(name, "rb");
+  std::FILE* f = file_open_stream(name, "rb");
   if (!f) return false;
   std::fclose(f);
   return true;
 }
 
 bool create_empty_file(std::string_view name) {
-  std::FILE* f = host::open_file(name, "wb");
+  std::FILE* f = file_open_stream(name, "wb");
   if (!f) return false;
   return std::fclose(f) == 0;
 }
 
 void truncate_file(std::string_view name) {
-  std::FILE* f = host::open_file(name, "wb");
+  std::FILE* f = file_open_stream(name, "wb");
   if (!f) run_time_error(2, "the file " + std::string(name) + " cannot be created");
   if (std::fclose(f) != 0) run_time_error(101, "the file " + std::string(name) + " cannot be closed");
 }
 
 bool erase_file(std::string_view name) {
   if (!file_exists(name)) return true;
-  std::remove(host::native_path(name).c_str());
+  file_remove(name);
   return !file_exists(name);
 }
 
 std::int64_t file_size(std::string_view name) {
-  std::FILE* f = host::open_file(name, "rb");
+  std::FILE* f = file_open_stream(name, "rb");
   if (!f) return -1;
   std::int64_t size = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) size = static_cast<std::int64_t>(std::ftell(f));
@@ -223,12 +216,11 @@ std::int64_t file_size(std::string_view name) {
 
 bool copy_file(std::string_view source, std::string_view destination) {
   if (same_text(source, destination)) return false;
-  if (host::path_is_folder(destination)) return false;
-  std::FILE* in = host::open_file(source, "rb");
+  if (file_is_folder(destination)) return false;
+  std::FILE* in = file_open_stream(source, "rb");
   if (!in) return false;
-  std::string target = host::native_path(destination);
-  std::string temp = temp_name_for(target);
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  const std::string temp = temp_name_for(std::string(destination));
+  std::FILE* out = file_open_stream(temp, "wb");
   if (!out) {
     std::fclose(in);
     return false;
@@ -249,11 +241,11 @@ bool copy_file(std::string_view source, std::string_view destination) {
   std::fclose(in);
   if (std::fclose(out) != 0) ok = false;
   if (!ok) {
-    std::remove(temp.c_str());
+    file_remove(temp);
     run_time_error(101, "copying " + std::string(source) + " to " + std::string(destination) + " failed");
   }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
+  if (!file_rename_over(temp, destination)) {
+    file_remove(temp);
     return false;
   }
   return true;
@@ -266,21 +258,10 @@ std::string with_trailing_backslash(std::string_view path) {
 }
 
 bool write_file_atomically(std::string_view name, std::string_view bytes) {
-  if (host::path_is_folder(name)) return false;
-  std::string target = host::native_path(name);
-  std::string temp = temp_name_for(target);
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fflush(f) != 0) ok = false;
-  if (ok && ::fsync(::fileno(f)) != 0) ok = false;
-  if (std::fclose(f) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  return file_write_atomic(name, bytes);
 }
 
 void program_folder_reset() {
-  host::stop_sound();
+  stop_sound_file();
   st() = State();
 }

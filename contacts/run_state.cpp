@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "contacts/program_folder.h"
-#include "host/files.h"
 #include "pictures/picture_loading.h"
 #include "platform/cp_text.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -87,36 +87,6 @@ bool parse_number_line(const std::string& line, std::int32_t& out) {
   return true;
 }
 
-// The lines of a text file: LF or CR LF ends a line; a last line without an
-// end counts too.
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    pos = end + 1;
-  }
-  return lines;
-}
-
-bool read_whole_file(const std::string& name, std::string& out) {
-  std::FILE* f = host::open_file(name, "rb");
-  if (!f) return false;
-  out.clear();
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    out.append(buf, n);
-    if (out.size() > (1u << 20)) break;  // no "boot" is that long
-  }
-  std::fclose(f);
-  return true;
-}
-
 void today(int& day, int& month, int& year) {
   std::uint16_t d, dow, m, y;
   get_date(d, dow, m, y);
@@ -141,9 +111,12 @@ void add_backup_folder(std::string_view folder) {
 }
 
 void read_boot_state() {
-  std::string text;
-  if (!read_whole_file(kBootFile, text)) return;
-  std::vector<std::string> lines = split_lines(text);
+  FileHandle f = file_open_read(kBootFile);
+  if (!f) return;
+  std::vector<std::string> lines;
+  std::string line;
+  while (lines.size() < 5 && file_read_line(f, line)) lines.push_back(line);
+  file_close(f);
   RunStateRecord r;
   bool ok = lines.size() >= 5 && parse_number_line(lines[0], r.state) && parse_number_line(lines[2], r.backup_day) &&
             parse_number_line(lines[3], r.backup_month) && parse_number_line(lines[4], r.backup_year);
@@ -204,7 +177,7 @@ std::string backup_script(bool full, std::string_view folder, int day, int month
     for (const std::string& x : folders) has_user = has_user || same_text(x, kUserFolder);
     if (!has_user) folders.push_back(kUserFolder);
     for (const std::string& x : folders)
-      if (host::path_is_folder(f + x)) lines.push_back("adddir(" + x + ")");
+      if (file_is_folder(f + x)) lines.push_back("adddir(" + x + ")");
     lines.push_back("pack(" + name + ".kvp)");
   }
   std::string text;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/objects.h"
-#include "host/files.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -55,7 +55,7 @@ bool whole_number(std::string_view s, std::int32_t& v) {
 }
 
 bool read_whole_file(const std::string& file_name, std::string& bytes) {
-  std::FILE* f = host::open_file(file_name, "rb");
+  std::FILE* f = file_open_stream(file_name, "rb");
   if (!f) return false;
   bytes.clear();
   char buffer[65536];
@@ -103,7 +103,7 @@ void flash_objects(const std::string& file_name) {
       put_text(out, *t);
     for (std::int32_t v : {o.X1, o.Y1, o.X2, o.Y2, o.EXTRA2, o.KIND}) put_number(out, v);
   }
-  std::FILE* f = host::open_file(file_name, "wb");
+  std::FILE* f = file_open_stream(file_name, "wb");
   if (!f) {
     write_error_box();
     return;

@@ -14,7 +14,7 @@ namespace {
 
 WindowPieceSizes cache;
 TitlePieceSizes title_sizes;
-host::Region region_given;
+Region region_given;
 int regions_given = 0;
 
 std::int32_t size_x(std::string_view p) { return picture_attribute(p, "SIZEX"); }
@@ -180,13 +180,13 @@ int leading_transparent(std::string_view name, bool along, std::int32_t most) {
   return n;
 }
 
-void add_part(host::Region& r, const std::optional<host::Region>& part) {
+void add_part(Region& r, const std::optional<Region>& part) {
   if (!part) return;
-  for (const host::Rect& rc : part->rects) r.add(rc);
+  for (const Rect& rc : part->rects) r.add(rc);
 }
 
-void add_rect(host::Region& r, std::int64_t l, std::int64_t t, std::int64_t rt, std::int64_t b) {
-  host::Rect rc{clamp32(l), clamp32(t), clamp32(rt), clamp32(b)};
+void add_rect(Region& r, std::int64_t l, std::int64_t t, std::int64_t rt, std::int64_t b) {
+  Rect rc{clamp32(l), clamp32(t), clamp32(rt), clamp32(b)};
   if (!rc.empty()) r.add(rc);
 }
 
@@ -260,7 +260,7 @@ void set_window_region() {
   if (window_handle() == 0) return;
   const std::int64_t ww = window_width(), wh = window_height();
   const std::int64_t lx = leading_transparent("middleleft", true, size_x("middleleft"));
-  host::Region r;
+  Region r;
   add_rect(r, lx + 1, size_y("upleft"), ww, wh - size_y("downleft"));
   add_part(r, region_from_opaque_pixels("upleft", 1, 1));
   add_part(r, region_from_opaque_pixels("downleft", 1, clamp32(wh - size_y("downleft") - 1)));
@@ -278,11 +278,11 @@ void set_window_region() {
 }
 
 int window_region_count() { return regions_given; }
-const host::Region* last_window_region() { return regions_given ? &region_given : nullptr; }
+const Region* last_window_region() { return regions_given ? &region_given : nullptr; }
 
 void frame_module_reset() {
   cache = WindowPieceSizes();
   title_sizes = TitlePieceSizes();
-  region_given = host::Region();
+  region_given = Region();
   regions_given = 0;
 }

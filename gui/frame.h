@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/surface.h"
+#include "platform/surface.h"
 
 // The piece-size cache (0 until a skin is loaded).
 struct WindowPieceSizes {
@@ -69,7 +69,7 @@ void draw_window_frame_v3(const std::string& title, int active, int x, int y, in
 // The outline set_window_region gave the window last, and how many times
 // it gave one (0 and null until then).
 int window_region_count();
-const host::Region* last_window_region();
+const Region* last_window_region();
 
 // The cache and the outline record back to zero (tests).
 void frame_module_reset();

@@ -27,20 +27,18 @@ int px(std::int64_t v) {
   return static_cast<int>(std::clamp(v, -limit, limit));
 }
 
-// Puts back the text colour and the pen width a painter found.
-class PainterGuard {
+// Puts back the text colour a painter found. The pen width is not kept:
+// the painters that widen the pen end at width 1, and later drawing relies
+// on that.
+class TextColourKeeper {
  public:
-  PainterGuard() : text_(text_colour()), pen_(line_width()) {}
-  ~PainterGuard() {
-    set_text_colour(text_);
-    if (line_width() != pen_) set_line_style(0, 0, pen_);
-  }
-  PainterGuard(const PainterGuard&) = delete;
-  PainterGuard& operator=(const PainterGuard&) = delete;
+  TextColourKeeper() : text_(text_colour()) {}
+  ~TextColourKeeper() { set_text_colour(text_); }
+  TextColourKeeper(const TextColourKeeper&) = delete;
+  TextColourKeeper& operator=(const TextColourKeeper&) = delete;
 
  private:
   Colour text_;
-  int pen_;
 };
 
 bool same_ascii(std::string_view a, std::string_view b) {
@@ -181,7 +179,7 @@ void draw_focus_frame() {
 // ---------------------------------------------------------------- buttons
 
 void draw_skinned_button(const std::string& value, const std::string& caption, int x1, int y1, int x2, int y2) {
-  PainterGuard guard;
+  TextColourKeeper keep;
   const std::string v = accepted_value(value, '4', "Error in value of button !");
   const bool light = (v == "3");
   const char* left = light ? "btncleftlight" : "btncleft";
@@ -202,7 +200,6 @@ void draw_skinned_button(const std::string& value, const std::string& caption, i
 }
 
 void draw_picture_button(std::string_view size_word, const std::string& value, int x, int y) {
-  PainterGuard guard;
   const std::string s = size_letter(size_word, "Error in size of button !");
   const std::string v = accepted_value(value, '3', "Error in value of button !");
   const std::string p = "btn" + s + v;
@@ -211,20 +208,17 @@ void draw_picture_button(std::string_view size_word, const std::string& value, i
 }
 
 void draw_check_button(std::string_view size_word, const std::string& value, int x, int y) {
-  PainterGuard guard;
   const std::string s = size_letter(size_word, "Error in size of check-button !");
   const std::string v = accepted_value(value, '3', "Error in value of check-button !");
   draw_picture("chk" + s + v, x, y);
 }
 
 void draw_rux_button(const std::string& value, const std::string& base_name, int x, int y) {
-  PainterGuard guard;
   if (value == "2" || value == "3" || value == "4") blit_picture(base_name + "1", x, y);
   else if (value == "1") blit_picture(base_name + "0", x, y);
 }
 
 void draw_icon(const std::string& picture, const std::string& label, int x, int y) {
-  PainterGuard guard;
   set_text_colour(BLACK);
   const std::string t = " " + label + " ";
   const std::int64_t tw = text_width(t);
@@ -234,6 +228,7 @@ void draw_icon(const std::string& picture, const std::string& label, int x, int 
   const int top = px(y + S + 5);
   fill_rectangle(x, top, px(x + tw), px(y + S + 5 + text_height("A")), box, box);
   draw_text_at(x, top, t);
+  set_text_colour(WHITE);  // the colour it found is not put back
 }
 
 void draw_classic_button(const std::string& value, const std::string& caption, int x1, int y1, int x2, int y2) {
@@ -241,7 +236,6 @@ void draw_classic_button(const std::string& value, const std::string& caption, i
     draw_skinned_button(value, caption, x1, y1, x2, y2);
     return;
   }
-  PainterGuard guard;
   const std::string v = accepted_value(value, '4', "Error in value of button !");
   const std::int64_t W = std::int64_t(x2) - x1, H = std::int64_t(y2) - y1;
   auto X = [&](std::int64_t dx) { return px(x1 + dx); };
@@ -271,10 +265,10 @@ void draw_classic_button(const std::string& value, const std::string& caption, i
     set_text_colour(BLACK);
     draw_text_at(X(std::int64_t(caption_offset(x1, x2, caption)) + 1), Y(2), caption);
   }
+  set_text_colour(WHITE);  // the colour it found is not put back
 }
 
 void draw_screen_frame() {
-  PainterGuard guard;
   const int w = window_width(), h = window_height();
   const Colour blue = make_colour(0, 0, 255);
   set_line_style(0, 0, 5);
@@ -288,7 +282,7 @@ void draw_screen_frame() {
 // ---------------------------------------------------------------- text and value kinds
 
 void draw_textbox(const std::string& text, int x1, int y1, int x2, int y2) {
-  PainterGuard guard;
+  TextColourKeeper keep;
   draw_box_frame(x1, y1, x2);
   if (text.empty()) return;
   set_text_colour(gui_colour(8));
@@ -296,7 +290,7 @@ void draw_textbox(const std::string& text, int x1, int y1, int x2, int y2) {
 }
 
 void draw_password_box(const std::string& text, int x1, int y1, int x2, int y2) {
-  PainterGuard guard;
+  TextColourKeeper keep;
   draw_box_frame(x1, y1, x2);
   if (text.empty()) return;
   set_text_colour(gui_colour(8));
@@ -310,13 +304,13 @@ void draw_password_box(const std::string& text, int x1, int y1, int x2, int y2) 
 }
 
 void draw_label(const std::string& text, int x, int y) {
-  PainterGuard guard;
+  TextColourKeeper keep;
   set_text_colour(gui_colour(10));
   draw_text_at(x, y, text);
 }
 
 void draw_border(const std::string& title, int x1, int y1, int x2, int y2) {
-  PainterGuard guard;
+  TextColourKeeper keep;
   const Colour c = gui_colour(3);
   const int t = px(x1 + (std::int64_t(x2) - x1) / 9);
   const int hh = text_height("A") / 2;
@@ -336,7 +330,7 @@ void draw_border(const std::string& title, int x1, int y1, int x2, int y2) {
 }
 
 void draw_progress_bar(const std::string& percent, int x1, int y1, int x2, int y2) {
-  PainterGuard guard;
+  TextColourKeeper keep;
   set_text_colour(WHITE);
   set_line_style(0, 0, 4);
   const int ta = text_height("A");
@@ -364,7 +358,7 @@ void draw_progress_bar(const std::string& percent, int x1, int y1, int x2, int y
 }
 
 void draw_dropdown(const std::string& value, const std::string& items, int x1, int y1, int x2, int y2) {
-  PainterGuard guard;
+  TextColourKeeper keep;
   set_line_style(0, 0, 2);
   fill_rectangle(x1, y1, x2, px(std::int64_t(y1) + size_y("btncmain") + 2), make_colour(44, 0, 255), BLACK);
   const int ta = text_height("A");
@@ -408,7 +402,7 @@ std::string gui_fit_text_to_width(const std::string& text, int width) {
 
 void draw_wrapped_comment(const std::string& text, int x1, int y1, int x2, int y2) {
   if (text.empty()) return;
-  PainterGuard guard;
+  TextColourKeeper keep;
   set_text_colour(gui_colour(10));
   std::string line;
   std::int64_t w = 0;

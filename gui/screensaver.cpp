@@ -5,11 +5,11 @@
 #include <string>
 
 #include "gui/start.h"
-#include "host/files.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
 #include "pictures/picture_table.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -17,8 +17,8 @@ namespace {
 // A folder the saver must go into and cannot: the run cannot go on in a
 // folder other than the one it expects.
 void enter_or_stop(const std::string& folder) {
-  if (host::change_folder(folder)) return;
-  std::fprintf(stderr, "KavroGUI: cannot enter the folder %s\n", host::native_path(folder).c_str());
+  if (file_change_folder(folder)) return;
+  std::fprintf(stderr, "KavroGUI: cannot enter the folder %s\n", file_disk_name(folder).c_str());
   exit_program(2);
 }
 
@@ -37,7 +37,7 @@ bool wait_for_user(int ref_x, int ref_y) {
 
 void run_screensaver() {
   save_screen();
-  const std::string folder = host::current_folder();
+  const std::string folder = file_current_folder();
   enter_or_stop(resources_folder());
   const int load_x = load_position_x(), load_y = load_position_y();
   set_load_position(load_x + SCREENSAVER_LOAD_OFFSET_X, load_y + SCREENSAVER_LOAD_OFFSET_Y);

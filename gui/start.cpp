@@ -7,12 +7,12 @@
 
 #include "gui/frame.h"
 #include "gui/toolkit_state.h"
-#include "host/files.h"
-#include "platform/msgbox.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
 #include "pictures/picture_table.h"
+#include "platform/files.h"
+#include "platform/msgbox.h"
 
 namespace {
 
@@ -111,12 +111,12 @@ std::string with_backslash(std::string folder) {
 // What the program does where the folders it cannot live without are gone:
 // a clear message on standard error and a non-zero exit code.
 [[noreturn]] void stop_missing_folder(const std::string& folder) {
-  std::fprintf(stderr, "KavroGUI: cannot enter the folder %s\n", host::native_path(folder).c_str());
+  std::fprintf(stderr, "KavroGUI: cannot enter the folder %s\n", file_disk_name(folder).c_str());
   exit_program(2);
 }
 
 void enter_or_stop(const std::string& folder) {
-  if (!host::change_folder(folder)) stop_missing_folder(folder);
+  if (!file_change_folder(folder)) stop_missing_folder(folder);
 }
 
 // A whole number: leading blanks and tabs, an optional sign, decimal digits
@@ -142,7 +142,7 @@ std::int32_t whole_number(std::string_view t) {
 // ends); false when it does not open.
 template <typename F>
 bool for_each_line(const char* file, F&& take) {
-  std::FILE* f = host::open_file(file, "rb");
+  std::FILE* f = file_open_stream(file, "rb");
   if (!f) return false;
   std::string line;
   bool more = true;
@@ -180,7 +180,7 @@ std::string configured_skin() { return s.configured_skin; }
 std::string resources_candidate(int k) {
   if (k == 1) {
     if (s.candidate1_set) return s.candidate1;
-    return with_backslash(host::current_folder()) + "Resources\\";
+    return with_backslash(file_current_folder()) + "Resources\\";
   }
   if (k >= 2 && k <= 10) return kInstalledResources[k - 2];
   return "";
@@ -188,7 +188,7 @@ std::string resources_candidate(int k) {
 
 std::string find_resources_folder() {
   s.candidate1_set = false;
-  std::string here = host::current_folder();
+  std::string here = file_current_folder();
   s.screensaver_time = 300000;
   for_each_line("enviroment.nfo", [](const std::string& line) {
     parse_setting_line(line);
@@ -213,7 +213,7 @@ std::string find_resources_folder() {
   std::string found;
   for (int k = 1; k <= 10 && found.empty(); ++k) {
     std::string c = resources_candidate(k);
-    if (!c.empty() && host::change_folder(c)) found = c;
+    if (!c.empty() && file_change_folder(c)) found = c;
   }
   if (!found.empty()) {
     enter_or_stop(here);
@@ -282,13 +282,13 @@ void cache_title_piece_sizes() {
 }
 
 std::string start_gui(const std::string& skin_asked) {
-  std::string start = with_backslash(host::current_folder());
+  std::string start = with_backslash(file_current_folder());
   find_resources_folder();
   if (s.configured_skin.empty()) s.configured_skin = "skin1";
   std::string skin = skin_asked;
   if (skin.empty() || same_text(skin, "default")) skin = s.configured_skin;
   const std::string& R = s.resources;
-  if (!plain_folder_name(skin) || !host::change_folder(R + skin + "\\")) {
+  if (!plain_folder_name(skin) || !file_change_folder(R + skin + "\\")) {
     show_message_box(" ",
                      "Could not find " + skin +
                          " skin.. \nYou could try to download it from the VELMO website..\nContinuing with "
@@ -438,8 +438,8 @@ void export_gui_clipboard() {
 }
 
 bool gui_file_exists(std::string_view path) {
-  if (!host::path_is_file(path)) return false;
-  std::FILE* f = host::open_file(path, "r+b");
+  if (!file_is_file(path)) return false;
+  std::FILE* f = file_open_stream(path, "r+b");
   if (!f) return false;
   std::fclose(f);
   return true;
@@ -484,7 +484,7 @@ void draw_background(int kind) {
 void check_sound_codec() {}
 
 void write_session_log() {
-  std::FILE* f = host::open_file("KavroGUI_stats.dat", "ab");
+  std::FILE* f = file_open_stream("KavroGUI_stats.dat", "ab");
   if (!f) return;
   std::fputs("KavroGUI SESSION START 0.6999.9------------------\r\n", f);
   std::fputs("SESSION END---------------------------------\r\n", f);

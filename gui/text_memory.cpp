@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "gui/start.h"
-#include "host/files.h"
 #include "platform/cp_text.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 #include "platform/msgbox.h"
 
@@ -64,7 +64,7 @@ bool read_line(std::FILE* f, std::string& line) {
 }
 
 void save(std::string_view file) {
-  std::FILE* f = host::open_file(file, "wb");
+  std::FILE* f = file_open_stream(file, "wb");
   if (!f) {
     show_message_box(" ", "Could not save Text_Memory", kBoxWarning);
     return;
@@ -83,7 +83,7 @@ void save(std::string_view file) {
 }
 
 void load(std::string_view file) {
-  std::FILE* f = host::open_file(file, "rb");
+  std::FILE* f = file_open_stream(file, "rb");
   std::string line;
   std::int64_t count = 0;
   if (!f || !read_line(f, line) || !read_count(line, count)) {

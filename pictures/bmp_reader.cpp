@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/files.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -53,7 +53,7 @@ bool load_bmp_file(std::string_view path) {
   g_ok = true;
   const std::string shown(path);
   File file;
-  file.f = host::open_file(path, "rb");
+  file.f = file_open_stream(path, "rb");
   if (!file.f) {
     bmp_error("Could not open bmp file " + shown);
     return false;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/files.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -71,7 +71,7 @@ bool load_ico_file(std::string_view path) {
   g_ok = true;
   const std::string shown(path);
   File file;
-  file.f = host::open_file(path, "rb");
+  file.f = file_open_stream(path, "rb");
   if (!file.f) {
     ico_error("Could not open ico file " + shown);
     return false;
@@ -161,7 +161,7 @@ void set_ico_pixel(int x, int y, Colour c) {
 void save_ico_file(std::string_view path) {
   const std::string shown(path);
   File file;
-  file.f = host::open_file(path, "wb");
+  file.f = file_open_stream(path, "wb");
   if (!file.f) {
     ico_error("Could not save ico file " + shown);
     return;

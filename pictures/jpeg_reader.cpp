@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "host/files.h"
-#include "host/jpeg.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ int g_height = 0;
 
 void read_jpeg_size(std::string_view path) {
   g_width = g_height = 0;
-  std::FILE* f = host::open_file(path, "rb");
+  std::FILE* f = file_open_stream(path, "rb");
   if (!f) return;
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[1 << 16];
@@ -25,10 +25,10 @@ void read_jpeg_size(std::string_view path) {
     size_t n = std::fread(chunk, 1, sizeof chunk, f);
     if (n == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + n);
-    if (std::int64_t(bytes.size()) >= host::kJpegMaxFileBytes) break;
+    if (std::int64_t(bytes.size()) >= kJpegMaxFileBytes) break;
   }
   std::fclose(f);
-  const host::JpegFrameSize s = host::jpeg_frame_size(bytes.data(), bytes.size());
+  const JpegFrameSize s = jpeg_frame_size(bytes.data(), bytes.size());
   g_width = s.width;
   g_height = s.height;
 }
@@ -36,16 +36,16 @@ void read_jpeg_size(std::string_view path) {
 int get_jpeg_width() { return g_width; }
 int get_jpeg_height() { return g_height; }
 
-PictureBitmap load_jpeg_bitmap(std::string_view path) { return host::load_jpeg(path); }
+PictureBitmap load_jpeg_bitmap(std::string_view path) { return load_jpeg(path); }
 
 void draw_jpeg_file(std::string_view path, int x, int y) {
-  host::DC* window = window_dc();
+  DC* window = window_dc();
   if (!window || !window->surface) return;
   PictureBitmap bitmap = load_jpeg_bitmap(path);
   if (!bitmap) return;
-  host::DC memory;
+  DC memory;
   memory.surface = bitmap.get();
-  host::bit_blt(*window, x, y, g_width, g_height, memory, 0, 0, host::Rop::Copy);
+  bit_blt(*window, x, y, g_width, g_height, memory, 0, 0, Rop::Copy);
 }
 
 void scan_jpeg_bitmap(std::string_view path) {

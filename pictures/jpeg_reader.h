@@ -6,10 +6,10 @@
 #include <memory>
 #include <string_view>
 
-#include "host/surface.h"
+#include "platform/surface.h"
 
 using Colour = std::uint32_t;
-using PictureBitmap = std::unique_ptr<host::Surface>;
+using PictureBitmap = std::unique_ptr<Surface>;
 
 // Sets the JPEG width and height from the file's frame header; 0 x 0 for a
 // missing file, a file shorter than 10 bytes, one without a baseline frame

@@ -12,14 +12,14 @@ constexpr Colour kColourBits = 0x00FFFFFFu;
 
 struct ScreenBuffer {
   bool active = false;
-  host::Surface bitmap;
-  host::DC dc;
+  Surface bitmap;
+  DC dc;
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 ScreenBuffer g_buffer;
 
-host::Surface* window_surface() {
-  host::DC* dc = window_dc();
+Surface* window_surface() {
+  DC* dc = window_dc();
   return (dc && dc->surface) ? dc->surface : nullptr;
 }
 
@@ -27,7 +27,7 @@ host::Surface* window_surface() {
 // surface. The window-edge test of put_pixel (0 .. window size, inclusive)
 // applies when edge_test is set; the surface's own edges always do. Loops
 // run only over the visible part.
-void plot_region(host::Surface& s, std::int64_t ox, std::int64_t oy, bool skip_transparent, bool edge_test) {
+void plot_region(Surface& s, std::int64_t ox, std::int64_t oy, bool skip_transparent, bool edge_test) {
   const PictureRegion r = current_region();
   const std::int64_t w = std::int64_t(r.x2) - r.x1 + 1, h = std::int64_t(r.y2) - r.y1 + 1;
   std::int64_t max_x = s.width - 1, max_y = s.height - 1;
@@ -46,7 +46,7 @@ void plot_region(host::Surface& s, std::int64_t ox, std::int64_t oy, bool skip_t
     for (std::int64_t j = j0; j <= j1; ++j) {
       const Colour c = picture_cell(cx, std::int64_t(r.y1) + 1 + j);
       if (test && c == transparent) continue;
-      s.pixels[size_t(oy + j) * s.width + size_t(wx)] = s.mono ? host::mono_of(c) : (c & kColourBits);
+      s.pixels[size_t(oy + j) * s.width + size_t(wx)] = s.mono ? mono_of(c) : (c & kColourBits);
     }
   }
   s.generation++;
@@ -64,12 +64,12 @@ void masked_row(Colour* __restrict dst, const Colour* __restrict src, const Colo
 }
 
 void plot_on_window(std::int64_t ox, std::int64_t oy) {
-  if (host::Surface* s = window_surface()) plot_region(*s, ox, oy, true, true);
+  if (Surface* s = window_surface()) plot_region(*s, ox, oy, true, true);
 }
 
 void drop(PictureBitmaps& b) {
-  b.ready = host::Surface();
-  b.masked = host::Surface();
+  b.ready = Surface();
+  b.masked = Surface();
   b.ready_exists = false;
   b.masked_exists = false;
 }
@@ -109,7 +109,7 @@ void draw_picture(std::string_view name, int x, int y) {
 
 void draw_picture_by_index(int index, int x, int y) {
   if (select_picture_index(index) == 0) return;
-  if (host::Surface* s = window_surface()) plot_region(*s, std::int64_t(x) + 1, std::int64_t(y) + 1, false, false);
+  if (Surface* s = window_surface()) plot_region(*s, std::int64_t(x) + 1, std::int64_t(y) + 1, false, false);
 }
 
 void draw_picture_in_place(std::string_view name) {
@@ -144,13 +144,13 @@ void prepare_picture_bitmaps(std::string_view name) {
     // No picture is larger than the memory it lives in.
     message_box(" ", "Error Creating Bitmap" + std::string(name), "OK", "", "");
   } else if (w > 0 && h > 0) {
-    b->ready = host::Surface(int(w), int(h));
+    b->ready = Surface(int(w), int(h));
     plot_region(b->ready, 0, 0, false, false);
   }
   b->ready_exists = true;
   if (transparency_on()) {
-    host::Surface& ready = b->ready;
-    b->masked = host::Surface(ready.width, ready.height, true);
+    Surface& ready = b->ready;
+    b->masked = Surface(ready.width, ready.height, true);
     const Colour transparent = get_transparent_colour() & kColourBits;
     for (size_t k = 0; k < ready.pixels.size(); ++k) {
       if (ready.pixels[k] == transparent) {
@@ -166,9 +166,9 @@ void blit_picture(std::string_view name, int x, int y) {
   prepare_picture_bitmaps(name);
   const int index = locate_picture(name);
   PictureBitmaps* b = picture_slot_bitmaps(index);
-  host::Surface* win = window_surface();
+  Surface* win = window_surface();
   if (!b || !win || !b->ready_exists) return;
-  const host::Surface& ready = b->ready;
+  const Surface& ready = b->ready;
   const std::int64_t dx = std::int64_t(x) + 1, dy = std::int64_t(y) + 1;
   const std::int64_t i0 = std::max<std::int64_t>(0, -dx), i1 = std::min<std::int64_t>(ready.width, win->width - dx);
   const std::int64_t j0 = std::max<std::int64_t>(0, -dy), j1 = std::min<std::int64_t>(ready.height, win->height - dy);
@@ -276,12 +276,12 @@ void tile_picture_buffered(std::string_view name) {
 
 void begin_screen_buffer() {
   if (g_buffer.active) return;
-  host::DC* window = window_dc();
+  DC* window = window_dc();
   if (!window || !window->surface) return;
-  g_buffer.bitmap = host::Surface(std::max(1, system_screen_width()), std::max(1, system_screen_height()));
-  g_buffer.dc = host::DC();
+  g_buffer.bitmap = Surface(std::max(1, system_screen_width()), std::max(1, system_screen_height()));
+  g_buffer.dc = DC();
   g_buffer.dc.surface = &g_buffer.bitmap;
-  host::bit_blt(g_buffer.dc, 0, 0, window_width(), window_height(), *window, 0, 0, host::Rop::Copy);
+  bit_blt(g_buffer.dc, 0, 0, window_width(), window_height(), *window, 0, 0, Rop::Copy);
   g_buffer.left = window_width();
   g_buffer.top = window_height();
   g_buffer.right = 0;
@@ -289,7 +289,7 @@ void begin_screen_buffer() {
   g_buffer.active = true;
 }
 
-host::DC* screen_buffer_dc() { return g_buffer.active ? &g_buffer.dc : nullptr; }
+DC* screen_buffer_dc() { return g_buffer.active ? &g_buffer.dc : nullptr; }
 
 void draw_picture_to_buffer(std::string_view name, int x, int y) {
   if (select_picture(name) == 0 || !g_buffer.active) return;
@@ -305,14 +305,14 @@ void draw_picture_to_buffer(std::string_view name, int x, int y) {
 
 void end_screen_buffer() {
   if (!g_buffer.active) return;
-  if (host::DC* window = window_dc(); window && window->surface) {
+  if (DC* window = window_dc(); window && window->surface) {
     if (g_buffer.right > g_buffer.left && g_buffer.bottom > g_buffer.top)
-      host::bit_blt(*window, g_buffer.left, g_buffer.top, g_buffer.right - g_buffer.left,
-                    g_buffer.bottom - g_buffer.top, g_buffer.dc, g_buffer.left, g_buffer.top, host::Rop::Copy);
+      bit_blt(*window, g_buffer.left, g_buffer.top, g_buffer.right - g_buffer.left,
+                    g_buffer.bottom - g_buffer.top, g_buffer.dc, g_buffer.left, g_buffer.top, Rop::Copy);
     else
-      host::bit_blt(*window, 0, 0, window_width(), window_height(), g_buffer.dc, 0, 0, host::Rop::Copy);
+      bit_blt(*window, 0, 0, window_width(), window_height(), g_buffer.dc, 0, 0, Rop::Copy);
   }
   g_buffer.active = false;
-  g_buffer.bitmap = host::Surface();
-  g_buffer.dc = host::DC();
+  g_buffer.bitmap = Surface();
+  g_buffer.dc = DC();
 }

@@ -8,8 +8,8 @@
 #pragma once
 #include <string_view>
 
-#include "host/surface.h"
 #include "pictures/picture_table.h"
+#include "platform/surface.h"
 
 void draw_picture(std::string_view name, int x, int y);
 void draw_picture_by_index(int index, int x, int y);
@@ -31,6 +31,6 @@ void tile_picture_buffered(std::string_view name);
 // The off-screen screen buffer. A second begin before the end is ignored.
 void begin_screen_buffer();
 // The buffer's device context; null while there is no buffer.
-host::DC* screen_buffer_dc();
+DC* screen_buffer_dc();
 void draw_picture_to_buffer(std::string_view name, int x, int y);
 void end_screen_buffer();

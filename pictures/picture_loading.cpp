@@ -73,7 +73,7 @@ void fit_to_memory(int& w, int& h) {
 
 // Cells (load_x + 1 + i, load_y + 1 + j) := the surface's pixel (i, j), for
 // i < w, j < h, clipped to the memory and to the surface.
-void copy_surface(const host::Surface& s, int w, int h) {
+void copy_surface(const Surface& s, int w, int h) {
   const std::int64_t ox = load_position_x(), oy = load_position_y();
   std::int64_t i0, i1, j0, j1;
   clip_range(ox, std::min(w, s.width), PICTURE_MEMORY_WIDTH, i0, i1);
@@ -157,19 +157,19 @@ void put_bitmap_on_clipboard(PictureBitmap bitmap) { g_clipboard_bitmap = std::m
 
 void import_from_clipboard(std::string_view name) {
   if (!g_clipboard_bitmap || g_clipboard_bitmap->width <= 0 || g_clipboard_bitmap->height <= 0) return;
-  const host::Surface& s = *g_clipboard_bitmap;
+  const Surface& s = *g_clipboard_bitmap;
   int w = s.width, h = s.height;
   print_centered("Found size " + int_to_text(w) + "," + int_to_text(h));
   fit_to_memory(w, h);
   copy_surface(s, w, h);
-  if (host::DC* dc = window_dc(); dc && dc->surface) {
+  if (DC* dc = window_dc(); dc && dc->surface) {
     for (int i = 0; i < w; ++i)
       for (int j = 0; j < h; ++j) put_pixel(1 + i, 1 + j, s.pixels[size_t(j) * s.width + i]);
   }
   register_at_load_position(name, w, h);
 }
 
-void import_from_dc(const host::DC* dc, int w, int h) {
+void import_from_dc(const DC* dc, int w, int h) {
   if (!dc || !dc->surface) return;
   const std::int64_t ox = load_position_x(), oy = load_position_y();
   // Beyond both the memory and the window nothing is written.
@@ -177,7 +177,7 @@ void import_from_dc(const host::DC* dc, int w, int h) {
   const std::int64_t hmax = std::min<std::int64_t>(h, std::max<std::int64_t>(PICTURE_MEMORY_HEIGHT - oy, window_height()));
   for (std::int64_t i = 1; i <= wmax; ++i)
     for (std::int64_t j = 1; j <= hmax; ++j) {
-      const Colour c = host::get_pixel(*dc->surface, int(i), int(j));
+      const Colour c = get_pixel(*dc->surface, int(i), int(j));
       put_pixel(int(i), int(j), c);
       set_picture_cell(ox + i, oy + j, c);
     }
@@ -206,7 +206,7 @@ void duplicate_picture(std::string_view source, std::string_view new_name, int d
   register_picture(info);
 }
 
-std::optional<host::Region> region_from_opaque_pixels(std::string_view name, int x, int y) {
+std::optional<Region> region_from_opaque_pixels(std::string_view name, int x, int y) {
   if (select_picture(name) == 0) return std::nullopt;
   const PictureRegion r = current_region();
   // The picture's part inside picture_memory: pixel (i, j) is cell
@@ -225,7 +225,7 @@ std::optional<host::Region> region_from_opaque_pixels(std::string_view name, int
   auto opaque = [&](std::int64_t i, std::int64_t j) {
     return picture_cell(r.x1 + 1 + i, r.y1 + 1 + j) != transparent;
   };
-  host::Region region;
+  Region region;
   for (std::int64_t j = j_first; j < H; ++j) {
     for (std::int64_t i = i_first; i < W; ++i) {
       if (!opaque(i, j) || mark(i, j)) continue;
@@ -243,7 +243,7 @@ std::optional<host::Region> region_from_opaque_pixels(std::string_view name, int
       }
       // The rectangles are disjoint by construction (each pixel is taken
       // once), so they join the region as they are.
-      region.rects.push_back(host::Rect{int(x + i), int(y + j), int(x + e), int(y + last + 1)});
+      region.rects.push_back(Rect{int(x + i), int(y + j), int(x + e), int(y + last + 1)});
       i = e - 1;
     }
   }
@@ -269,18 +269,18 @@ void draw_jpeg_tiled(std::string_view file_name) {
   // A picture of no size shows nothing; the file is decoded once for all
   // its tiles.
   if (w <= 0 || h <= 0) return;
-  host::DC* window = window_dc();
+  DC* window = window_dc();
   if (!window || !window->surface) return;
   PictureBitmap bitmap = load_jpeg_bitmap(file_name);
   if (!bitmap) return;
-  host::DC memory;
+  DC memory;
   memory.surface = bitmap.get();
   const std::int64_t ww = window_width(), wh = window_height();
   std::int64_t j = 0;
   do {
     std::int64_t i = 0;
     for (;;) {
-      host::bit_blt(*window, int(w * i), int(h * j), int(w), int(h), memory, 0, 0, host::Rop::Copy);
+      bit_blt(*window, int(w * i), int(h * j), int(w), int(h), memory, 0, 0, Rop::Copy);
       if (!(w * (i + 1) < ww)) break;
       ++i;
     }

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/surface.h"
 #include "pictures/jpeg_reader.h"
 #include "pictures/picture_table.h"
+#include "platform/surface.h"
 
 void load_picture(std::string_view file_name);
 void load_rux_picture(std::string_view name);
@@ -31,7 +31,7 @@ struct ImportSize {
 // w and h are not used. Registers nothing.
 ImportSize import_bitmap_handle(PictureBitmap bitmap, int w = 0, int h = 0);
 void import_from_clipboard(std::string_view name);
-void import_from_dc(const host::DC* dc, int w, int h);
+void import_from_dc(const DC* dc, int w, int h);
 
 // The clipboard's bitmap on this host: a bitmap put there by this process
 // (the system clipboard of the desktop carries text only). Null clears it.
@@ -44,7 +44,7 @@ void duplicate_picture(std::string_view source, std::string_view new_name, int d
 // window (x + i, y + j); none for a name not in the table or a picture
 // without an opaque pixel. Any picture size works; the part of a picture
 // outside picture_memory is not looked at.
-std::optional<host::Region> region_from_opaque_pixels(std::string_view name, int x, int y);
+std::optional<Region> region_from_opaque_pixels(std::string_view name, int x, int y);
 
 void draw_jpeg_at(std::string_view file_name, int x, int y);
 void draw_jpeg_centered(std::string_view file_name);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -39,8 +40,8 @@ int g_rotation_quality = 2;
 int count() { return g_settings[5]; }
 
 void drop_bitmaps(PictureBitmaps& b) {
-  b.ready = host::Surface();
-  b.masked = host::Surface();
+  b.ready = Surface();
+  b.masked = Surface();
   b.ready_exists = false;
   b.masked_exists = false;
 }
@@ -58,7 +59,7 @@ void empty_slot(Slot& s) {
 }
 
 void append_lines(const char* file, const std::string& text) {
-  std::FILE* f = std::fopen(file, "ab");
+  std::FILE* f = file_open_stream(file, "ab");
   if (!f) io_failure(5, file);
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = (std::fclose(f) == 0) && ok;

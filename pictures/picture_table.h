@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/surface.h"
+#include "platform/surface.h"
 
 using Colour = std::uint32_t;  // 0x00BBGGRR
 
@@ -35,8 +35,8 @@ struct PictureRegion {
 
 // The two cached bitmaps a slot owns (made by the drawing routines).
 struct PictureBitmaps {
-  host::Surface ready;   // the picture's pixels, transparent ones black when masked exists
-  host::Surface masked;  // monochrome: white (1) where the pixel is the transparent colour
+  Surface ready;   // the picture's pixels, transparent ones black when masked exists
+  Surface masked;  // monochrome: white (1) where the pixel is the transparent colour
   bool ready_exists = false;
   bool masked_exists = false;
 };

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "host/files.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -237,7 +237,7 @@ void read_rux2_body() { read_compact_body(true); }
 bool load_rux_file(std::string_view name) {
   const std::string shown = std::string(name) + ".rux";
   g_in.close();
-  g_in.file = host::open_file(shown, "rb");
+  g_in.file = file_open_stream(shown, "rb");
   if (!g_in.file) {
     rux_error("Could not open file " + shown);
     return false;

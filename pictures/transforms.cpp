@@ -465,9 +465,9 @@ void scatter_black_dots(std::string_view target, int percent) {
   seed_from_clock();
   if (is_screen(target)) {
     begin_screen_buffer();
-    host::DC* dc = screen_buffer_dc();
+    DC* dc = screen_buffer_dc();
     if (!dc || !dc->surface) return;
-    host::Surface& s = *dc->surface;
+    Surface& s = *dc->surface;
     const int ww = window_width(), wh = window_height();
     for (int x = 1; x <= ww; ++x)
       for (int y = 1; y <= wh; ++y)
@@ -521,9 +521,9 @@ void smooth_picture(std::string_view target, int) {
   };
   if (is_screen(target)) {
     begin_screen_buffer();
-    host::DC* dc = screen_buffer_dc();
+    DC* dc = screen_buffer_dc();
     if (!dc || !dc->surface) return;
-    host::Surface& s = *dc->surface;
+    Surface& s = *dc->surface;
     const int ww = window_width(), wh = window_height();
     // Every neighbour comes later in the walk, so each new value is made of
     // unchanged pixels; rows outer suits the surface's layout.

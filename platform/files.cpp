@@ -34,6 +34,8 @@ FileHandle file_open_read(std::string_view name) { return open_with(name, "rb");
 FileHandle file_open_write(std::string_view name) { return open_with(name, "wb"); }
 FileHandle file_open_append(std::string_view name) { return open_with(name, "ab"); }
 
+std::FILE* file_open_stream(std::string_view name, const char* mode) { return host::open_file(name, mode); }
+
 bool file_close(FileHandle file) {
   if (!file) return false;
   bool ok = !file->failed;
@@ -138,6 +140,8 @@ bool file_make_folder(std::string_view name) {
 std::string file_actual_name(std::string_view name) {
   return host::utf8_to_cp1253(host::native_path(name));
 }
+
+std::string file_disk_name(std::string_view name) { return host::native_path(name); }
 
 std::string file_current_folder() { return host::current_folder(); }
 bool file_change_folder(std::string_view name) { return host::change_folder(name); }

@@ -8,6 +8,7 @@
 // alone and a last line without a line end.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ using FileHandle = OpenFile*;
 FileHandle file_open_read(std::string_view name);
 FileHandle file_open_write(std::string_view name);
 FileHandle file_open_append(std::string_view name);
+// A stdio stream of the file for readers and writers of binary formats that
+// seek and read blocks (fopen modes); null on failure, and for a folder.
+std::FILE* file_open_stream(std::string_view name, const char* mode);
 // Closes the file; false when a write that was buffered failed. A null
 // handle answers false.
 bool file_close(FileHandle file);
@@ -56,6 +60,10 @@ bool file_make_folder(std::string_view name);
 // each component that does not exist as spelled is looked up without regard
 // to case. The name itself when nothing matches.
 std::string file_actual_name(std::string_view name);
+
+// The name as the disk spells it (UTF-8, "/" separators, found without
+// regard to case like file_actual_name), for messages on standard error.
+std::string file_disk_name(std::string_view name);
 
 // The current folder (code page 1253, no trailing separator) and changing
 // it; false when the folder cannot be entered.

@@ -151,6 +151,19 @@ std::string file_name_part(std::string_view path, std::string_view part);
 bool copy_text_to_clipboard(std::string_view text);
 std::string paste_text_from_clipboard();
 bool run_and_wait(const std::string& command_line, bool hidden);
+// Runs the command line and waits for it; exit_code is the program's exit
+// code (0 when it could not be started). False when it could not be started.
+bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code);
+// True when the program table finds the outside program on this machine.
+bool program_available(std::string_view program);
+// Plays the WAV file and returns at once; a new sound cuts the last one
+// short. Nothing is reported when it cannot play.
+void play_sound_file(std::string_view file_name);
+// Stops what is playing (program end, tests).
+void stop_sound_file();
+// Ends the program after a run-time error: the transcript's
+// "runtime-error <code> <what>" line, then the exit path with the code.
+[[noreturn]] void exit_program_after_run_time_error(int code, std::string_view what);
 void run_command(const std::string& command_line, const std::string& show);
 int start_program(const std::string& program, const std::string& parameters, int show, bool wait);
 void open_folder(const std::string& path);

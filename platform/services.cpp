@@ -9,6 +9,8 @@
 #include "host/display.h"
 #include "host/files.h"
 #include "host/process.h"
+#include "host/sound.h"
+#include "host/transcript.h"
 #include "platform/kavrounit.h"
 #include "platform/msgbox.h"
 
@@ -114,6 +116,23 @@ std::string paste_text_from_clipboard() { return host::utf8_to_cp1253(host::clip
 
 bool run_and_wait(const std::string& command_line, bool hidden) {
   return host::run_command_line(command_line, hidden ? host::Show::Hidden : host::Show::Normal, true).started;
+}
+
+bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code) {
+  host::RunResult r = host::run_command_line(command_line, hidden ? host::Show::Hidden : host::Show::Normal, true);
+  exit_code = r.started ? r.exit_code : 0;
+  return r.started;
+}
+
+bool program_available(std::string_view program) { return host::program_available(program); }
+
+void play_sound_file(std::string_view file_name) { host::play_wav(file_name); }
+
+void stop_sound_file() { host::stop_sound(); }
+
+void exit_program_after_run_time_error(int code, std::string_view what) {
+  host::transcript("runtime-error " + std::to_string(code) + " " + host::transcript_quote(what));
+  exit_program(code);
 }
 
 void run_command(const std::string& command_line, const std::string& show) {

@@ -7,13 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <vector>
-
-#include <jpeglib.h>
 
 #include "host/font.h"
 #include "host/surface.h"
 #include "platform/cp_text.h"
+#include "tools/jpeg_writer.h"
 
 namespace {
 
@@ -55,37 +53,6 @@ host::Font* font_of(int height, int weight) {
   spec.height = height;
   spec.weight = weight;
   return host::create_font(spec);
-}
-
-bool write_jpeg(const std::string& path, const host::Surface& s) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
-  cinfo.image_width = s.width;
-  cinfo.image_height = s.height;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 92, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> line(static_cast<size_t>(s.width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const host::Colour* row = s.row(static_cast<int>(cinfo.next_scanline));
-    for (int x = 0; x < s.width; ++x) {
-      line[x * 3 + 0] = row[x] & 255;
-      line[x * 3 + 1] = (row[x] >> 8) & 255;
-      line[x * 3 + 2] = (row[x] >> 16) & 255;
-    }
-    JSAMPROW p = line.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return std::fclose(f) == 0;
 }
 
 }  // namespace
@@ -131,7 +98,7 @@ int main(int argc, char** argv) {
   host::delete_font(body);
   host::delete_font(small);
 
-  if (!write_jpeg(path, s)) {
+  if (!jpeg_writer::write_jpeg(path, s)) {
     std::fprintf(stderr, "make_author_picture: cannot write %s\n", path.c_str());
     return 1;
   }

@@ -4,16 +4,13 @@
 //
 //   make_wait_picture [FILE]
 #include <cmath>
-#include <cstddef>
 #include <cstdio>
 #include <string>
-#include <vector>
-
-#include <jpeglib.h>
 
 #include "host/font.h"
 #include "host/surface.h"
 #include "platform/cp_text.h"
+#include "tools/jpeg_writer.h"
 
 namespace {
 
@@ -50,37 +47,6 @@ void disc(host::Surface& s, double cx, double cy, double r, host::Colour c, doub
 void centred_text(host::Surface& s, host::Font* font, int y, const char* text, host::Colour c) {
   host::Extent e = host::text_extent(font, text);
   host::draw_text(s, font, (s.width - e.cx) / 2, y, text, c, false, 0);
-}
-
-bool write_jpeg(const std::string& path, const host::Surface& s) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
-  cinfo.image_width = s.width;
-  cinfo.image_height = s.height;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 92, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> line(static_cast<size_t>(s.width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const host::Colour* row = s.row(static_cast<int>(cinfo.next_scanline));
-    for (int x = 0; x < s.width; ++x) {
-      line[x * 3 + 0] = row[x] & 255;
-      line[x * 3 + 1] = (row[x] >> 8) & 255;
-      line[x * 3 + 2] = (row[x] >> 16) & 255;
-    }
-    JSAMPROW p = line.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return std::fclose(f) == 0;
 }
 
 }  // namespace
@@ -130,7 +96,7 @@ int main(int argc, char** argv) {
   host::delete_font(big);
   host::delete_font(small);
 
-  if (!write_jpeg(path, s)) {
+  if (!jpeg_writer::write_jpeg(path, s)) {
     std::fprintf(stderr, "make_wait_picture: cannot write %s\n", path.c_str());
     return 1;
   }

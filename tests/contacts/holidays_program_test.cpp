@@ -1,51 +1,28 @@
 // The real program on the headless backend with the word "holidays": on the
 // virtual clock (TELDRUM_DATE) the holidays window alone, topmost, then the
 // shut-down; "pasxa" before it wins.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "host/cp1253.h"
+#include "teldrum_run_fixture.h"
 
 namespace {
 
+using teldrum_run::read_file;
+using teldrum_run::write_file;
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-  std::ofstream f(p, std::ios::binary);
-  f << bytes;
-}
 
 // A program folder as it ships, with the packer, three persons (two born on
 // 3 March, one on 4 March) and the name days of those days.
-class HolidaysRun : public ::testing::Test {
+class HolidaysRun : public teldrum_run::TeldrumRunTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/teldrum_holidays_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    folder = root / "Teldrum";
-    fs::create_directories(folder);
-    for (const char* sub : {"Resources", "Art", "Sounds"})
-      fs::copy(fs::path(TELDRUM_SOURCE_DIR) / "data" / sub, folder / sub, fs::copy_options::recursive);
-    fs::create_directories(folder / "KavroPack");
-    fs::copy_file(fs::path(TELDRUM_BINARY_DIR) / "packer", folder / "KavroPack" / "KavroPack.exe");
+    make_program_folder({"Resources", "Art", "Sounds"});
+    if (HasFatalFailure()) return;
     fs::create_directories(folder / "Database");
     struct P {
       const char* file;
@@ -68,67 +45,17 @@ class HolidaysRun : public ::testing::Test {
     write_file(folder / "namedays.dat",
                host::utf8_to_cp1253("day|3|3|Ευτρόπιος| |0|0|0|\r\nday|4|3|Γεράσιμος| |0|0|0|\r\n"));
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
 
-  // Runs teldrum with the words at the date on the script; the exit status.
-  // The transcript's lines are left in `lines`.
+  // Runs teldrum with the words at the date on the script, with no run state
+  // of an earlier run; the exit status.
   int run(const std::vector<std::string>& words, const std::string& date, const std::string& script) {
-    write_file(folder / "script.in", script);
-    fs::remove(folder / "transcript.txt");
     fs::remove(folder / "boot");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(folder.c_str()) != 0) ::_exit(120);
-      ::setenv("TELDRUM_BACKEND", "headless", 1);
-      ::setenv("TELDRUM_SCRIPT", "script.in", 1);
-      ::setenv("TELDRUM_TRANSCRIPT", "transcript.txt", 1);
-      ::setenv("TELDRUM_DATE", date.c_str(), 1);
-      ::unsetenv("TELDRUM_RUN_REAL");
-      std::string binary = std::string(TELDRUM_BINARY_DIR) + "/teldrum";
-      std::vector<char*> argv;
-      argv.push_back(binary.data());
-      std::vector<std::string> copies = words;
-      for (std::string& w : copies) argv.push_back(w.data());
-      argv.push_back(nullptr);
-      ::alarm(20);
-      ::execv(binary.c_str(), argv.data());
-      ::_exit(121);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    lines.clear();
-    std::istringstream in(read_file(folder / "transcript.txt"));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // Where the line stands in the transcript; -1 when it is not there.
-  int at(const std::string& prefix) const {
-    for (size_t i = 0; i < lines.size(); ++i)
-      if (lines[i].rfind(prefix, 0) == 0) return static_cast<int>(i);
-    return -1;
-  }
-  std::vector<std::string> starting(const std::string& prefix) const {
-    std::vector<std::string> out;
-    for (const std::string& l : lines)
-      if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-  }
-  std::string all() const {
-    std::string s;
-    for (const std::string& l : lines) s += l + "\n";
-    return s;
+    return run_teldrum(words, date, script);
   }
 
   // A look at the listing, then a click on the window's "exit" (centred,
   // 30 pixels above the bottom of the 640 x 480 window).
   static constexpr const char* kLookAndLeave = "wait 500\nmove 320 460\nwait 40\nclick 320 460\nwait 200\n";
-
-  fs::path root, folder;
-  std::vector<std::string> lines;
 };
 
 TEST_F(HolidaysRun, TheWindowAloneTopmostThenTheShutDown) {

@@ -1,13 +1,8 @@
 // The real teldrum binary on the headless backend: the order of the start-up
 // steps on a first run, after an abnormal end and after a version change; a
 // close from outside; the command-line words against waits and screens.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,23 +10,13 @@
 
 #include "host/headless.h"
 #include "host/surface.h"
+#include "teldrum_run_fixture.h"
 
 namespace {
 
+using teldrum_run::read_file;
+using teldrum_run::write_file;
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream f(p, std::ios::binary);
-  f << bytes;
-}
 
 // A day without a flagged name day: no celebrants box comes.
 const char* const kDate = "2026-03-04 10:00:00";
@@ -42,22 +27,9 @@ const std::string kRest = "move 560 440\nwait 60\n";
 const std::string kCloseClick = "move 626 12\nwait 40\nclick 626 12\nwait 200\n";
 
 // A program folder as run.sh installs it, with the packer in its folder.
-class TeldrumRun : public ::testing::Test {
+class TeldrumRun : public teldrum_run::TeldrumRunTest {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/teldrum_start_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root = tmpl;
-    folder = root / "Teldrum";
-    fs::create_directories(folder);
-    fs::copy(fs::path(TELDRUM_SOURCE_DIR) / "data", folder, fs::copy_options::recursive);
-    fs::create_directories(folder / "KavroPack");
-    fs::copy_file(fs::path(TELDRUM_BINARY_DIR) / "packer", folder / "KavroPack" / "KavroPack.exe");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  void SetUp() override { make_program_folder(); }
 
   // A run before this one that ended normally: "boot" at 0, this version,
   // backed up today; and a persons index.
@@ -71,34 +43,8 @@ class TeldrumRun : public ::testing::Test {
   // Runs teldrum with the words on the script; the transcript's lines are
   // left in `lines`. Answers the exit status.
   int run(const std::vector<std::string>& words, const std::string& script) {
-    write_file(folder / "script.in", script);
-    fs::remove(folder / "transcript.txt");
     for (const char* png : {"screen.png", "menu.png"}) fs::remove(folder / png);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(folder.c_str()) != 0) ::_exit(120);
-      ::setenv("TELDRUM_BACKEND", "headless", 1);
-      ::setenv("TELDRUM_SCRIPT", "script.in", 1);
-      ::setenv("TELDRUM_TRANSCRIPT", "transcript.txt", 1);
-      ::setenv("TELDRUM_DATE", kDate, 1);
-      ::unsetenv("TELDRUM_SNAPSHOTS");
-      ::unsetenv("TELDRUM_RUN_REAL");
-      std::string binary = std::string(TELDRUM_BINARY_DIR) + "/teldrum";
-      std::vector<char*> argv;
-      argv.push_back(binary.data());
-      std::vector<std::string> copies = words;
-      for (std::string& w : copies) argv.push_back(w.data());
-      argv.push_back(nullptr);
-      ::alarm(20);
-      ::execv(binary.c_str(), argv.data());
-      ::_exit(121);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    lines.clear();
-    std::istringstream in(read_file(folder / "transcript.txt"));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_teldrum(words, kDate, script);
   }
 
   // The transcript's lines reduced to what happened, in order: each box by
@@ -137,9 +83,6 @@ class TeldrumRun : public ::testing::Test {
         if (s.get(x, y) == 0) ++n;
     return n;
   }
-
-  fs::path root, folder;
-  std::vector<std::string> lines;
 };
 
 using Events = std::vector<std::string>;

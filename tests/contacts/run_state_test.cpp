@@ -75,6 +75,25 @@ TEST_F(RunState, NumberLinesSkipTheRestAndLinefeedFilesRead) {
   EXPECT_EQ(run_state_record().backup_year, 2010);
 }
 
+TEST_F(RunState, EveryLineEndOfTheLastLineReads) {
+  const char* files[] = {
+      "1\r\n v0.40\r\n5\r\n3\r\n2009\r\n",  // CR LF
+      "1\r\n v0.40\r\n5\r\n3\r\n2009",      // no line end
+      "1\r\n v0.40\r\n5\r\n3\r\n2009\r",    // cut short of its LF
+      "1\n v0.40\r\n5\n3\r\n2009\n\n",       // mixed, an empty line after
+  };
+  for (const char* f : files) {
+    write_bytes(folder / "boot", f);
+    read_boot_state();
+    const RunStateRecord& r = run_state_record();
+    EXPECT_EQ(r.state, 1) << f;
+    EXPECT_EQ(r.version, " v0.40") << f;
+    EXPECT_EQ(r.backup_day, 5) << f;
+    EXPECT_EQ(r.backup_month, 3) << f;
+    EXPECT_EQ(r.backup_year, 2009) << f;
+  }
+}
+
 TEST_F(RunState, AbnormalEndWarnsOnly) {
   write_bytes(folder / "boot", "1\r\n v0.40\r\n5\r\n3\r\n2009\r\n");
   answers("ok");

@@ -404,34 +404,54 @@ TEST_F(Painters, FocusFrameExactPixels) {
   EXPECT_EQ(count(yellow, 0, 0, 639, 479), 0);
 }
 
-TEST_F(Painters, EveryPainterKeepsTextColourAndPenWidth) {
+// What each painter leaves behind for the text drawn after it: most put the
+// text colour back, the icon and the classic button leave it white; the
+// painters that widen the pen end at width 1, the others never touch it.
+TEST_F(Painters, PaintersLeaveTextColourAndPenWidthAsTheyDo) {
+  constexpr Colour kFound = 0x0A0B0C;
+  constexpr int kPen = 3;
+  constexpr Colour kWhite = 0xFFFFFF;
   create_object("dd", "DROPDOWN", "a,b", "", "", "", 10, 10, 200, 0);
-  const std::vector<std::pair<const char*, std::function<void()>>> painters = {
-      {"skinned", [] { draw_skinned_button("3", "x", 1, 1, 60, 20); }},
-      {"skinned bad", [] { draw_skinned_button("9", "x", 1, 1, 60, 20); }},
-      {"picture", [] { draw_picture_button("bad", "9", 1, 1); }},
-      {"check", [] { draw_check_button("small", "2", 1, 1); }},
-      {"rux", [] { draw_rux_button("1", "ok", 1, 1); }},
-      {"icon", [] { draw_icon("star", "lbl", 40, 40); }},
-      {"classic raised", [] { draw_classic_button("2", "x", 1, 1, 60, 20); }},
-      {"classic sunken", [] { draw_classic_button("3", "x", 1, 1, 60, 20); }},
-      {"screen frame", [] { draw_screen_frame(); }},
-      {"textbox", [] { draw_textbox("text", 1, 1, 60, 0); }},
-      {"password", [] { draw_password_box("text", 1, 1, 60, 0); }},
-      {"label", [] { draw_label("text", 1, 1); }},
-      {"border", [] { draw_border("t", 1, 10, 60, 50); }},
-      {"progress", [] { draw_progress_bar("40", 1, 1, 100, 0); }},
-      {"dropdown", [] { draw_dropdown("1", "a,b", 1, 1, 100, 0); }},
-      {"wrapped", [] { draw_wrapped_comment("a long comment wrapped", 1, 1, 40, 0); }},
-      {"dispatch", [] { draw_object(1); }},
+  create_object("ic", "ICON", "l(star)", "", "", "", 40, 40, 0, 0);
+  create_object("w", "WINDOW", "title", "", "", "", 0, 0, 300, 200);
+  struct Case {
+    const char* what;
+    std::function<void()> paint;
+    Colour colour_after;
+    int pen_after;
   };
-  for (const auto& [what, paint] : painters) {
-    SCOPED_TRACE(what);
-    set_text_colour(0x0A0B0C);
-    set_line_style(0, 0, 3);
-    paint();
-    EXPECT_EQ(text_colour(), 0x0A0B0Cu);
-    EXPECT_EQ(line_width(), 3);
+  const std::vector<Case> cases = {
+      {"skinned", [] { draw_skinned_button("3", "x", 1, 1, 60, 20); }, kFound, kPen},
+      {"skinned bad", [] { draw_skinned_button("9", "x", 1, 1, 60, 20); }, kFound, kPen},
+      {"picture", [] { draw_picture_button("bad", "9", 1, 1); }, kFound, kPen},
+      {"check", [] { draw_check_button("small", "2", 1, 1); }, kFound, kPen},
+      {"rux", [] { draw_rux_button("1", "ok", 1, 1); }, kFound, kPen},
+      {"icon", [] { draw_icon("star", "lbl", 40, 40); }, kWhite, kPen},
+      {"classic raised", [] { draw_classic_button("2", "x", 1, 1, 60, 20); }, kWhite, kPen},
+      {"classic sunken", [] { draw_classic_button("3", "x", 1, 1, 60, 20); }, kWhite, kPen},
+      {"classic bad", [] { draw_classic_button("9", "x", 1, 1, 60, 20); }, kWhite, kPen},
+      {"screen frame", [] { draw_screen_frame(); }, kFound, 1},
+      {"textbox", [] { draw_textbox("text", 1, 1, 60, 0); }, kFound, 1},
+      {"textbox empty", [] { draw_textbox("", 1, 1, 60, 0); }, kFound, 1},
+      {"password", [] { draw_password_box("text", 1, 1, 60, 0); }, kFound, 1},
+      {"password empty", [] { draw_password_box("", 1, 1, 60, 0); }, kFound, 1},
+      {"label", [] { draw_label("text", 1, 1); }, kFound, kPen},
+      {"border", [] { draw_border("t", 1, 10, 60, 50); }, kFound, kPen},
+      {"progress", [] { draw_progress_bar("40", 1, 1, 100, 0); }, kFound, 1},
+      {"dropdown", [] { draw_dropdown("1", "a,b", 1, 1, 100, 0); }, kFound, 1},
+      {"dropdown error", [] { draw_dropdown("7", "a,b", 1, 1, 100, 0); }, kFound, 1},
+      {"wrapped", [] { draw_wrapped_comment("a long comment wrapped", 1, 1, 40, 0); }, kFound, kPen},
+      {"dispatch dropdown", [] { draw_object(1); }, kFound, 1},
+      {"dispatch icon", [] { draw_object(2); }, kWhite, kPen},
+      {"dispatch window", [] { draw_object(3); }, kFound, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_text_colour(kFound);
+    set_line_style(0, 0, kPen);
+    c.paint();
+    EXPECT_EQ(text_colour(), c.colour_after);
+    EXPECT_EQ(line_width(), c.pen_after);
   }
 }
 
