@@ -295,6 +295,22 @@ TEST_F(EventTurnClicks, DropDownChoosesThroughThePopupMenu) {
     const host::Surface before = host::framebuffer();
     EXPECT_EQ(run(click("dd") + "wait 200\n" + c.after_open(), "dd"), c.expected);
     EXPECT_EQ(activated_object_name(), "dd");
+    // The list is gone and the window shows what it showed before, except
+    // the drop-down's own box, which shows the new choice, and the turn's
+    // activity dot in the corner.
+    const OBJECTDATA& o = obj("dd");
+    const int box_bottom = o.Y1 + sizey("btncmain") + 2;
+    const host::Surface& after = host::framebuffer();
+    int outside_changed = 0, inside_changed = 0;
+    for (int y = 0; y < after.height; ++y)
+      for (int x = 0; x < after.width; ++x) {
+        const bool in_box = x >= o.X1 && x <= o.X2 + 1 && y >= o.Y1 && y <= box_bottom;
+        const bool in_dot =
+            x >= after.width - 6 && x <= after.width - 5 && y >= after.height - 6 && y <= after.height - 5;
+        if (after.get(x, y) != before.get(x, y) && !in_dot) ++(in_box ? inside_changed : outside_changed);
+      }
+    EXPECT_EQ(outside_changed, 0);
+    EXPECT_GT(inside_changed, 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../platform/headless_window.h"
 #include "gui/frame.h"
@@ -145,16 +146,42 @@ TEST_F(FrameTest, ZeroSizedAndMissingPiecesStillEnd) {
 }
 
 TEST_F(FrameTest, FramesBeyondTheWindowStayInsideTheFramebuffer) {
-  const int cases[][4] = {{-100000, -100000, 2000000000, 2000000000},
-                          {0, 0, 2147483000, 2147483000},
-                          {-2147483000, -2147483000, 10, 10},
-                          {600, 450, 5000, 5000},
-                          {0, 0, -50, -50}};
-  for (const auto& c : cases) {
-    host::Surface s = frame(1, c[0], c[1], c[2], c[3], "A long title that does not fit anywhere");
-    EXPECT_EQ(s.width, 640);
-    EXPECT_EQ(s.height, 480);
-    EXPECT_EQ(s.pixels.size(), 640u * 480u);
+  constexpr Colour kUntouched = 0x00FF00FF, kBack = 0x00E0E0E0;
+  struct Probe {
+    int x, y;
+    Colour c;
+  };
+  struct Case {
+    int x, y, w, h;
+    std::vector<Probe> probes;
+    int untouched_beyond;  // the pixels right of or below it stay as they were (-1: all of them)
+  };
+  const std::vector<Case> cases = {
+      // all of the window lies inside the background
+      {-100000, -100000, 2000000000, 2000000000, {{0, 0, kBack}, {320, 240, kBack}, {639, 479, kBack}}, 640},
+      // the upper-left corner, the left and top edges; the rest runs on past the window
+      {0, 0, 2147483000, 2147483000,
+       {{0, 0, kUntouched}, {1, 1, 0x10}, {2, 100, 0x40}, {639, 5, 0x20}, {320, 240, kBack}, {639, 479, kBack}}, 640},
+      // wholly above and left of the window
+      {-2147483000, -2147483000, 10, 10, {}, -1},
+      // only the lower-right corner and the ends of the right and bottom edges
+      {-2147483000, -2147483000, 2147483010, 2147483010,
+       {{3, 3, kBack}, {9, 0, 0x70}, {9, 2, 0x70}, {0, 9, 0x90}, {3, 9, 0x90}, {11, 11, 0x80}}, 11},
+      {600, 450, 5000, 5000,
+       {{599, 460, kUntouched}, {601, 451, 0x10}, {602, 470, 0x40}, {630, 475, kBack}, {100, 100, kUntouched}}, 640},
+      // a frame of negative size: its upper-left corner and nothing far from it
+      {0, 0, -50, -50, {{1, 1, 0x10}, {300, 300, kUntouched}}, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.w) + "x" +
+                 std::to_string(c.h));
+    host::Surface s = frame(1, c.x, c.y, c.w, c.h, "A long title that does not fit anywhere");
+    for (const Probe& p : c.probes) EXPECT_EQ(s.get(p.x, p.y), p.c) << "at " << p.x << "," << p.y;
+    int touched = 0;
+    for (int y = 0; y < s.height; ++y)
+      for (int x = 0; x < s.width; ++x)
+        if ((x > c.untouched_beyond || y > c.untouched_beyond) && s.get(x, y) != kUntouched) ++touched;
+    EXPECT_EQ(touched, 0);
   }
   // a frame over the whole window keeps the pixels the window can show
   host::Surface s = frame(1, 0, 0, 640, 480);

@@ -485,22 +485,66 @@ TEST_F(Painters, DrawingManyObjects) {
   EXPECT_FALSE(redraw_requested());
 }
 
+// Objects whose edges lie far outside the window, or whose sums pass the
+// 32-bit range, still draw where they are and nowhere else: nothing above or
+// left of the object's corner, nothing below its bottom, nothing at all for
+// an object that starts beyond the window; the parts that reach into the
+// window are drawn.
 TEST_F(Painters, HugeEdgesDrawOnlyInsideTheWindow) {
   const char* kinds[] = {"WINDOW", "TEXTBOX", "COMMENT", "PROGRESSBAR", "CHECKBOX", "BUTTON", "BUTTONC", "ICON",
                          "TEXTBOX-PASSWORD", "BUTTONRUX", "BORDER", "DROPDOWN", "LABEL", "CHECKBOXL", "BUTTONL"};
-  const int edges[][4] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MAX, INT_MAX, INT_MIN, INT_MIN},
-                          {-100000, 5, 100000, 400}, {630, 470, 2000000000, 2000000000}};
+  struct Edges {
+    int x1, y1, x2, y2;
+    std::set<std::string> seen;  // the kinds that show in the window
+  };
+  const std::set<std::string> every(std::begin(kinds), std::end(kinds));
+  const std::vector<Edges> edges = {
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, {}},
+      {INT_MAX, INT_MAX, INT_MIN, INT_MIN, {}},
+      // beyond the window by a few pixels less than the 32-bit end: sums past it
+      // must not wrap round into the window
+      {10, INT_MAX - 5, 300, INT_MAX, {}},
+      {INT_MAX - 5, 10, INT_MAX, 300, {}},
+      {-100000, 5, 100000, 400,
+       {"WINDOW", "TEXTBOX", "PROGRESSBAR", "BUTTONC", "TEXTBOX-PASSWORD", "BORDER", "DROPDOWN"}},
+      {630, 470, 2000000000, 2000000000, every},
+  };
+  // the keyboard language's flag that draw_all_objects puts in the corner
+  const int flag_x = window_width() - 40 + 1, flag_y = window_height() - 20 + 1;
+  auto in_flag = [&](int x, int y) { return x >= flag_x && x < flag_x + 6 && y >= flag_y && y < flag_y + 4; };
+  constexpr std::int64_t kReach = 30;  // how far text, captions and skin pieces may reach past the edges
   for (const char* k : kinds)
-    for (const auto& e : edges) {
+    for (const Edges& e : edges) {
+      SCOPED_TRACE(std::string(k) + " at " + std::to_string(e.x1) + "," + std::to_string(e.y1) + " " +
+                   std::to_string(e.x2) + "," + std::to_string(e.y2));
       reset_objects(0);
-      create_object("o", k, std::string(k) == "ICON" ? "l(star)" : "ok", "", "", "", e[0], e[1], e[2], e[3]);
-      object_slot(1)->X1 = e[0];  // edges as given, whatever the sizing made of them
-      object_slot(1)->Y1 = e[1];
-      object_slot(1)->X2 = e[2];
-      object_slot(1)->Y2 = e[3];
+      clear();
+      const std::string kind = k;
+      // a state the picture and check buttons accept, so no error text is
+      // printed at the text cursor; the picture-pair button's base name
+      const std::set<std::string> stated = {"CHECKBOX", "CHECKBOXL", "BUTTON", "BUTTONL"};
+      const std::string value = kind == "ICON" ? "l(star)" : stated.count(kind) ? "1" : "ok";
+      create_object("o", k, value, "", "", "", e.x1, e.y1, e.x2, e.y2);
+      object_slot(1)->X1 = e.x1;  // edges as given, whatever the sizing made of them
+      object_slot(1)->Y1 = e.y1;
+      object_slot(1)->X2 = e.x2;
+      object_slot(1)->Y2 = e.y2;
       draw_all_objects();
+      int drawn = 0, astray = 0;
+      const host::Surface& s = host::framebuffer();
+      for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x) {
+          if (at(x, y) == kBackground || in_flag(x, y)) continue;
+          ++drawn;
+          const bool before_corner = x < std::int64_t(e.x1) - kReach || y < std::int64_t(e.y1) - kReach;
+          const bool below_bottom = e.y2 >= e.y1 && y > std::int64_t(e.y2) + kReach;
+          if (before_corner || below_bottom) ++astray;
+        }
+      EXPECT_EQ(astray, 0) << "pixels drawn where the object is not";
+      if (e.seen.count(k)) {
+        EXPECT_GT(drawn, 0) << "nothing of the object in the window";
+      }
     }
-  SUCCEED();
 }
 
 }  // namespace
