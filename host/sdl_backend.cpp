@@ -1,6 +1,7 @@
 // The SDL backend: one real borderless window on the X11 video driver.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_shape.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,30 @@ namespace {
                "Teldrum: no X display (%s); set TELDRUM_BACKEND=headless to run without one\n", why);
   std::fflush(stderr);
   std::exit(1);
+}
+
+// The connection to the X server is gone (the server ended or was killed).
+// Xlib's own handler calls exit(), whose clean-up closes the window through
+// the same dead connection and waits for its answer forever, deaf to SIGTERM
+// (SDL turns that into a close message that nobody reads any more): the
+// program ends here at once instead.
+int display_lost(void* /* the Display */) {
+  static const char line[] = "Teldrum: the connection to the X display was lost\n";
+  if (::write(2, line, sizeof line - 1) < 0) {
+  }
+  ::_exit(1);
+}
+
+// Puts display_lost in the place of Xlib's handler. SDL's X11 driver has
+// Xlib loaded already; its XSetIOErrorHandler is taken from there, so that
+// the program needs no X library of its own.
+void end_when_the_display_is_lost() {
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  void* xlib = SDL_LoadObject("libX11.so.6");
+  if (!xlib) return;
+  auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
+  if (set) set(display_lost);
 }
 
 SDL_SystemCursor system_cursor_of(int id) {
@@ -51,6 +76,7 @@ class SdlBackend : public Backend {
       std::string why = std::string("DISPLAY ") + display + " cannot be opened: " + SDL_GetError();
       no_display(why.c_str());
     }
+    end_when_the_display_is_lost();
     SDL_StopTextInput();
   }
   ~SdlBackend() override {

@@ -4,17 +4,12 @@
 # an English word and ENTER; the box's VALUE holds both words as code page
 # 1253 bytes.
 set -euo pipefail
-build=$1
-tmp=$(mktemp -d)
-demo= xvfb=
-trap 'kill $demo $xvfb 2>/dev/null || true; rm -rf "$tmp"' EXIT
-source "$2/tests/scripts/lib/xvfb.sh"
+source "$2/tests/scripts/lib/window_test.sh"
 start_xvfb 1024x768x24
 export TELDRUM_BACKEND=sdl
-"$build/editor_demo" 30 >"$tmp/demo.log" 2>&1 &
-demo=$!
-for _ in $(seq 100); do grep -q ready "$tmp/demo.log" 2>/dev/null && break; sleep 0.1; done
-grep -q ready "$tmp/demo.log" || { cat "$tmp/demo.log"; exit 1; }
+start_program "$tmp/demo.log" "$build/editor_demo" 30
+demo=$pid
+wait_for_line ready "$tmp/demo.log"
 sleep 0.5
 xdotool mousemove 150 108
 sleep 0.3
@@ -25,11 +20,7 @@ xdotool type --delay 60 'kalhm;era'
 xdotool key --delay 60 F1
 xdotool type --delay 60 'world'
 xdotool key Return
-for _ in $(seq 100); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$demo" 2>/dev/null; then
-  echo "the edit did not end"; cat "$tmp/demo.log"; exit 1
-fi
+ended "$demo" || { echo "the edit did not end"; cat "$tmp/demo.log"; exit 1; }
 wait "$demo" || { cat "$tmp/demo.log"; exit 1; }
-demo=
 cat "$tmp/demo.log"
 grep -qx "value ea e1 eb e7 ec dd f1 e1 77 6f 72 6c 64" "$tmp/demo.log"

@@ -44,7 +44,7 @@ wait 40
 click 320 390
 wait 100
 SCRIPT
-TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
+TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
 cat transcript.txt
 grep -qx 'sound "Sounds\\\\money.wav"' transcript.txt
 printf 'transact(,,,,42,1,4,3,2026)\r\n' | cmp - User/default/Financial/finance_4_3_2026.dat

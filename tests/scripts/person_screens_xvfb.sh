@@ -6,23 +6,14 @@
 # window's shape, and its pixels show the hit buttons and the filled-in
 # fields. Set TELDRUM_KEEP_SHOTS to a folder to keep the screenshots.
 set -euo pipefail
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-build=$1
-source_dir=$2
-for tool in Xvfb import xdotool convert; do
-  command -v "$tool" >/dev/null || { echo "person_screens_xvfb: $tool is missing (run setup.sh)"; exit 1; }
-done
-tmp=$(mktemp -d)
-prog=""
-xvfb=""
-trap '[ -n "$prog" ] && kill $prog 2>/dev/null; [ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+source "$2/tests/scripts/lib/window_test.sh"
+source "$2/tests/scripts/lib/teldrum_window.sh"
+need_tools Xvfb import xdotool convert
 
 # A program folder after a normal run, backed up today, without name days,
 # with two custom categories and 40 persons.
-cp -r "$source_dir/data/." "$tmp/"
+program_folder "$tmp"
 rm -f "$tmp/namedays.dat" "$tmp/Database/empty.txt"
-mkdir -p "$tmp/KavroPack" "$tmp/Database"
-cp "$build/packer" "$tmp/KavroPack/KavroPack.exe"
 cd "$tmp"
 to_cp() { iconv -f UTF-8 -t CP1253; }
 printf 'custom_db_category(Χόμπι)\r\ncustom_db_category(Ομάδα)\r\n' | to_cp >custom_db.dat
@@ -38,7 +29,6 @@ for i in $(seq 1 40); do
   printf '%s\r\n' "$f" >>Database/map.map
 done
 printf '40\r\n' >database.dat
-write_boot() { printf '0\r\n v0.40\r\n%s\r\n%s\r\n%s\r\n' "$(date +%-d)" "$(date +%-m)" "$(date +%Y)" >boot; }
 
 # Where the screens put their buttons: the menu's second button, the form's
 # "Αναζήτηση" below the border (two categories), the page's first hit, and
@@ -70,23 +60,13 @@ move $rest
 wait 200
 snapshot person
 EOF
-TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_SNAPSHOTS="$tmp" timeout 20 "$build/teldrum" || true
+TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_SNAPSHOTS="$tmp" timeout -k 2 20 "$build/teldrum" || true
 [ -f page.png ] && [ -f person.png ]
 
-source "$source_dir/tests/scripts/lib/xvfb.sh"
 start_xvfb 1024x768x24
 write_boot
-export TELDRUM_BACKEND=sdl TELDRUM_TRANSCRIPT="$tmp/transcript.txt"
-"$build/teldrum" >"$tmp/run.log" 2>&1 &
-prog=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^Teldrum$' 2>/dev/null | head -1 || true)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || { echo "person_screens_xvfb: no window"; cat "$tmp/run.log"; exit 1; }
-eval "$(xdotool getwindowgeometry --shell "$win")"
+start_teldrum
+window_place
 press() {
   xdotool mousemove $((X + $1)) $((Y + $2))
   sleep 0.3
@@ -100,22 +80,13 @@ rest() {
 
 # The window's picture, compared with the headless one inside the shape.
 compare() {
-  local name=$1
-  import -window root "$tmp/shot_$name.png"
-  if [ -n "${TELDRUM_KEEP_SHOTS:-}" ]; then
-    convert "$tmp/shot_$name.png" -crop "640x480+$X+$Y" +repage "$TELDRUM_KEEP_SHOTS/person_screens_$name.png"
-    cp "$tmp/$name.png" "$TELDRUM_KEEP_SHOTS/person_screens_${name}_headless.png"
-  fi
-  convert "$tmp/shot_$name.png" -crop "640x480+$X+$Y" +repage "$tmp/window_$name.png"
-  convert "$tmp/window_$name.png" -fill white +opaque black "$tmp/shape_$name.png"
-  local differ
-  differ=$(convert \( "$tmp/window_$name.png" "$tmp/$name.png" -compose difference -composite -colorspace gray -threshold 0 \) \
-    "$tmp/shape_$name.png" -compose multiply -composite -format '%[fx:int(mean*w*h+0.5)]' info:)
+  local name=$1 differ
+  window_shot "$name" "person_screens_$name"
+  keep_shot "$tmp/$name.png" "person_screens_${name}_headless"
+  differ=$(shape_differ "$tmp/window_$name.png" "$tmp/$name.png")
   echo "$name: pixels inside the shape that differ from the headless picture: $differ"
   [ "$differ" -eq 0 ]
 }
-pixel() { convert "$tmp/window_$1.png" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop 1x1+$2+$3 info:; }
-count_dark() { convert "$tmp/window_$1.png" -crop "$2" +repage -threshold 25% -negate -format '%[fx:int(mean*w*h)]' info:; }
 
 sleep 1
 press $search_client
@@ -124,20 +95,19 @@ rest
 compare page
 # The hit buttons stand in a column from (15, 50), 10 pixels apart: blue
 # faces at their tops, the window's face in the gaps.
-IFS=, read -r r g b <<<"$(pixel page 60 52)"; echo "first hit $r,$g,$b"; [ "$b" -gt "$r" ]
-IFS=, read -r r g b <<<"$(pixel page 60 85)"; echo "second hit $r,$g,$b"; [ "$b" -gt "$r" ]
-IFS=, read -r r g b <<<"$(pixel page 60 78)"; echo "gap $r,$g,$b"; [ "$r" -gt 180 ] && [ "$g" -gt 180 ]
+IFS=, read -r r g b <<<"$(pixel "$tmp/window_page.png" 60 52)"; echo "first hit $r,$g,$b"; [ "$b" -gt "$r" ]
+IFS=, read -r r g b <<<"$(pixel "$tmp/window_page.png" 60 85)"; echo "second hit $r,$g,$b"; [ "$b" -gt "$r" ]
+IFS=, read -r r g b <<<"$(pixel "$tmp/window_page.png" 60 78)"; echo "gap $r,$g,$b"; [ "$r" -gt 180 ] && [ "$g" -gt 180 ]
 
 press $first_hit
 rest
 compare person
 # Text in the name, area and e-mail rows.
-name=$(count_dark person 110x18+102+84); area=$(count_dark person 100x18+487+119)
+name=$(count_dark "$tmp/window_person.png" 110x18+102+84); area=$(count_dark "$tmp/window_person.png" 100x18+487+119)
 echo "dark pixels: name $name, area $area"
 [ "$name" -gt 40 ] && [ "$area" -gt 40 ]
 
 # The window ends here; the shut-down path is the menu's own test.
 kill $prog 2>/dev/null || true
 wait $prog 2>/dev/null || true
-prog=""
 echo "person_screens_xvfb: the result page and the Open Person window show in the real window"

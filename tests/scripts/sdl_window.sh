@@ -13,13 +13,19 @@ for tool in Xvfb import xdotool; do
   command -v "$tool" >/dev/null || { echo "sdl_window: $tool is missing (run setup.sh)"; exit 1; }
 done
 
+source "${2:?source directory}/tests/scripts/lib/xvfb.sh"
 work=$(mktemp -d)
 xpid=""
+# A probe still running ends before the X server, then the server.
 cleanup() {
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  local pid probes=()
+  for pid in $(jobs -pr); do [ "$pid" = "$xpid" ] || probes+=("$pid"); done
+  end_processes "${probes[@]}"
+  if [ -n "$xpid" ]; then end_processes "$xpid"; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM
 
 # Xvfb picks a free display number itself and tells it on a descriptor.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &

@@ -25,7 +25,7 @@ wait 100'
 
 # First run: the index question; the script's end closes the window.
 printf 'answer yes\nwait 200\n' >script.txt
-TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum"
+TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
 grep -q '^box caption="No Database Map"' transcript.txt
 grep -qx "exit 0" transcript.txt
 ! grep -q '^run ' transcript.txt
@@ -35,7 +35,7 @@ head -1 boot | tr -d '\r' | grep -qx 1
 rm -f transcript.txt
 printf 'answer ok\n%s\n' "$exit_click" >script.txt
 start=$(date +%s%N)
-TELDRUM_SCRIPT=script.txt timeout 20 "$build/teldrum" DeLaY
+TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum" DeLaY
 end=$(date +%s%N)
 cat transcript.txt
 grep -q '^box ' transcript.txt

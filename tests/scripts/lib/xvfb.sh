@@ -16,3 +16,18 @@ start_xvfb() {
   export DISPLAY=:$(cat "$dir/display")
   rm -rf "$dir"
 }
+
+# end_processes PID...: SIGTERM, and SIGKILL for those that still run two
+# seconds later (a program stuck in its clean-up ignores SIGTERM).
+end_processes() {
+  local pid left
+  [ $# -gt 0 ] || return 0
+  kill "$@" 2>/dev/null || true
+  for _ in $(seq 20); do
+    left=""
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && left=1; done
+    [ -n "$left" ] || return 0
+    sleep 0.1
+  done
+  kill -KILL "$@" 2>/dev/null || true
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A program in the real SDL window whose X server goes away ends at once with
+# one line on standard error and status 1: it never hangs in its clean-up on
+# the dead connection, spinning on and deaf to SIGTERM. Each round kills the
+# server at another moment of the program's event loop.
+set -euo pipefail
+source "$2/tests/scripts/lib/window_test.sh"
+export TELDRUM_BACKEND=sdl
+for round in 1 2 3 4 5 6; do
+  start_xvfb 640x480x24
+  start_program "$tmp/demo.log" "$build/window_demo" draw "$tmp/fb.png" 30
+  demo=$pid
+  wait_for_line drawn "$tmp/demo.log"
+  sleep "0.$((round * 13 % 10))"
+  kill $xvfb
+  wait $xvfb 2>/dev/null || true
+  xvfb=""
+  for _ in $(seq 30); do kill -0 $demo 2>/dev/null || break; sleep 0.1; done
+  if kill -0 $demo 2>/dev/null; then
+    echo "round $round: the program still runs 3 seconds after its display went away"
+    cat "$tmp/demo.log"
+    exit 1
+  fi
+  status=0
+  wait $demo || status=$?
+  grep -qx "Teldrum: the connection to the X display was lost" "$tmp/demo.log" || { cat "$tmp/demo.log"; exit 1; }
+  [ "$status" -eq 1 ] || { echo "round $round: status $status"; exit 1; }
+done
+echo "display_lost_xvfb: the program ends with its display every time"
