@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_files.h"
 #include "picture_fixture.h"
 #include "pictures/bmp_reader.h"
 #include "pictures/picture_loading.h"
@@ -11,66 +12,9 @@
 
 namespace {
 
+using namespace picture_files::bmp;
+
 constexpr int OX = 10, OY = 20;  // load position
-
-// The pixel of a generated picture at (x, y) from 1, as a colour value.
-Colour pattern(int x, int y) { return Colour((x * 7 + 1) & 0xFF) | Colour((y * 5 + 2) & 0xFF) << 8 | Colour((x + y) & 0xFF) << 16; }
-
-void put16(std::string& s, unsigned v) {
-  s += char(v & 0xFF);
-  s += char((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::uint32_t v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
-
-struct BmpSpec {
-  std::int32_t width = 1, height = 1;
-  int bits = 24;
-  std::uint32_t compression = 0;
-  int info_size = 40;       // the info header's size (larger ones are common)
-  std::int64_t cut = 0;     // bytes cut off the end
-  bool pixel_rows = true;   // write the rows of a 24-bit picture
-};
-
-// A bitmap file: headers, then (24 bits) the rows bottom-up, each padded to
-// a multiple of 4 bytes, at the pixel offset 14 + info_size.
-std::string bmp_bytes(const BmpSpec& s) {
-  std::string rows;
-  if (s.bits == 24 && s.pixel_rows && s.width > 0) {
-    const int pad = (4 - (3 * s.width) % 4) % 4;
-    for (int y = std::abs(s.height); y >= 1; --y) {
-      for (int x = 1; x <= s.width; ++x) {
-        const Colour c = pattern(x, y);
-        rows += char((c >> 16) & 0xFF);
-        rows += char((c >> 8) & 0xFF);
-        rows += char(c & 0xFF);
-      }
-      rows.append(size_t(pad), '\0');
-    }
-  }
-  std::string f = "BM";
-  const std::uint32_t offset = 14 + s.info_size;
-  put32(f, std::uint32_t(offset + rows.size()));
-  put32(f, 0);
-  put32(f, offset);
-  put32(f, std::uint32_t(s.info_size));
-  put32(f, std::uint32_t(s.width));
-  put32(f, std::uint32_t(s.height));
-  put16(f, 1);
-  put16(f, unsigned(s.bits));
-  put32(f, s.compression);
-  put32(f, std::uint32_t(rows.size()));
-  put32(f, 2835);
-  put32(f, 2835);
-  put32(f, 0);
-  put32(f, 0);
-  f.resize(size_t(offset), '\0');  // the rest of a larger header
-  f += rows;
-  f.resize(size_t(std::max<std::int64_t>(0, std::int64_t(f.size()) - s.cut)));
-  return f;
-}
 
 // The texts of the boxes shown so far, in order.
 std::vector<std::string> boxes(const std::string& caption) {

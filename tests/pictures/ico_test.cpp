@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "picture_files.h"
 #include "picture_fixture.h"
 #include "pictures/ico_reader.h"
 #include "pictures/picture_loading.h"
@@ -11,116 +12,9 @@
 
 namespace {
 
+using namespace picture_files::ico;
+
 constexpr int OX = 30, OY = 40;  // load position
-
-void put16(std::string& s, unsigned v) {
-  s += char(v & 0xFF);
-  s += char((v >> 8) & 0xFF);
-}
-void put32(std::string& s, std::uint32_t v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
-
-Colour rgb(int r, int g, int b) { return Colour(r) | Colour(g) << 8 | Colour(b) << 16; }
-
-// A picture as a function of (x, y) from 1, y = 1 the top row.
-using Picture = std::function<Colour(int, int)>;
-Colour pattern(int x, int y) { return rgb((x * 9) & 0xFF, (y * 11) & 0xFF, (x * y) & 0xFF); }
-
-// The palette of the palette images: entry k is a colour of its own; entry
-// 0 black and entry 1 white as in the usual one-bit icons.
-Colour palette_colour(int k) { return k == 0 ? 0 : k == 1 ? 0xFFFFFF : rgb(k, 255 - k, (k * 3) & 0xFF); }
-int index_at(int x, int y, int bits) { return (x * 3 + y * 5) & ((1 << bits) - 1); }
-
-struct IcoSpec {
-  int type = 1;  // 1 icon, 2 cursor
-  int w = 16, h = 16;
-  int bits = 24;
-  std::int64_t cut = 0;  // bytes cut off the end
-  bool second_image_first = false;  // two images, the first entry's stored last
-};
-
-// The image: header, palette (1, 4, 8 bits), the rows bottom-up padded to 4
-// bytes, and the all-opaque mask.
-std::string image_bytes(const IcoSpec& s, const Picture& picture) {
-  std::string img;
-  put32(img, 40);
-  put32(img, std::uint32_t(s.w));
-  put32(img, std::uint32_t(2 * s.h));
-  put16(img, 1);
-  put16(img, unsigned(s.bits));
-  img.append(24, '\0');
-  const int colours = s.bits == 1 ? 2 : s.bits == 4 ? 16 : s.bits == 8 ? 256 : 0;
-  for (int k = 0; k < colours; ++k) {
-    const Colour c = palette_colour(k);
-    img += char((c >> 16) & 0xFF);
-    img += char((c >> 8) & 0xFF);
-    img += char(c & 0xFF);
-    img += '\0';
-  }
-  const int row_data = (s.w * s.bits + 7) / 8;
-  const int pad = (4 - row_data % 4) % 4;
-  for (int y = s.h; y >= 1; --y) {
-    std::string row(size_t(row_data), '\0');
-    for (int x = 1; x <= s.w; ++x) {
-      if (colours) {
-        const int bit = (x - 1) * s.bits;
-        row[size_t(bit / 8)] = char(row[size_t(bit / 8)] | index_at(x, y, s.bits) << (8 - s.bits - bit % 8));
-      } else {
-        const Colour c = picture(x, y);
-        const size_t at = size_t(x - 1) * (s.bits / 8);
-        if (s.bits == 24 || s.bits == 32) {
-          row[at] = char((c >> 16) & 0xFF);
-          row[at + 1] = char((c >> 8) & 0xFF);
-          row[at + 2] = char(c & 0xFF);
-          if (s.bits == 32) row[at + 3] = '\x80';
-        }
-      }
-    }
-    img += row;
-    img.append(size_t(pad), '\0');
-  }
-  const int mask_row = ((s.w + 7) / 8 + 3) / 4 * 4;
-  img.append(size_t(mask_row * s.h), '\0');
-  return img;
-}
-
-std::string ico_bytes(const IcoSpec& s) {
-  std::string f;
-  put16(f, 0);
-  put16(f, unsigned(s.type));
-  const int images = s.second_image_first ? 2 : 1;
-  put16(f, unsigned(images));
-  const std::string first = image_bytes(s, pattern);
-  // A decoy image of another size and other colours.
-  IcoSpec other = s;
-  other.w = 8;
-  other.h = 4;
-  const std::string second = image_bytes(other, [](int, int) { return rgb(1, 2, 3); });
-  const std::uint32_t after_directory = 6 + 16 * images;
-  auto entry = [&](int w, int h, std::uint32_t size, std::uint32_t offset) {
-    f += char(w);
-    f += char(h);
-    f += '\0';
-    f += '\0';
-    put16(f, s.type == 2 ? 3 : 1);          // planes, or the hot spot's x
-    put16(f, s.type == 2 ? 5 : unsigned(s.bits));  // bit count, or its y
-    put32(f, size);
-    put32(f, offset);
-  };
-  if (s.second_image_first) {
-    entry(s.w, s.h, std::uint32_t(first.size()), after_directory + std::uint32_t(second.size()));
-    entry(other.w, other.h, std::uint32_t(second.size()), after_directory);
-    f += second;
-    f += first;
-  } else {
-    entry(s.w, s.h, std::uint32_t(first.size()), after_directory);
-    f += first;
-  }
-  f.resize(size_t(std::max<std::int64_t>(0, std::int64_t(f.size()) - s.cut)));
-  return f;
-}
 
 // The size of the image's parts, for cutting files at chosen places.
 int image_start() { return 22; }

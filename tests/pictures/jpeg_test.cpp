@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 
 #include "host/jpeg.h"
+#include "picture_files.h"
 #include "picture_fixture.h"
 #include "pictures/jpeg_reader.h"
 #include "pictures/picture_loading.h"
@@ -15,55 +16,7 @@
 
 namespace {
 
-enum class Kind { Rgb, Grey, Cmyk, Progressive };
-
-// Colour of pixel (x, y) in the test pictures: four flat quadrants.
-Colour quadrant(int x, int y, int w, int h) {
-  static const Colour colours[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};  // red, green, blue, white
-  return colours[(x >= w / 2) + 2 * (y >= h / 2)];
-}
-
-std::string encode(int w, int h, Kind kind) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = kind == Kind::Grey ? 1 : kind == Kind::Cmyk ? 4 : 3;
-  c.in_color_space = kind == Kind::Grey ? JCS_GRAYSCALE : kind == Kind::Cmyk ? JCS_CMYK : JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 98, TRUE);
-  if (kind == Kind::Progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<unsigned char> row(size_t(w) * c.input_components);
-  while (c.next_scanline < c.image_height) {
-    const int y = int(c.next_scanline);
-    for (int x = 0; x < w; ++x) {
-      const Colour q = quadrant(x, y, w, h);
-      const unsigned r = q & 0xFF, g = (q >> 8) & 0xFF, b = (q >> 16) & 0xFF;
-      unsigned char* p = &row[size_t(x) * c.input_components];
-      if (kind == Kind::Grey) {
-        p[0] = (unsigned char)((r + g + b) / 3);
-      } else if (kind == Kind::Cmyk) {
-        // Inverted CMYK, as Adobe writes it: 255 is no ink.
-        p[0] = (unsigned char)r, p[1] = (unsigned char)g, p[2] = (unsigned char)b, p[3] = 255;
-      } else {
-        p[0] = (unsigned char)r, p[1] = (unsigned char)g, p[2] = (unsigned char)b;
-      }
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  std::free(out);
-  return bytes;
-}
+using namespace picture_files::jpeg;
 
 std::string b(std::initializer_list<int> v) {
   std::string s;

@@ -1,50 +1,32 @@
-// Fuzz target: any bytes as a .rux file, read and registered through
-// load_rux_picture on the headless window. Every box is answered.
-#include <unistd.h>
-
+// Fuzz target: a load position anywhere in the 32-bit range and any bytes
+// as a .rux file, read and registered through load_rux_picture on the
+// headless window, then used as a program uses a picture. Every box is
+// answered.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
-#include "host/headless.h"
-#include "host/process_exit.h"
-#include "pictures/picture_loading.h"
-#include "pictures/picture_table.h"
 #include "pictures/rux_reader.h"
-#include "platform/kavrounit.h"
+#include "picture_fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("TELDRUM_BACKEND", "headless", 1);
-  char folder[] = "/tmp/rux-fuzz-XXXXXX";
-  if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
-  host::headless::reset();
-  open_graphics_window("fuzz", 320, 200, 0);
-  picture_system_init();
+  picture_fuzz::start("/tmp/rux-fuzz-XXXXXX");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // The load position and the adjustments come from the first bytes, so
-  // that pictures land anywhere, also across the memory's edges.
-  int lx = 0, ly = 0;
-  if (size >= 4) {
-    lx = std::int16_t(data[0] | (data[1] << 8));
-    ly = std::int16_t(data[2] | (data[3] << 8));
-  }
-  std::FILE* f = std::fopen("case.rux", "wb");
-  if (!f) std::abort();
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
-  host::headless::set_script("answer ok\nanswer ok\n");
+  const picture_fuzz::Input in = picture_fuzz::split_input(data, size);
+  picture_fuzz::write_file("case.rux", in);
+  picture_fuzz::answer_boxes();
   picture_system_init();
   if (picture_count() >= 250) reset_pictures();
-  set_load_position(lx, ly);
+  // The size comes from the file alone, not from the file before.
+  set_picture_setting(1, 0);
+  set_picture_setting(2, 0);
+  set_load_position(in.x, in.y);
   load_rux_picture("case");
-  // Queries over what was registered stay inside the memory too.
   if (locate_picture("case")) {
-    region_from_opaque_pixels("case", 0, 0);
-    duplicate_picture("case", "copy", -lx, ly / 2);
+    picture_fuzz::check_registered("case", in.x, in.y, get_picture_setting(1), get_picture_setting(2));
+    picture_fuzz::use_picture("case", in.x, in.y);
   }
   return 0;
 }
