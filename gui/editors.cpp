@@ -295,6 +295,18 @@ void scroll_field_left(int) {
   fit_visible_end(e.usable_width);
 }
 
+namespace {
+// While the whole text fits the width, the view reaches its end, so that an
+// insert or a deletion inside the text never hides its last characters.
+// True when the view changed.
+bool keep_end_in_view(int width) {
+  const int n = length_of(e.field);
+  if (e.last >= n || field_text_width(e.field, 1, n) > width) return false;
+  e.last = n;
+  return true;
+}
+}  // namespace
+
 bool keep_caret_visible(const std::string& text) {
   e.cursor = std::clamp(e.cursor, 0, length_of(text));
   if (e.field.empty()) {
@@ -629,9 +641,11 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
       } else if (code == VK_DELETE_CODE) {
         if (length_of(e.field) <= e.last) --e.last;
         keep_caret_visible(e.field);
+        if (keep_end_in_view(width)) redraw = true;
       } else {
         e.cursor += length_of(key);
         e.last = std::max(e.last, e.cursor);
+        if (keep_end_in_view(width)) redraw = true;
         if (e.usable_width < field_text_width(e.field, e.first, e.cursor)) {
           scroll_field_right(0);
           redraw = true;

@@ -38,6 +38,24 @@ bool type_is(int index, std::string_view word) { return upper(object_data(index)
 
 void apply_cursor(std::string_view name) { apply_cursor_file(cursor_file_for_name(name)); }
 
+// Whether focus can rest on the object: TAB passes over these kinds.
+bool takes_focus(int index) {
+  static constexpr std::string_view kNoFocus[] = {"LABEL", "COMMENT", "WINDOW", "LAYER", "PROGRESSBAR", "DATA"};
+  const std::string type = upper(object_data(index).TYPE);
+  return std::find(std::begin(kNoFocus), std::end(kNoFocus), type) == std::end(kNoFocus);
+}
+
+// The focus frame goes from the object it was drawn around, unless that is
+// keep (which the caller redraws itself). Only an object that can hold
+// focus is redrawn for it, so a slot that changed meanwhile never paints
+// a window over its contents.
+void take_frame_away(int keep) {
+  ToolkitState& st = toolkit_state();
+  const int framed = st.framed_object;
+  st.framed_object = 0;
+  if (framed != 0 && framed != keep && framed <= object_count() && takes_focus(framed)) draw_object(framed);
+}
+
 // VALUE "1" <-> other; any other VALUE stays.
 void toggle(OBJECTDATA& o, const char* other) {
   if (o.VALUE == "1")
@@ -160,6 +178,11 @@ void press_and_hold(int index) {
 
 void edit_text_box(int index, bool masked) {
   ToolkitState& st = toolkit_state();
+  // The box has the focus while it is edited, so that a TAB ending the edit
+  // moves on from this box; a frame still shown elsewhere goes (the edit
+  // repaints the box itself).
+  take_frame_away(index);
+  st.focused_object = index;
   {
     const OBJECTDATA o = object_data(index);
     draw_textbox("", o.X1, o.Y1, o.X2, o.Y2);
@@ -173,11 +196,16 @@ void edit_text_box(int index, bool masked) {
     slot_or_scratch(index).VALUE = text;
     if (!masked) draw_textbox(text, o.X1, o.Y1, o.X2, o.Y2);
   }
-  st.focused_object = index;
+  // After TAB the focus stands on the next object already; otherwise it is
+  // still on the box.
   if (st.textbox_auto_advance) {
-    // Every slot is met once per pass, so a pass and one step always end it.
+    // A TAB that ended the edit took the first step of the search. Every
+    // slot is met once per pass, so a pass and one step always end it.
+    bool stepped = st.focused_object != index;
+    int f = st.focused_object;
     for (int n = 0; n <= object_count(); ++n) {
-      const int f = focus_next_object();
+      if (!stepped) f = focus_next_object();
+      stepped = false;
       if (f == 0) break;
       if (type_is(f, "TEXTBOX")) {
         const OBJECTDATA& next = object_data(f);
@@ -483,7 +511,6 @@ void draw_activity_dot(Colour colour) {
 // ---------------------------------------------------------------- focus and keys
 
 int focus_next_object() {
-  static constexpr std::string_view kNoFocus[] = {"LABEL", "COMMENT", "WINDOW", "LAYER", "PROGRESSBAR", "DATA"};
   ToolkitState& st = toolkit_state();
   const int old = st.focused_object;
   const int count = object_count();
@@ -492,12 +519,17 @@ int focus_next_object() {
   for (int step = 0; step < count && !found; ++step) {
     f = f + 1;
     if (f > count || f < 1) f = 1;
-    const std::string type = upper(object_data(f).TYPE);
-    found = std::find(std::begin(kNoFocus), std::end(kNoFocus), type) == std::end(kNoFocus);
+    found = takes_focus(f);
   }
   st.focused_object = found ? f : 0;
   draw_object(old);
-  if (found) draw_focus_frame();
+  // A click moves the focus without moving the frame: the frame goes from
+  // wherever it still shows, so that only the new focus is framed.
+  take_frame_away(old);
+  if (found) {
+    draw_focus_frame();
+    st.framed_object = st.focused_object;
+  }
   return st.focused_object;
 }
 

@@ -8,6 +8,7 @@ ToolkitState& toolkit_state() { return state; }
 
 void reset_turn_state() {
   state.focused_object = 0;
+  state.framed_object = 0;
   state.hovered_object = 0;
   state.previous_hovered_object = 0;
   state.activated_object = 0;

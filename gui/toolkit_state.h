@@ -11,6 +11,7 @@
 
 struct ToolkitState {
   std::int32_t focused_object = 0;           // keyboard focus
+  std::int32_t framed_object = 0;            // the object the focus frame was last drawn around
   std::int32_t activated_object = 0;         // the object activated last
   std::int32_t hovered_object = 0;           // under the pointer at the last move
   std::int32_t previous_hovered_object = 0;  // the hover mark
@@ -24,6 +25,6 @@ struct ToolkitState {
 // The one body of shared state.
 ToolkitState& toolkit_state();
 
-// What a new screen clears: indices to 0, the active window '', key input
+// What a new screen clears: indices (the framed object too) to 0, the active window '', key input
 // on, auto-advance and the minimise switch off, the column list length 0.
 void reset_turn_state();

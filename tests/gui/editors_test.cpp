@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/editors.h"
+#include "gui/painters.h"
 #include "gui/text_memory.h"
 #include "platform/cp_text.h"
 #include "turn_fixture.h"
@@ -63,6 +64,53 @@ class Editors : public TurnFixture {
   }
 
   static int w(const std::string& s) { return text_width(s); }
+
+  // Snapshots of the running edit, saved in a folder of the test's own
+  // (tests may run side by side).
+  std::string snapshot_path(const std::string& name) {
+    const std::string shots =
+        ::testing::TempDir() + "editors_shots_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(shots);
+    setenv("TELDRUM_SNAPSHOTS", shots.c_str(), 1);
+    return shots + "/" + name + ".png";
+  }
+  static host::Surface load(const std::string& path) {
+    host::Surface s;
+    EXPECT_TRUE(host::headless::load_png(path, s)) << path;
+    return s;
+  }
+
+  // The caret of the basic editor while it waits for the key that ends the
+  // script: with a blink period of 200 polls it first shows 200 polls after
+  // the last key and stays until the counter, wrapped, reaches 100 again.
+  // Script commands that take one snapshot before it shows and one while
+  // it shows; basic_caret_at checks them.
+  std::string basic_caret_snapshots() {
+    snapshot_path("caret_off");
+    return "wait 1500\nsnapshot caret_off\nwait 2800\nsnapshot caret_on\n";
+  }
+  // The basic editor's caret is the line x = end x + 2 from the field's top
+  // y1 to y1 + the height of "A", end x standing just after the drawn text
+  // (one star per character when masked): the two snapshots differ in that
+  // line and nowhere else, and not at all when it lies beyond the window.
+  void basic_caret_at(const std::string& text, bool masked) {
+    const host::Surface off = load(snapshot_path("caret_off")), on = load(snapshot_path("caret_on"));
+    ASSERT_EQ(off.pixels.size(), on.pixels.size());
+    const int x = kFieldX + w(masked ? std::string(text.size(), '*') : text) + 2;
+    int at_caret = 0, elsewhere = 0;
+    for (int py = 0; py < on.height; ++py)
+      for (int px = 0; px < on.width; ++px) {
+        if (off.get(px, py) == on.get(px, py)) continue;
+        if (px == x && py >= kFieldY && py <= kFieldY + text_height("A") && on.get(px, py) == gui_colour(8))
+          ++at_caret;
+        else
+          ++elsewhere;
+      }
+    EXPECT_EQ(elsewhere, 0) << "the caret is not at x " << x;
+    if (x < on.width) {
+      EXPECT_GT(at_caret, text_height("A") / 2) << "no caret at x " << x;
+    }
+  }
   // How many pixels of the colour lie in the rectangle.
   static int colour_in(Colour c, int x1, int y1, int x2, int y2) { return count_colour(c, x1, y1, x2, y2); }
 };
@@ -413,6 +461,115 @@ TEST_F(Editors, TheSuggestionShowsInItsColourUntilTheNextKey) {
   EXPECT_EQ(count(gone, gui_colour(9), kFieldX, kBoxX2), 0);
 }
 
+TEST_F(Editors, TheBasicCaretStandsJustAfterTheText) {
+  int kept = 0;
+  while (w(repeat("m", kept + 1)) < 200 - 2) ++kept;
+  struct CaretCase {
+    const char* what;
+    const char* language;
+    std::string initial;
+    bool masked;
+    std::string keys;
+    std::string returned;
+    const char* clipboard;  // the editor clipboard copy at the start
+  };
+  const std::vector<CaretCase> cases = {
+      {"typing into an empty box", "english", "", false, "type abc\n", "abc", ""},
+      {"typing after a given text", "english", "xyz", false, "type ab\n", "xyzab", ""},
+      {"backspace", "english", "xyzw", false, "key BACKSPACE\nkey BACKSPACE\n", "xy", ""},
+      {"backspace past the start", "english", "x", false, "key BACKSPACE\nkey BACKSPACE\n", "", ""},
+      {"arrows, home, end and delete leave it at the end", "english", "xyz", false,
+       "key LEFT\nkey LEFT\nkey HOME\nkey DELETE\nkey END\nkey RIGHT\n", "xyz", ""},
+      {"a masked box counts stars", "english", "pw", false, "type iii\n", "pwiii", ""},
+      {"a masked box counts stars", "english", "pw", true, "type iii\n", "pwiii", ""},
+      {"a masked backspace", "english", "wwww", true, "key BACKSPACE\n", "www", ""},
+      {"typing past the width", "english", "", false, "type " + repeat("m", kept + 4) + "\n", repeat("m", kept), ""},
+      {"the accent", "greek", "", false, "key 186\ntype a\ntype b\n", kAlphaTonos + kBeta, ""},
+      {"control X empties the box", "english", "cutme", false, kCtrlX, "", ""},
+      {"control X and typing", "english", "cutme", false, kCtrlX + "type ab\n", "ab", ""},
+      {"control V appends the copy", "english", "ab", false, kCtrlV, "abcopy", "copy"},
+      {"the menu's delete", "english", "abc", false,
+       "click 110 108 right\nkey DOWN\nkey DOWN\nkey DOWN\nkey ENTER\n", "", ""},
+      {"the menu's paste", "english", "abc", false, "click 110 108 right\nkey DOWN\nkey DOWN\nkey ENTER\n",
+       "wwwwide", "wwwwide"},
+      {"the menu's paste in a masked box", "english", "abc", true,
+       "click 110 108 right\nkey DOWN\nkey DOWN\nkey ENTER\n", "wwwwide", "wwwwide"},
+  };
+  set_keyboard_field_mode(false);
+  set_gui_parameter(3, 200);
+  for (const CaretCase& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.masked ? " (masked)" : ""));
+    clear_window();
+    keyboard_module_reset();
+    set_keyboard_language(c.language);
+    set_editor_clipboard(c.clipboard);
+    set_mouse_position(kRestX, kRestY);
+    EXPECT_EQ(edit(c.initial, c.masked, c.keys + basic_caret_snapshots() + "key ENTER\n"), c.returned);
+    basic_caret_at(c.returned, c.masked);
+  }
+}
+
+TEST_F(Editors, AnInsertKeepsTheEndOfATextThatFitsInView) {
+  // A box of the screen, clicked, edited inside its text and snapshotted
+  // before ENTER: while the text fits the box, the view shows it all, its
+  // end included; a text wider than the box keeps its view.
+  const std::string digits = repeat("0123456789", 4);
+  int sum = 0, fits = 0;
+  while (fits < int(digits.size()) && (sum += w(digits.substr(fits, 1))) < 200) ++fits;
+  const std::string long_typed = digits.substr(0, fits - 3) + "q" + digits.substr(fits - 3);
+  struct ViewCase {
+    const char* what;
+    std::string value, keys, clipboard;
+    std::string returned;
+    std::string shown;  // the characters the field shows from its left edge
+    std::string before_caret;
+  };
+  const std::vector<ViewCase> cases = {
+      {"a letter in the middle", "abcdef", "key LEFT\nkey LEFT\nkey LEFT\ntype x\n", "", "abcxdef", "abcxdef",
+       "abcx"},
+      {"a letter at the start", "abcdef", repeat("key LEFT\n", 6) + "type x\n", "", "xabcdef", "xabcdef", "x"},
+      {"two letters in the middle", "one two", repeat("key LEFT\n", 4) + "type ab\n", "", "oneab two",
+       "oneab two", "oneab"},
+      {"a paste in the middle", "abcdef", "key LEFT\nkey LEFT\n" + kCtrlV, "PQR", "abcdPQRef", "abcdPQRef",
+       "abcdPQR"},
+      {"a text wider than the box keeps its view", digits, "key LEFT\nkey LEFT\nkey LEFT\ntype q\n", "",
+       long_typed, long_typed.substr(0, fits + 1), digits.substr(0, fits - 3) + "q"},
+  };
+  const std::string shot = snapshot_path("insert");
+  for (const ViewCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_objects(0);
+    create_object("name", "TEXTBOX", c.value, "", "", "", kBoxX1, kBoxY1, kBoxX2, 0);
+    set_keyboard_field_mode(true);
+    keyboard_module_reset();
+    set_gui_clipboard(c.clipboard);
+    clear_window();
+    draw_all_objects();
+    set_mouse_position(kRestX, kRestY);
+    run(click("name") + "wait 100\n" + c.keys + "snapshot insert\nkey ENTER\n");
+    EXPECT_EQ(object_value("name"), c.returned);
+    EXPECT_EQ(first_visible(), 0);
+    EXPECT_EQ(std::min<int>(last_visible(), c.returned.size()), int(c.shown.size()));
+    // The field as the editor showed it, against the shown characters drawn
+    // one by one on the field's colour.
+    const host::Surface edited = load(shot);
+    const int h = text_height("A");
+    fill_rectangle(kFieldX, kFieldY, kBoxX2 + 20, kFieldY + h, gui_colour(7), gui_colour(7));
+    set_text_colour(gui_colour(8));
+    draw_field_text(c.shown, kFieldX, kFieldY, 1, int(c.shown.size()), false);
+    // A last character that passes the field's right end is drawn there
+    // over what stood before; the caret, taken away in the field's colour,
+    // may take the edge of a letter with it.
+    const int right = std::min(kFieldX + w(c.shown), kFieldX + 200 - w("A"));
+    const int caret_x = kFieldX + w(c.before_caret);
+    int differ = 0;
+    for (int y = kFieldY; y < kFieldY + h; ++y)
+      for (int x = kFieldX; x < right; ++x)
+        if (x != caret_x && edited.get(x, y) != get_pixel(x, y)) ++differ;
+    EXPECT_EQ(differ, 0) << "the field does not show \"" << c.shown << "\"";
+  }
+}
+
 TEST_F(Editors, ScrollingByHalfWhenTheCaretPassesTheRightEdge) {
   set_keyboard_field_mode(true);
   keyboard_module_reset();
@@ -518,12 +675,27 @@ TEST_F(Editors, HostileKeysAndClipboardsStayInsideTheText) {
     for (bool masked : {false, true}) {
       keyboard_module_reset();
       set_keyboard_language("greek");
-      const std::string got =
-          edit("", masked, kCtrlV + keys + kCtrlV + "move 150 108\nkey 93\nkey DOWN\nkey DOWN\nkey ENTER\n" +
-                               "keydown CONTROL\nkey RIGHT\nkey RIGHT\nkey LEFT\nkeyup CONTROL\nkey DELETE\nkey ENTER\n");
+      const std::string typing = kCtrlV + keys + kCtrlV;
+      const std::string ending = "move 150 108\nkey 93\nkey DOWN\nkey DOWN\nkey ENTER\n"
+                                 "keydown CONTROL\nkey RIGHT\nkey RIGHT\nkey LEFT\nkeyup CONTROL\nkey DELETE\n";
+      if (editor == 'A') {
+        EXPECT_FALSE(edit("", masked, typing + ending + "key ENTER\n").empty());
+        EXPECT_GE(field_cursor(), 0);
+        EXPECT_LE(field_cursor(), int(field_text().size()));
+        continue;
+      }
+      // The basic editor keeps no cursor of the module: its caret is where
+      // it draws it, after the last character, once after the typing alone
+      // and once after the whole script.
+      set_gui_parameter(3, 200);
+      const std::string typed = edit("", masked, typing + basic_caret_snapshots() + "key ENTER\n");
+      EXPECT_FALSE(typed.empty());
+      basic_caret_at(typed, masked);
+      keyboard_module_reset();
+      set_keyboard_language("greek");
+      const std::string got = edit("", masked, typing + ending + basic_caret_snapshots() + "key ENTER\n");
       EXPECT_FALSE(got.empty());
-      EXPECT_GE(field_cursor(), 0);
-      EXPECT_LE(field_cursor(), int(field_text().size()));
+      basic_caret_at(got, masked);
     }
   }
 }

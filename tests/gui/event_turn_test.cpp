@@ -449,6 +449,54 @@ TEST_F(EventTurnText, AutoAdvanceWithOnlyOneTextBoxStaysOnIt) {
   EXPECT_EQ(focused_object_name(), "only");
 }
 
+TEST_F(EventTurnText, TabInAClickedBoxMovesTheFocusFromThatBoxUnderOneFrame) {
+  // A button (focused as the screen's first object) and four boxes. The
+  // user clicks into a box, perhaps after TABs of the screen, types and
+  // ends the edit with TAB: the focus goes to the object after the clicked
+  // box, and the yellow frame shows around that object and nowhere else,
+  // also after one more TAB of the screen.
+  const Colour yellow = make_colour(255, 255, 50);
+  struct Case {
+    const char* what;
+    bool advanced, auto_advance;
+    std::string before;  // keys of the screen before the click
+    const char* clicked;
+    const char* after;   // keys of the screen after the edit
+    const char* focus;   // focused after all of it
+  };
+  const std::vector<Case> cases = {
+      {"advanced editor, focus on the first object", true, false, "", "tb3", "", "pw"},
+      {"basic editor, focus on the first object", false, false, "", "tb3", "", "pw"},
+      {"a frame drawn by TAB before the click", true, false, "key TAB\nwait 100\n", "tb3", "", "pw"},
+      {"basic editor, a frame drawn by TAB before", false, false, "key TAB\nwait 100\n", "tb3", "", "pw"},
+      {"the last box wraps to the first object", true, false, "key TAB\nwait 100\n", "pw", "", "btn"},
+      {"a password box, basic editor", false, false, "key TAB\nwait 100\n", "pw", "", "btn"},
+      {"one more TAB of the screen", true, false, "key TAB\nwait 100\n", "tb2", "key TAB\nwait 100\n", "pw"},
+      {"the box framed before it was clicked", true, false, "key TAB\nwait 100\n", "tb1", "", "tb2"},
+      {"auto-advance takes the box after the clicked one", true, true, "key TAB\nwait 100\n", "tb2", "", "tb3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_objects(0);
+    TurnFixture::SetUp();
+    set_keyboard_field_mode(c.advanced);
+    create_object("btn", "BUTTON", "1", "", "", "", 20, 20, 0, 0);
+    create_object("tb1", "TEXTBOX", "", "", "", "", 50, 100, 250, 0);
+    create_object("tb2", "TEXTBOX", "", "", "", "", 50, 150, 250, 0);
+    create_object("tb3", "TEXTBOX", "", "", "", "", 50, 200, 250, 0);
+    create_object("pw", "TEXTBOX-PASSWORD", "", "", "", "", 50, 250, 250, 0);
+    set_textbox_auto_advance(c.auto_advance ? 1 : 0);
+    draw_all_objects();
+    run(c.before + click(c.clicked) + "wait 100\ntype ab\nkey TAB\nwait 100\n" + c.after);
+    EXPECT_EQ(object_value(c.clicked), "ab");
+    EXPECT_EQ(focused_object_name(), c.focus);
+    const OBJECTDATA& f = obj(c.focus);
+    const int framed = count_colour(yellow, f.X1, f.Y1, f.X2, f.Y2);
+    EXPECT_GT(framed, 10);
+    EXPECT_EQ(count_colour(yellow), framed) << "a focus frame shows outside " << c.focus;
+  }
+}
+
 // ---------------------------------------------------------------- focus
 
 class EventTurnFocus : public TurnFixture {};

@@ -16,12 +16,8 @@ done
 source "${2:?source directory}/tests/scripts/lib/xvfb.sh"
 work=$(mktemp -d)
 xpid=""
-# A probe still running ends before the X server, then the server.
 cleanup() {
-  local pid probes=()
-  for pid in $(jobs -pr); do [ "$pid" = "$xpid" ] || probes+=("$pid"); done
-  end_processes "${probes[@]}"
-  if [ -n "$xpid" ]; then end_processes "$xpid"; fi
+  end_programs_then_x "$xpid"
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -13,13 +13,8 @@ source "$source_dir/tests/scripts/lib/xvfb.sh"
 tmp=$(mktemp -d)
 xvfb=""
 
-# The programs go before the X server, so that none of them sees its
-# display vanish under it.
 end_window_test() {
-  local pid programs=()
-  for pid in $(jobs -pr); do [ "$pid" = "$xvfb" ] || programs+=("$pid"); done
-  end_processes "${programs[@]}"
-  if [ -n "$xvfb" ]; then end_processes "$xvfb"; fi
+  end_programs_then_x "$xvfb"
   rm -rf "$tmp"
 }
 trap end_window_test EXIT

@@ -31,3 +31,13 @@ end_processes() {
   done
   kill -KILL "$@" 2>/dev/null || true
 }
+
+# end_programs_then_x XPID: ends every program that the script still runs in
+# the background, then the X server XPID (none when empty), so that no
+# program sees its display vanish under it.
+end_programs_then_x() {
+  local pid programs=()
+  for pid in $(jobs -pr); do [ "$pid" = "${1:-}" ] || programs+=("$pid"); done
+  end_processes "${programs[@]}"
+  if [ -n "${1:-}" ]; then end_processes "$1"; fi
+}
