@@ -28,7 +28,7 @@ printf 'answer yes\nwait 200\n' >script.txt
 TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
 grep -q '^box caption="No Database Map"' transcript.txt
 grep -qx "exit 0" transcript.txt
-! grep -q '^run ' transcript.txt
+if grep -q '^run ' transcript.txt; then echo "teldrum_headless: the first run started a program"; exit 1; fi
 head -1 boot | tr -d '\r' | grep -qx 1
 
 # After that abnormal end: the warning, then "DeLaY" waits in virtual time.
