@@ -13,21 +13,10 @@
 #include <new>
 #include <string>
 
+#include "bench/allocation_count.h"
 #include "contacts/fields.h"
 #include "contacts/persons.h"
 #include "platform/cp_text.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
