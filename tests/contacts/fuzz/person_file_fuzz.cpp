@@ -13,6 +13,7 @@
 #include "contacts/fields.h"
 #include "contacts/persons.h"
 #include "host/headless.h"
+#include "tests/contacts/fuzz/fuzz_folder.h"
 #include "platform/files.h"
 #include "platform/kavrounit.h"
 
@@ -35,19 +36,7 @@ bool same_record(const PERSONDATA& a, const PERSONDATA& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("TELDRUM_BACKEND", "headless", 1);
-  // In memory where there is such a folder: every write of the modules is
-  // synced to disk, which would slow the runs down a hundredfold.
-  static char folder[] = "/dev/shm/person-file-fuzz-XXXXXX";
-  static char fallback[] = "/tmp/person-file-fuzz-XXXXXX";
-  const char* made = mkdtemp(folder);
-  if (!made) made = mkdtemp(fallback);
-  if (!made || chdir(made) != 0) std::abort();
-  static std::string made_folder = made;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(made_folder, ec);
-  });
-  if (!file_make_folder("Database")) std::abort();
+  enter_fuzz_folder("person-file-fuzz");
   host::headless::reset();
   init_field_splitter();
   init_person_record();

@@ -17,6 +17,7 @@
 #include "contacts/persons.h"
 #include "contacts/program_folder.h"
 #include "host/headless.h"
+#include "tests/contacts/fuzz/fuzz_folder.h"
 #include "platform/files.h"
 #include "platform/kavrounit.h"
 
@@ -53,19 +54,7 @@ void check_deleted(const std::string& file) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("TELDRUM_BACKEND", "headless", 1);
-  // In memory where there is such a folder: every write of the modules is
-  // synced to disk, which would slow the runs down a hundredfold.
-  static char folder[] = "/dev/shm/person-index-fuzz-XXXXXX";
-  static char fallback[] = "/tmp/person-index-fuzz-XXXXXX";
-  const char* made = mkdtemp(folder);
-  if (!made) made = mkdtemp(fallback);
-  if (!made || chdir(made) != 0) std::abort();
-  static std::string made_folder = made;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(made_folder, ec);
-  });
-  if (!file_make_folder("Database")) std::abort();
+  enter_fuzz_folder("person-index-fuzz");
   host::headless::reset();
   open_graphics_window("fuzz", 320, 200, 0);
   program_folder_init();
