@@ -50,6 +50,8 @@ const char* const kBackupFailed =
     "Δεν ήταν δυνατή η δημιουργία του αντιγράφου ασφαλείας.. \nΤο "_cp;
 const char* const kExitedWith =
     " τερμάτισε με κωδικό "_cp;
+const char* const kFolderNotSent =
+    " δεν μπορεί να λάβει οδηγίες, γιατί η διαδρομή του φακέλου του προγράμματος περιέχει χαρακτήρες ελέγχου (π.χ. αλλαγή γραμμής).. \nΜετακινήστε το πρόγραμμα σε φάκελο με απλό όνομα.."_cp;
 const char* const kWaitText =
     "Backing up - Please Wait..";
 
@@ -96,6 +98,14 @@ void today(int& day, int& month, int& year) {
 }
 
 std::string decimal(std::int64_t v) { return std::to_string(v); }
+
+// True when the text can stand on one line of "script.txt": a byte below
+// 32 would end the line and start instructions of its own.
+bool fits_one_line(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 32) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -164,6 +174,7 @@ bool backup_due(const RunStateRecord& last, int today_day, int today_month, int 
 
 std::string backup_script(bool full, std::string_view folder, int day, int month, int year) {
   const State& s = st();
+  if (!fits_one_line(folder)) return std::string();
   std::string f(folder);
   std::string name = "bu_td_" + decimal(day) + "_" + decimal(month) + "_" + decimal(year);
   std::vector<std::string> lines = {"beginlist()", "PRESERVE_DIRECTORY_TREE=on", "optimize(size)", "compress(on)",
@@ -209,6 +220,10 @@ void make_backup(bool full) {
   int day, month, year;
   today(day, month, year);
   std::string script = backup_script(full, program_folder(), day, month, year);
+  if (script.empty()) {
+    message_box(" ", kBackupFailed + name + kFolderNotSent, "OK", "!", "");
+    return;
+  }
   if (!write_file_atomically(folder + kScriptFile, script)) {
     message_box(" ", kNoInstructions + name, "OK", "", "");
     return;
