@@ -261,6 +261,14 @@ bool write_file_atomically(std::string_view name, std::string_view bytes) {
   return file_write_atomic(name, bytes);
 }
 
+bool create_new_empty_file(std::string_view name) {
+  // "x": created here or not at all; a link under the name, even one that
+  // leads nowhere, counts as standing there and is not followed.
+  std::FILE* f = file_open_stream(name, "wbx");
+  if (!f) return false;
+  return std::fclose(f) == 0;
+}
+
 void program_folder_reset() {
   stop_sound_file();
   st() = State();

@@ -84,5 +84,10 @@ std::string with_trailing_backslash(std::string_view path);
 // renamed over it, so the old contents stay whole when anything fails.
 bool write_file_atomically(std::string_view name, std::string_view bytes);
 
+// Creates the empty file only where nothing stands under the name: not a
+// file, not a folder, not a link (a link is never followed, even one that
+// leads nowhere). True when this call made it.
+bool create_new_empty_file(std::string_view name);
+
 // Back to the state before the module's start (tests).
 void program_folder_reset();
