@@ -8,6 +8,7 @@
 #include "platform/cp_text.h"
 #include "platform/files.h"
 #include "platform/kavrounit.h"
+#include "platform/temporary_names.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ const char* const kPackerName = "KavroPack.exe";
 const int kMaxBackupFolders = 20;
 // The per-user folders (the ledger lies there); a partial backup packs them too.
 const char* const kUserFolder = "User";
+// Where the archives go, beside the program folder.
+const char* const kBackupFolder = "../Backup";
 
 const char* const kAbnormalEnd =
     "Το πρόγραμμα κατα την τελευταία του εκτέλεση δεν τερματίστηκε κανονικά.. \n Σε περίπτωση που η διακοπή δεν ωφείλεται σε πτώση της τάσης του ρεύματος ή βλάβη του λειτουργικού συστήματος , και αντιμετωπίζετε συνεχόμενα προβλήματα , επισκευθείτε το Website μας και αναφέρετε το πρόβλημα σας.."_cp;
@@ -99,6 +102,26 @@ void today(int& day, int& month, int& year) {
 
 std::string decimal(std::int64_t v) { return std::to_string(v); }
 
+// The name of an archive of make_backup: "bu_td_D_M_Y.kvp" or the same
+// after "full_".
+bool backup_archive(std::string_view name) {
+  if (name.rfind("full_", 0) == 0) name.remove_prefix(5);
+  if (name.rfind("bu_td_", 0) != 0) return false;
+  name.remove_prefix(6);
+  if (name.size() < 4 || name.substr(name.size() - 4) != ".kvp") return false;
+  name.remove_suffix(4);
+  int numbers = 0;
+  size_t i = 0;
+  while (i < name.size()) {
+    size_t first = i;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    if (i == first) return false;
+    ++numbers;
+    if (i < name.size() && (name[i++] != '_' || i == name.size())) return false;
+  }
+  return numbers == 3;
+}
+
 // True when the text can stand on one line of "script.txt": a byte below
 // 32 would end the line and start instructions of its own.
 bool fits_one_line(std::string_view text) {
@@ -178,7 +201,7 @@ std::string backup_script(bool full, std::string_view folder, int day, int month
   std::string f(folder);
   std::string name = "bu_td_" + decimal(day) + "_" + decimal(month) + "_" + decimal(year);
   std::vector<std::string> lines = {"beginlist()", "PRESERVE_DIRECTORY_TREE=on", "optimize(size)", "compress(on)",
-                                    "chdir(" + f + ")", "chdir_out(" + f + "../Backup)"};
+                                    "chdir(" + f + ")", "chdir_out(" + f + kBackupFolder + ")"};
   if (full) {
     lines.push_back("adddir(" + f + ")");
     lines.push_back("pack(full_" + name + ".kvp)");
@@ -229,7 +252,7 @@ void make_backup(bool full) {
     return;
   }
   s.source_folder = program_folder();
-  s.output_folder = program_folder() + "../Backup";
+  s.output_folder = program_folder() + kBackupFolder;
   s.archive_name = "bu_td_" + decimal(day) + "_" + decimal(month) + "_" + decimal(year);
 
   if (!run_in_folder(folder, quote_command_program(packer))) return;
@@ -241,6 +264,14 @@ void make_backup(bool full) {
   s.record.backup_day = day;
   s.record.backup_month = month;
   s.record.backup_year = year;
+}
+
+int remove_packer_leftovers() {
+  return remove_leftovers(program_folder() + kBackupFolder, [](std::string_view leaf) -> long {
+    std::string archive;
+    const long pid = temporary_names::archive_part_maker(leaf, &archive);
+    return pid != 0 && backup_archive(archive) ? pid : 0;
+  });
 }
 
 const RunStateRecord& run_state_record() { return st().record; }

@@ -40,6 +40,10 @@ std::string backup_script(bool full, std::string_view folder, int day, int month
 // not be written (the old file then stays as it was).
 bool write_boot_state(int state);
 
+// At start-up: removes from the backup folder the parts of this program's
+// archives that packers ended mid-way left there. Answers how many.
+int remove_packer_leftovers();
+
 const RunStateRecord& run_state_record();
 int backup_folder_count();
 // The source folder, output folder and archive name of the last backup

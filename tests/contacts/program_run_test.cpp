@@ -1,6 +1,9 @@
 // The real teldrum binary on the headless backend: the order of the start-up
 // steps on a first run, after an abnormal end and after a version change; a
 // close from outside; the command-line words against waits and screens.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -170,6 +173,26 @@ TEST_F(TeldrumRun, CommandWords) {
     // every mode ends through the shut-down: the run state says so
     EXPECT_EQ(boot_state(), "0");
   }
+}
+
+TEST_F(TeldrumRun, StartUpRemovesWhatWritersOfAnEndedRunLeft) {
+  earlier_normal_run();
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string ended = std::to_string(static_cast<long>(child));
+  const std::vector<fs::path> leftovers = {
+      folder / ("boot.tmp" + ended + "_1"), folder / "Database" / ("map.map.tmp" + ended + "_2"),
+      folder / "Database" / ("map.map.tmp~" + ended),
+      folder / "User" / "default" / "Financial" / ("finance_4_3_2026.dat.tmp" + ended + "_3"),
+      root / "Backup" / (".bu_td_4_3_2026.kvp.part" + ended)};
+  const std::vector<fs::path> kept = {folder / "Database" / "notes.tmp", root / "Backup" / "bu_td_1_3_2026.kvp",
+                                      folder / "User" / "default" / ("notes.tmp" + ended + "_1")};
+  for (const fs::path& p : leftovers) write_file(p, "half written");
+  for (const fs::path& p : kept) write_file(p, "the user's");
+  EXPECT_EQ(run({}, "wait 100\n" + kRest + "close\n"), 0);
+  for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const fs::path& p : kept) EXPECT_EQ(read_file(p), "the user's") << p;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ namespace {
 std::string refused_remove;
 std::string refused_rename;
 std::string refused_writing;
+std::string last_from;
 
 bool ends_with(const char* path, const std::string& ending) {
   if (ending.empty() || !path) return false;
@@ -37,6 +38,8 @@ void refuse_nothing() {
   refused_writing.clear();
 }
 
+std::string last_rename_from() { return last_from; }
+
 }  // namespace refusing_files
 
 extern "C" int remove(const char* path) {
@@ -51,6 +54,7 @@ extern "C" int remove(const char* path) {
 }
 
 extern "C" int rename(const char* from, const char* to) {
+  last_from = from ? from : "";
   if (ends_with(to, refused_rename)) {
     errno = EPERM;
     return -1;

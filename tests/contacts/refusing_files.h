@@ -19,6 +19,8 @@ void refuse_rename_onto(const std::string& ending);
 void refuse_writing(const std::string& ending);
 // Every refusal off.
 void refuse_nothing();
-
+// The source of the last rename asked for (refused or not), so a test sees
+// the temporary names that writers use.
+std::string last_rename_from();
 
 }  // namespace refusing_files
