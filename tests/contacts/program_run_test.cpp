@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,28 @@ TEST_F(TeldrumRun, CommandWords) {
     // every mode ends through the shut-down: the run state says so
     EXPECT_EQ(boot_state(), "0");
   }
+}
+
+TEST_F(TeldrumRun, TheDueShutDownBackupPacksTheLedgerAndThePersons) {
+  earlier_normal_run();
+  write_file(folder / "boot", "0\r\n v0.40\r\n1\r\n1\r\n2020\r\n");  // long past: due at shut-down
+  write_file(folder / "Financial" / "old.dat", "");
+  write_file(folder / "Database" / "p_1.dat", "CODE(1)\r\n");
+  fs::create_directories(folder / "Art" / "More");  // a folder of the program that is not the user's data
+  EXPECT_EQ(run({}, "wait 100\n" + kRest + kCloseClick), 0);
+  EXPECT_EQ(events(), (Events{"packer", "exit 0"}));
+  const std::string script = read_file(folder / "KavroPack" / "script.txt");
+  std::set<std::string> packed;
+  std::vector<std::string> packs;
+  size_t pos = 0;
+  for (size_t end; (end = script.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
+    const std::string line = script.substr(pos, end - pos);
+    if (line.rfind("adddir(", 0) == 0) packed.insert(line.substr(7, line.size() - 8));
+    if (line.rfind("pack(", 0) == 0) packs.push_back(line);
+  }
+  EXPECT_EQ(packed, (std::set<std::string>{"Financial", "Database", "User"})) << script;
+  EXPECT_EQ(packs, (std::vector<std::string>{"pack(bu_td_4_3_2026.kvp)"})) << script;
+  EXPECT_EQ(read_file(folder / "boot"), "0\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
 }
 
 TEST_F(TeldrumRun, StartUpRemovesWhatWritersOfAnEndedRunLeft) {
