@@ -324,7 +324,9 @@ void open_comment_document() {
   if (!person_file_current()) return;
   const std::string document =
       program_folder() + "Database\\" + file_name_part(current_person_file(), "FILENAME") + ".odt";
-  if (!file_exists(document)) create_empty_file(document);
+  // Made only where nothing stands: a link under the name, even one that
+  // leads nowhere, never makes the program write where it leads.
+  create_new_empty_file(document);
   run_and_wait(quote_command_program(document_editor_path()) + " " + quote_command_argument(document), false);
   tell(" ", "Πατήστε OK όταν ολοκληρώσετε την εργασία σας και θέλετε να επιστρέψετε στο πρόγραμμα.."_cp, "");
 }

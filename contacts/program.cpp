@@ -69,6 +69,10 @@ void load_logo_pictures() {
 
 void main_program(const std::vector<std::string>& words) {
   program_folder_init();
+  // What the writers of an ended run left half-made goes before this run
+  // writes anything.
+  remove_leftover_temporaries();
+  remove_packer_leftovers();
   open_graphics_window(kWindowName, 640, 480, 0);
   write_elevation_manifest(kExecutableName);
   set_program_version(PROGRAM_VERSION);

@@ -1,13 +1,20 @@
 #include "contacts/program_folder.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/cp_text.h"
 #include "platform/files.h"
 #include "platform/kavrounit.h"
+#include "platform/temporary_names.h"
 
 namespace {
 
@@ -63,7 +70,47 @@ std::string quote_argument(std::string_view arg) {
 }
 
 std::string temp_name_for(const std::string& name) {
-  return name + ".tmp~" + std::to_string(static_cast<long>(::getpid()));
+  return temporary_names::copy_temporary(name, static_cast<long>(::getpid()));
+}
+
+// True when the process that made a leftover no longer runs, or is this
+// one: at start-up nothing of this run is being written yet, so a name of
+// this process id comes from an earlier run that had the same id. A process
+// that runs, or that this user may not ask about, keeps its file.
+bool maker_has_ended(long pid) {
+  if (pid <= 0) return false;
+  if (pid == static_cast<long>(::getpid())) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The names in a folder on disk (not "." and ".."); none when it cannot be read.
+std::vector<std::string> disk_folder_names(const std::string& disk_folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(disk_folder.c_str());
+  if (!dir) return names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string leaf = e->d_name;
+    if (leaf != "." && leaf != "..") names.push_back(leaf);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+bool disk_is(const std::string& disk_path, mode_t kind) {
+  struct stat st;
+  return ::lstat(disk_path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+int remove_disk_leftovers(const std::string& disk_folder, const std::function<long(std::string_view)>& maker) {
+  int removed = 0;
+  for (const std::string& leaf : disk_folder_names(disk_folder)) {
+    const long pid = maker(leaf);
+    if (pid == 0) continue;
+    const std::string path = disk_folder + "/" + leaf;
+    if (!disk_is(path, S_IFREG) || !maker_has_ended(pid)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace
@@ -259,6 +306,33 @@ std::string with_trailing_backslash(std::string_view path) {
 
 bool write_file_atomically(std::string_view name, std::string_view bytes) {
   return file_write_atomic(name, bytes);
+}
+
+bool create_new_empty_file(std::string_view name) {
+  // "x": created here or not at all; a link under the name, even one that
+  // leads nowhere, counts as standing there and is not followed.
+  std::FILE* f = file_open_stream(name, "wbx");
+  if (!f) return false;
+  return std::fclose(f) == 0;
+}
+
+int remove_leftovers(std::string_view folder, const std::function<long(std::string_view leaf)>& maker) {
+  return remove_disk_leftovers(file_disk_name(folder), maker);
+}
+
+int remove_leftover_temporaries() {
+  const std::string base = program_folder();
+  int removed = 0;
+  for (const char* sub : {"", "Database", "Cache", "KavroPack"})
+    removed += remove_leftovers(base + sub, temporary_names::atomic_write_maker);
+  // The ledger: "User\<user>\Financial", real folders only.
+  const std::string users = file_disk_name(base + "User");
+  for (const std::string& user : disk_folder_names(users)) {
+    const std::string ledger = users + "/" + user + "/Financial";
+    if (disk_is(users + "/" + user, S_IFDIR) && disk_is(ledger, S_IFDIR))
+      removed += remove_disk_leftovers(ledger, temporary_names::atomic_write_maker);
+  }
+  return removed;
 }
 
 void program_folder_reset() {

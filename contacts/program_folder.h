@@ -7,6 +7,7 @@
 // table, which maps them to the programs of this machine.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,24 @@ std::string with_trailing_backslash(std::string_view path);
 // Writes the text to the file through a temporary file in the same folder
 // renamed over it, so the old contents stay whole when anything fails.
 bool write_file_atomically(std::string_view name, std::string_view bytes);
+
+// Creates the empty file only where nothing stands under the name: not a
+// file, not a folder, not a link (a link is never followed, even one that
+// leads nowhere). True when this call made it.
+bool create_new_empty_file(std::string_view name);
+
+// Removes from the folder what writers that were ended mid-way left in it:
+// each plain file (not a link, not a folder) for which `maker` answers the
+// id of the process that wrote it (0: not a leftover), once that process no
+// longer runs. A name of this process's own id comes from an earlier run
+// that had the same id, so this runs before the run writes anything.
+// Answers how many files were removed.
+int remove_leftovers(std::string_view folder, const std::function<long(std::string_view leaf)>& maker);
+// At start-up, before anything is written: removes the temporary files that
+// atomic writes and copies of ended runs left in the program folder,
+// "Database", "Cache", the packer's folder and the ledger folders
+// ("User\<user>\Financial"). Names of any other shape are never touched.
+int remove_leftover_temporaries();
 
 // Back to the state before the module's start (tests).
 void program_folder_reset();

@@ -8,6 +8,7 @@
 #include "platform/cp_text.h"
 #include "platform/files.h"
 #include "platform/kavrounit.h"
+#include "platform/temporary_names.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ const char* const kPackerName = "KavroPack.exe";
 const int kMaxBackupFolders = 20;
 // The per-user folders (the ledger lies there); a partial backup packs them too.
 const char* const kUserFolder = "User";
+// Where the archives go, beside the program folder.
+const char* const kBackupFolder = "../Backup";
 
 const char* const kAbnormalEnd =
     "Το πρόγραμμα κατα την τελευταία του εκτέλεση δεν τερματίστηκε κανονικά.. \n Σε περίπτωση που η διακοπή δεν ωφείλεται σε πτώση της τάσης του ρεύματος ή βλάβη του λειτουργικού συστήματος , και αντιμετωπίζετε συνεχόμενα προβλήματα , επισκευθείτε το Website μας και αναφέρετε το πρόβλημα σας.."_cp;
@@ -50,6 +53,8 @@ const char* const kBackupFailed =
     "Δεν ήταν δυνατή η δημιουργία του αντιγράφου ασφαλείας.. \nΤο "_cp;
 const char* const kExitedWith =
     " τερμάτισε με κωδικό "_cp;
+const char* const kFolderNotSent =
+    " δεν μπορεί να λάβει οδηγίες, γιατί η διαδρομή του φακέλου του προγράμματος περιέχει χαρακτήρες ελέγχου (π.χ. αλλαγή γραμμής).. \nΜετακινήστε το πρόγραμμα σε φάκελο με απλό όνομα.."_cp;
 const char* const kWaitText =
     "Backing up - Please Wait..";
 
@@ -96,6 +101,34 @@ void today(int& day, int& month, int& year) {
 }
 
 std::string decimal(std::int64_t v) { return std::to_string(v); }
+
+// The name of an archive of make_backup: "bu_td_D_M_Y.kvp" or the same
+// after "full_".
+bool backup_archive(std::string_view name) {
+  if (name.rfind("full_", 0) == 0) name.remove_prefix(5);
+  if (name.rfind("bu_td_", 0) != 0) return false;
+  name.remove_prefix(6);
+  if (name.size() < 4 || name.substr(name.size() - 4) != ".kvp") return false;
+  name.remove_suffix(4);
+  int numbers = 0;
+  size_t i = 0;
+  while (i < name.size()) {
+    size_t first = i;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    if (i == first) return false;
+    ++numbers;
+    if (i < name.size() && (name[i++] != '_' || i == name.size())) return false;
+  }
+  return numbers == 3;
+}
+
+// True when the text can stand on one line of "script.txt": a byte below
+// 32 would end the line and start instructions of its own.
+bool fits_one_line(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 32) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -164,10 +197,11 @@ bool backup_due(const RunStateRecord& last, int today_day, int today_month, int 
 
 std::string backup_script(bool full, std::string_view folder, int day, int month, int year) {
   const State& s = st();
+  if (!fits_one_line(folder)) return std::string();
   std::string f(folder);
   std::string name = "bu_td_" + decimal(day) + "_" + decimal(month) + "_" + decimal(year);
   std::vector<std::string> lines = {"beginlist()", "PRESERVE_DIRECTORY_TREE=on", "optimize(size)", "compress(on)",
-                                    "chdir(" + f + ")", "chdir_out(" + f + "../Backup)"};
+                                    "chdir(" + f + ")", "chdir_out(" + f + kBackupFolder + ")"};
   if (full) {
     lines.push_back("adddir(" + f + ")");
     lines.push_back("pack(full_" + name + ".kvp)");
@@ -209,12 +243,16 @@ void make_backup(bool full) {
   int day, month, year;
   today(day, month, year);
   std::string script = backup_script(full, program_folder(), day, month, year);
+  if (script.empty()) {
+    message_box(" ", kBackupFailed + name + kFolderNotSent, "OK", "!", "");
+    return;
+  }
   if (!write_file_atomically(folder + kScriptFile, script)) {
     message_box(" ", kNoInstructions + name, "OK", "", "");
     return;
   }
   s.source_folder = program_folder();
-  s.output_folder = program_folder() + "../Backup";
+  s.output_folder = program_folder() + kBackupFolder;
   s.archive_name = "bu_td_" + decimal(day) + "_" + decimal(month) + "_" + decimal(year);
 
   if (!run_in_folder(folder, quote_command_program(packer))) return;
@@ -226,6 +264,14 @@ void make_backup(bool full) {
   s.record.backup_day = day;
   s.record.backup_month = month;
   s.record.backup_year = year;
+}
+
+int remove_packer_leftovers() {
+  return remove_leftovers(program_folder() + kBackupFolder, [](std::string_view leaf) -> long {
+    std::string archive;
+    const long pid = temporary_names::archive_part_maker(leaf, &archive);
+    return pid != 0 && backup_archive(archive) ? pid : 0;
+  });
 }
 
 const RunStateRecord& run_state_record() { return st().record; }

@@ -33,11 +33,16 @@ void make_backup(bool full);
 bool backup_due(const RunStateRecord& last, int today_day, int today_month, int today_year);
 // The instruction lines of script.txt (CR LF line ends) for the program
 // folder and the archive date. The partial form packs the folders of the
-// list that exist in the program folder, and "User" beside them.
+// list that exist in the program folder, and "User" beside them. Empty
+// when the folder holds a byte below 32, which would cut its line.
 std::string backup_script(bool full, std::string_view folder, int day, int month, int year);
 // "boot" with the state and the record's backup date; false when it could
 // not be written (the old file then stays as it was).
 bool write_boot_state(int state);
+
+// At start-up: removes from the backup folder the parts of this program's
+// archives that packers ended mid-way left there. Answers how many.
+int remove_packer_leftovers();
 
 const RunStateRecord& run_state_record();
 int backup_folder_count();

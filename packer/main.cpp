@@ -17,6 +17,7 @@
 #include "host/files.h"
 #include "packer/script.h"
 #include "packer/zip_writer.h"
+#include "platform/temporary_names.h"
 
 namespace fs = std::filesystem;
 
@@ -63,8 +64,14 @@ bool lstat_is(const fs::path& p, bool& is_folder, bool& is_link) {
   return true;
 }
 
+// A file that a writer is making or left behind when it was ended: the
+// temporary file of an atomic write or a copy, or an archive part.
+bool temporary_file(const std::string& leaf) {
+  return temporary_names::atomic_write_maker(leaf) != 0 || temporary_names::archive_part_maker(leaf) != 0;
+}
+
 // Adds the folder's tree in name order; symbolic links are not followed
-// (and not packed), nor are sockets, pipes and devices.
+// (and not packed), nor are sockets, pipes, devices and temporary files.
 bool walk(Run& run, const fs::path& folder, const std::string& prefix, std::string& error) {
   std::error_code ec;
   std::vector<fs::directory_entry> items;
@@ -92,6 +99,10 @@ bool walk(Run& run, const fs::path& folder, const std::string& prefix, std::stri
         run.entries.push_back({name + "/", item.path().string(), true});
       if (!walk(run, item.path(), run.preserve_tree ? name + "/" : std::string(), error)) return false;
     } else if (fs::is_regular_file(s)) {
+      if (temporary_file(leaf)) {
+        std::printf("packer: %s is a temporary file; not packed\n", item.path().c_str());
+        continue;
+      }
       std::string stored = run.preserve_tree ? name : leaf;
       if (run.names.insert(stored).second) {
         run.entries.push_back({stored, item.path().string(), false});
@@ -139,7 +150,7 @@ int pack(Run& run, const packer::Instruction& ins) {
   if (!fs::is_directory(run.out, ec)) return line_error(ins, "cannot create the output folder " + run.out.string());
   std::string name = host::cp1253_to_utf8(ins.value);
   fs::path target = run.out / name;
-  fs::path temp = run.out / ("." + name + ".part" + std::to_string(static_cast<long>(::getpid())));
+  fs::path temp = run.out / temporary_names::archive_part(name, static_cast<long>(::getpid()));
   // The archive never packs itself.
   std::vector<packer::Entry> entries;
   for (const packer::Entry& e : run.entries) {

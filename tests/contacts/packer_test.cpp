@@ -136,6 +136,34 @@ TEST_F(PackerEndToEnd, PartialBackupSameDayTwiceLeavesOneArchive) {
   expect_same_bytes(archive, names);
 }
 
+TEST_F(PackerEndToEnd, TemporaryFilesAreNeverPacked) {
+  // What writers of this or another run are making, or left when they were
+  // ended: never in an archive. Files of the user with similar names are.
+  const std::vector<std::string> temporary = {
+      "Database/map.map.tmp4242_1", "Database/nikos_papas_1.dat.tmp~4242",
+      "User/default/Financial/7_3_2009.dat.tmp4242_3", "User/.bu_td_1_1_2009.kvp.part4242",
+      "database.dat.tmp4242_2"};
+  for (const std::string& t : temporary) write_bytes(folder / t, "half written");
+  for (const char* kept : {"Database/notes.tmp", "Database/notes.tmp_1", "User/default/a.tmp~"})
+    write_bytes(folder / kept, "the user's");
+  struct Case {
+    bool full;
+    const char* archive;
+    std::vector<std::string> tops;
+  } cases[] = {{false, "bu_td_7_3_2009.kvp", {"Database", "User"}}, {true, "full_bu_td_7_3_2009.kvp", {""}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    make_backup(c.full);
+    EXPECT_TRUE(boxes().empty());
+    std::vector<std::string> expected;
+    for (const std::string& n : tree_names(folder, c.tops))
+      if (std::find(temporary.begin(), temporary.end(), n) == temporary.end()) expected.push_back(n);
+    const std::vector<std::string> names = zip_names(backup_folder() / c.archive, root / "list.txt");
+    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(std::find(names.begin(), names.end(), "Database/notes.tmp_1") != names.end());
+  }
+}
+
 class OddFolderEndToEnd : public PackerEndToEnd {
  protected:
   std::string folder_name() const override { return "My (old), contacts"; }

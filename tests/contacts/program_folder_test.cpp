@@ -2,7 +2,11 @@
 // utilities.
 #include "backup_fixture.h"
 
+#include <sys/wait.h>
+
 #include "host/cp1253.h"
+#include "platform/temporary_names.h"
+#include "refusing_files.h"
 
 namespace backup_test {
 namespace {
@@ -149,6 +153,99 @@ TEST_F(ProgramFolder, AtomicWriteKeepsTheOldFileWhenItCannotWrite) {
   fs::create_directories(folder / "Dir");
   EXPECT_FALSE(write_file_atomically("Dir", "x"));
   EXPECT_FALSE(write_file_atomically("NoFolder\\f", "x"));
+}
+
+// ---------------------------------------------------------------- leftovers of ended writers
+
+// The id of a process that has ended: a child that exits at once.
+long ended_process_id() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return static_cast<long>(child);
+}
+
+TEST_F(ProgramFolder, TheWritersNameTheirTemporaryFilesAsTheCleanUpKnowsThem) {
+  const long self = static_cast<long>(::getpid());
+  ASSERT_TRUE(write_file_atomically("boot", "1\r\n"));
+  const std::string atomic = fs::path(refusing_files::last_rename_from()).filename().string();
+  EXPECT_EQ(atomic.rfind("boot.tmp", 0), 0u) << atomic;
+  EXPECT_EQ(temporary_names::atomic_write_maker(atomic), self) << atomic;
+  ASSERT_TRUE(copy_file("boot", "boot2"));
+  const std::string copy = fs::path(refusing_files::last_rename_from()).filename().string();
+  EXPECT_EQ(copy.rfind("boot2.tmp", 0), 0u) << copy;
+  EXPECT_EQ(temporary_names::atomic_write_maker(copy), self) << copy;
+}
+
+TEST_F(ProgramFolder, StartUpRemovesWhatEndedWritersLeftAndNothingElse) {
+  const std::string ended = std::to_string(ended_process_id());
+  const std::string running = std::to_string(static_cast<long>(::getppid()));  // the test runner
+  const std::string own = std::to_string(static_cast<long>(::getpid()));  // an earlier run with this id
+  struct Case {
+    std::string path;  // from the temporary root; "Teldrum" is the program folder
+    bool removed;
+  } cases[] = {
+      {"Teldrum/boot.tmp" + ended + "_1", true},
+      {"Teldrum/database.dat.tmp" + ended + "_12", true},
+      {"Teldrum/custom_db.dat.tmp~" + ended, true},
+      {"Teldrum/boot.tmp" + own + "_3", true},
+      {"Teldrum/Database/map.map.tmp" + ended + "_2", true},
+      {"Teldrum/Database/map.map.tmp~" + ended, true},
+      {"Teldrum/Database/nikos_papas_1.dat.tmp" + ended + "_7", true},
+      {"Teldrum/Database/Νίκος_Παπάς_2.dat.tmp" + ended + "_8", true},
+      {"Teldrum/User/default/Financial/finance_7_3_2009.dat.tmp" + ended + "_1", true},
+      {"Teldrum/User/Γιώργος/Financial/finance_1_3_2009.dat.tmp" + ended + "_4", true},
+      {"Teldrum/Cache/finance_printout.html.tmp" + ended + "_5", true},
+      {"Teldrum/KavroPack/script.txt.tmp" + ended + "_6", true},
+      {"Backup/.bu_td_7_3_2009.kvp.part" + ended, true},
+      {"Backup/.full_bu_td_17_11_2010.kvp.part" + ended, true},
+      // a writer that still runs keeps its file
+      {"Teldrum/boot.tmp" + running + "_1", false},
+      {"Teldrum/Database/map.map.tmp~" + running, false},
+      {"Backup/.bu_td_7_3_2009.kvp.part" + running, false},
+      // the user's files, the system's own and names of other shapes
+      {"Teldrum/boot", false},
+      {"Teldrum/notes.tmp", false},
+      {"Teldrum/notes.tmp" + ended, false},
+      {"Teldrum/notes.tmp" + ended + "_", false},
+      {"Teldrum/notes.tmp_" + ended, false},
+      {"Teldrum/notes.tmp~", false},
+      {"Teldrum/notes.tmp~" + ended + "x", false},
+      {"Teldrum/.tmp" + ended + "_1", false},
+      {"Teldrum/notes.tmp" + ended + "_1.txt", false},
+      {"Teldrum/Database/nikos_papas_1.dat", false},
+      {"Teldrum/Art/logo.rux.tmp" + ended + "_1", false},       // not a folder the system writes
+      {"Teldrum/User/default/notes.txt.tmp" + ended + "_1", false},  // not a ledger folder
+      {"Backup/bu_td_7_3_2009.kvp", false},
+      {"Backup/.photos.zip.part" + ended, false},
+      {"Backup/.bu_td_7_3.kvp.part" + ended, false},
+      {"Backup/bu_td_7_3_2009.kvp.part" + ended, false},
+      {"Backup/notes.txt.tmp" + ended + "_1", false},
+  };
+  for (const Case& c : cases) write_bytes(root / c.path, "half written");
+  // Names of the shape that are no plain files stay too.
+  fs::create_directories(folder / ("boot.tmp" + ended + "_2"));
+  write_bytes(root / "Outside" / "target", "not the program's");
+  fs::create_symlink(root / "Outside" / "target", folder / "Database" / ("map.map.tmp" + ended + "_3"));
+  fs::create_directory_symlink(root / "Outside", folder / "User" / "linked");
+  write_bytes(root / "Outside" / "Financial" / ("finance_1_1_2009.dat.tmp" + ended + "_1"), "outside");
+
+  int expected = 0;
+  for (const Case& c : cases) expected += c.removed ? 1 : 0;
+  EXPECT_EQ(remove_leftover_temporaries() + remove_packer_leftovers(), expected);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(root / c.path), !c.removed) << c.path;
+  EXPECT_TRUE(fs::is_directory(folder / ("boot.tmp" + ended + "_2")));
+  EXPECT_TRUE(fs::is_symlink(folder / "Database" / ("map.map.tmp" + ended + "_3")));
+  EXPECT_EQ(read_bytes(root / "Outside" / "target"), "not the program's");
+  EXPECT_TRUE(fs::exists(root / "Outside" / "Financial" / ("finance_1_1_2009.dat.tmp" + ended + "_1")));
+
+  // Nothing left to remove, and no folder at all is no failure.
+  EXPECT_EQ(remove_leftover_temporaries() + remove_packer_leftovers(), 0);
+  fs::remove_all(root / "Backup");
+  fs::remove_all(folder / "User");
+  EXPECT_EQ(remove_packer_leftovers(), 0);
+  EXPECT_EQ(remove_leftover_temporaries(), 0);
 }
 
 // ---------------------------------------------------------------- the log

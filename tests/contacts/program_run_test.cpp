@@ -1,8 +1,12 @@
 // The real teldrum binary on the headless backend: the order of the start-up
 // steps on a first run, after an abnormal end and after a version change; a
 // close from outside; the command-line words against waits and screens.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,48 @@ TEST_F(TeldrumRun, CommandWords) {
     // every mode ends through the shut-down: the run state says so
     EXPECT_EQ(boot_state(), "0");
   }
+}
+
+TEST_F(TeldrumRun, TheDueShutDownBackupPacksTheLedgerAndThePersons) {
+  earlier_normal_run();
+  write_file(folder / "boot", "0\r\n v0.40\r\n1\r\n1\r\n2020\r\n");  // long past: due at shut-down
+  write_file(folder / "Financial" / "old.dat", "");
+  write_file(folder / "Database" / "p_1.dat", "CODE(1)\r\n");
+  fs::create_directories(folder / "Art" / "More");  // a folder of the program that is not the user's data
+  EXPECT_EQ(run({}, "wait 100\n" + kRest + kCloseClick), 0);
+  EXPECT_EQ(events(), (Events{"packer", "exit 0"}));
+  const std::string script = read_file(folder / "KavroPack" / "script.txt");
+  std::set<std::string> packed;
+  std::vector<std::string> packs;
+  size_t pos = 0;
+  for (size_t end; (end = script.find("\r\n", pos)) != std::string::npos; pos = end + 2) {
+    const std::string line = script.substr(pos, end - pos);
+    if (line.rfind("adddir(", 0) == 0) packed.insert(line.substr(7, line.size() - 8));
+    if (line.rfind("pack(", 0) == 0) packs.push_back(line);
+  }
+  EXPECT_EQ(packed, (std::set<std::string>{"Financial", "Database", "User"})) << script;
+  EXPECT_EQ(packs, (std::vector<std::string>{"pack(bu_td_4_3_2026.kvp)"})) << script;
+  EXPECT_EQ(read_file(folder / "boot"), "0\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
+}
+
+TEST_F(TeldrumRun, StartUpRemovesWhatWritersOfAnEndedRunLeft) {
+  earlier_normal_run();
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string ended = std::to_string(static_cast<long>(child));
+  const std::vector<fs::path> leftovers = {
+      folder / ("boot.tmp" + ended + "_1"), folder / "Database" / ("map.map.tmp" + ended + "_2"),
+      folder / "Database" / ("map.map.tmp~" + ended),
+      folder / "User" / "default" / "Financial" / ("finance_4_3_2026.dat.tmp" + ended + "_3"),
+      root / "Backup" / (".bu_td_4_3_2026.kvp.part" + ended)};
+  const std::vector<fs::path> kept = {folder / "Database" / "notes.tmp", root / "Backup" / "bu_td_1_3_2026.kvp",
+                                      folder / "User" / "default" / ("notes.tmp" + ended + "_1")};
+  for (const fs::path& p : leftovers) write_file(p, "half written");
+  for (const fs::path& p : kept) write_file(p, "the user's");
+  EXPECT_EQ(run({}, "wait 100\n" + kRest + "close\n"), 0);
+  for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+  for (const fs::path& p : kept) EXPECT_EQ(read_file(p), "the user's") << p;
 }
 
 }  // namespace

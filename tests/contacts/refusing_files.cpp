@@ -1,7 +1,9 @@
-// The C library's remove and rename as this test program sees them: the
-// system calls themselves, unless a test refuses a path ending.
+// The C library's remove, rename and fopen as this test program sees them:
+// the system calls themselves (fopen: the library's own), unless a test
+// refuses a path ending.
 #include "refusing_files.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@ namespace {
 
 std::string refused_remove;
 std::string refused_rename;
+std::string refused_writing;
+std::string last_from;
 
 bool ends_with(const char* path, const std::string& ending) {
   if (ending.empty() || !path) return false;
@@ -27,10 +31,14 @@ namespace refusing_files {
 
 void refuse_remove(const std::string& ending) { refused_remove = ending; }
 void refuse_rename_onto(const std::string& ending) { refused_rename = ending; }
+void refuse_writing(const std::string& ending) { refused_writing = ending; }
 void refuse_nothing() {
   refused_remove.clear();
   refused_rename.clear();
+  refused_writing.clear();
 }
+
+std::string last_rename_from() { return last_from; }
 
 }  // namespace refusing_files
 
@@ -46,9 +54,24 @@ extern "C" int remove(const char* path) {
 }
 
 extern "C" int rename(const char* from, const char* to) {
+  last_from = from ? from : "";
   if (ends_with(to, refused_rename)) {
     errno = EPERM;
     return -1;
   }
   return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
+
+extern "C" std::FILE* fopen(const char* path, const char* mode) {
+  if (ends_with(path, refused_writing) && mode && std::strpbrk(mode, "wa+")) {
+    errno = EACCES;
+    return nullptr;
+  }
+  using Open = std::FILE* (*)(const char*, const char*);
+  static const Open library_fopen = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "fopen"));
+  if (!library_fopen) {
+    errno = ENOSYS;
+    return nullptr;
+  }
+  return library_fopen(path, mode);
 }

@@ -1,8 +1,9 @@
-// Files that cannot be erased or renamed over, for tests that run as any
-// user (the owner of a folder, root included, may always erase in it).
+// Files that cannot be erased, renamed over or written, for tests that run
+// as any user (the owner of a folder, root included, may always erase in
+// it, and root writes a read-only file).
 //
-// The test programs of this folder take the C library's remove and rename
-// through the two functions of refusing_files.cpp, which do what the
+// The test programs of this folder take the C library's remove, rename and
+// fopen through the functions of refusing_files.cpp, which do what the
 // library does unless a test has named a path ending to refuse.
 #pragma once
 #include <string>
@@ -13,7 +14,13 @@ namespace refusing_files {
 void refuse_remove(const std::string& ending);
 // rename onto a path that ends in the text fails (EPERM) while set.
 void refuse_rename_onto(const std::string& ending);
-// Both refusals off.
+// fopen of a path that ends in the text fails (EACCES) for writing,
+// appending or updating while set; reading still opens it.
+void refuse_writing(const std::string& ending);
+// Every refusal off.
 void refuse_nothing();
+// The source of the last rename asked for (refused or not), so a test sees
+// the temporary names that writers use.
+std::string last_rename_from();
 
 }  // namespace refusing_files

@@ -449,5 +449,44 @@ TEST_F(Backup, PackerFailingKeepsTheDateAndSaysSo) {
   EXPECT_EQ(run_state_record().backup_day, 1);
 }
 
+TEST_F(Backup, AProgramFolderWithAControlByteIsNeverWrittenIntoTheScript) {
+  // A line break in the path would end its line of "script.txt" and start
+  // instructions of its own: the archive elsewhere, a decoy packed, and the
+  // packer's 0 taken for a backup of the user's data.
+  const std::string names[] = {
+      "Teldrum\r\nchdir_out(Elsewhere)\r\nadddir(Decoy)\r\npack(bu_td_7_3_2009.kvp)\r\nrem(",
+      "Tel\ndrum", "Tel\rdrum", "Tel\tdrum", std::string("Tel\x01") + "drum", "Tel\x1f"};
+  const std::string text = cp("Δεν ήταν δυνατή η δημιουργία του αντιγράφου ασφαλείας.. \nΤο KavroPack.exe δεν "
+                              "μπορεί να λάβει οδηγίες, γιατί η διαδρομή του φακέλου του προγράμματος περιέχει "
+                              "χαρακτήρες ελέγχου (π.χ. αλλαγή γραμμής).. \nΜετακινήστε το πρόγραμμα σε φάκελο "
+                              "με απλό όνομα..");
+  for (const std::string& name : names) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    const fs::path f = root / name;
+    for (const char* sub : {"Database", "Decoy", "User"}) fs::create_directories(f / sub);
+    install_packer(f);
+    write_bytes(f / "boot", "1\r\n v0.40\r\n1\r\n1\r\n2009\r\n");  // a backup is due
+    fs::current_path(f);
+    program_folder_init();
+    run_state_reset();
+    set_version(" v0.40");
+    host::transcript_clear();
+    Recorder rec;
+    host::set_run_handler(rec.handler());
+    answers("ok");
+    shutdown_state_write();
+    EXPECT_TRUE(rec.runs.empty());
+    EXPECT_FALSE(fs::exists(f / "KavroPack" / "script.txt"));
+    const auto b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0], "box caption=\" \" text=" + host::transcript_quote(text) + " buttons=OK icon=! answer=ok");
+    // Not made: the last backup date stays, so the next shut-down tries again.
+    EXPECT_EQ(read_bytes(f / "boot"), "0\r\n v0.40\r\n1\r\n1\r\n2009\r\n");
+    EXPECT_EQ(backup_script(false, program_folder(), 7, 3, 2009), "");
+  }
+  fs::current_path(folder);
+  program_folder_init();
+}
+
 }  // namespace
 }  // namespace backup_test

@@ -5,6 +5,7 @@
 
 #include "gui/painters.h"
 #include "platform/cp_text.h"
+#include "refusing_files.h"
 #include "screen_fixture.h"
 
 namespace screen_test {
@@ -64,16 +65,19 @@ TEST_F(Screens, UnwritableFlashFileIsReportedOnceAndNeverStopsTheProgram) {
 }
 
 TEST_F(Screens, FailedSaveNeverReadsAnOlderFileBack) {
-  // An old table of another screen is left on disk, read-only.
+  // An old table of another screen is left on disk, and cannot be written
+  // again (refused for every user, root included).
   reset_objects(0);
   create_object("old", "buttonc", "x", "no", "", "", 10, 10, 0, 0);
   ASSERT_TRUE(save_flash_file("query_interaction"));
-  fs::permissions(folder / "query_interaction", fs::perms::owner_read);
-  if (::access((folder / "query_interaction").c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes anyway";
+  refusing_files::refuse_writing("query_interaction");
   host::headless::set_script("answer ok\n");
   reset_objects(0);
   create_object("new", "buttonc", "x", "no", "", "", 10, 10, 0, 0);
-  EXPECT_FALSE(save_flash_file("query_interaction"));
+  const bool saved = save_flash_file("query_interaction");
+  refusing_files::refuse_nothing();
+  EXPECT_FALSE(saved);
+  EXPECT_NE(read_bytes(folder / "query_interaction").find("old"), std::string::npos) << "the old table is there";
   EXPECT_FALSE(read_flash_file("query_interaction"));
   EXPECT_GT(find_object("new"), 0);
   EXPECT_LT(find_object("old"), 1);
