@@ -33,6 +33,9 @@ struct FinanceScreen {
 
 FinanceScreen screen;
 
+// The rightmost column an object or text of the window may take.
+constexpr int kRightmostX = 634;
+
 Colour rgb(int r, int g, int b) { return make_colour(r, g, b); }
 
 std::string decimal(std::int64_t n) { return std::to_string(n); }
@@ -104,7 +107,12 @@ void create_content_objects() {
   create("label", "textbox", "", "", last_x2() + 10, last_y1() - 3, last_x2() + 140);
   create("comm4", "comment", "Tags : ", "", 30, last_y2() + 15, 0);
   create("tags", "textbox", "", "", last_x2() + 10, last_y1() - 3, window_width() - 90);
-  create("add_tags", "buttonc", "Add Tags", "no", last_x2() + 10, last_y1(), -1);
+  // The button sits 10 pixels right of the box, or further left so that it
+  // ends at x 634, inside the window's frame.
+  const std::string add_tags = "Add Tags";
+  const int add_tags_width = std::max(44, text_width(add_tags) + 20);
+  create("add_tags", "buttonc", add_tags, "no", std::min(last_x2() + 10, kRightmostX - add_tags_width), last_y1(),
+         -1);
   create("add", "buttonc", "Προσθήκη"_cp, "no", 200, window_height() - 30, -1);
   create("print", "buttonc", "Εκτύπωση"_cp, "no", last_x2() + 10, last_y1(), -1);
   create("exit", "buttonc", "Έξοδος"_cp, "no", last_x2() + 10, last_y1(), -1);
@@ -261,18 +269,28 @@ std::string abbreviate_text(std::string_view text, int width) {
   return std::string(text.substr(0, static_cast<std::size_t>(k))) + "..";
 }
 
+namespace {
+// The font of the month summary when it takes two lines.
+constexpr int kSummarySmallFont = 13;
+}  // namespace
+
 void draw_month_graph(int x1, int y1, int x2, int y2, int, std::int32_t, std::int32_t month, std::int32_t year) {
   const int N = days_in_month(month, year);
   const int top = y1 + 5, mid = (y1 + y2 + 10) / 2, bottom = y2 - 5;
   const Colour remembered = text_colour();
   const int h = text_height("A");
   const int summary_y = bottom + h - 3;
+  const int right = std::min(content_right(x2), kRightmostX);
+  set_font("arial", "greek", kSummarySmallFont, 0, 0, 0);
+  const int small_h = text_height("A");
+  set_font("arial", "greek", 15, 0, 0, 0);
 
-  // The box and the summary band start from the window colour, so a month
-  // never shows through another.
+  // The box and the summary band (room for either form of the summary)
+  // start from the window colour, so a month never shows through another.
+  const int band_bottom = std::max(summary_y + h, y2 + 2 * small_h);
   const Colour window = gui_colour(1);
   fill_rectangle(x1, y1, x2, y2, window, window);
-  fill_rectangle(x1, summary_y, content_right(x2), summary_y + h, window, window);
+  fill_rectangle(x1, y2 + 1, content_right(x2), band_bottom, window, window);
 
   draw_rectangle(x1, y1, x2, y2, rgb(0, 0, 0));
   draw_line(x1 + 5, y1 + 5, x1 + 5, y2 - 5, rgb(255, 0, 0));
@@ -317,10 +335,21 @@ void draw_month_graph(int x1, int y1, int x2, int y2, int, std::int32_t, std::in
                      t4 = month_kind_total(4);
   const std::int64_t in = t2 + t4, out = t1 + t3;
   set_text_colour(in == out ? rgb(0, 0, 255) : in < out ? rgb(200, 0, 0) : rgb(0, 200, 0));
-  draw_text_at(x1, summary_y,
-               "Σύνολο μήνα έσοδα:"_cp + decimal(t2) + "€ έξοδα:"_cp + decimal(t1) + "€ χρέος:"_cp + decimal(t3) +
-                   "€ δανεισμός:"_cp + decimal(t4) + "€  ->  Συνολικά:"_cp + decimal(in - out) +
-                   "€ για αυτό τον μήνα"_cp);
+  const std::string totals = "Σύνολο μήνα έσοδα:"_cp + decimal(t2) + "€ έξοδα:"_cp + decimal(t1) + "€ χρέος:"_cp +
+                             decimal(t3) + "€ δανεισμός:"_cp + decimal(t4) + "€"_cp;
+  const std::string balance = "->  Συνολικά:"_cp + decimal(in - out) + "€ για αυτό τον μήνα"_cp;
+  // The Part's line just under the box when it fits the window there;
+  // otherwise the same words in a smaller font on two lines, the kind
+  // totals and then the balance, in the band between the box and the
+  // fields below it.
+  if (text_width(totals + "  " + balance) <= right - x1 + 1) {
+    draw_text_at(x1, summary_y, totals + "  " + balance);
+  } else {
+    set_font("arial", "greek", kSummarySmallFont, 0, 0, 0);
+    draw_text_at(x1, y2 + 1, totals);
+    draw_text_at(x1, y2 + 1 + small_h, balance);
+    set_font("arial", "greek", 15, 0, 0, 0);
+  }
 
   auto down = [&](std::int64_t v) { return static_cast<int>(scale_value(mid, bottom, v, M)); };
   auto up = [&](std::int64_t v) { return static_cast<int>(scale_value(top, mid, v, M)); };

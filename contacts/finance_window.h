@@ -10,7 +10,9 @@ void finance_window();
 
 // The month graph in the box (x1, y1)-(x2, y2): daily expenses below the
 // centre line, daily income above it, and the month's summary line under
-// the box. The fifth argument and the day are not used.
+// the box; a summary that would run past the window's frame is drawn in a
+// smaller font on two lines just under the box, the kind totals and then
+// the balance. The fifth argument and the day are not used.
 void draw_month_graph(int x1, int y1, int x2, int y2, int unused, std::int32_t day, std::int32_t month,
                       std::int32_t year);
 // The list of the day's transactions in the box (x1, y1)-(x2, y2), with the

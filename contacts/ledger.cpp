@@ -82,14 +82,23 @@ bool append_transaction(std::string_view label, std::string_view person, std::st
   // The day file comes first, so even a refused date leaves it behind.
   if (!file_exists(path)) create_empty_file(path);
   if (month < 1 || month > 12 || day < 1 || day > days_in_month(month, year)) return false;
-  FileHandle file = file_open_append(path);
-  if (!file) {
+  // The day is written anew through a temporary file, so a write that fails
+  // half way (a full disk) leaves the old day whole. A last line that lost
+  // its line end is ended first: the new line never joins it.
+  std::string text;
+  bool written = file_read_all(path, text);
+  if (written) {
+    if (!text.empty() && text.back() == '\r') text += '\n';
+    else if (!text.empty() && text.back() != '\n') text += "\r\n";
+    text += transaction_line(label, person, tags, amount, kind, day, month, year);
+    text += "\r\n";
+    written = write_file_atomically(path, text);
+  }
+  if (!written) {
     show_message_box("Αποτυχία εγγραφής"_cp, "Δεν ήταν δυνατή η εγγραφή.."_cp,
                      message_box_buttons_bits("OK") | message_box_icon_bits("!"));
     return false;
   }
-  const bool written = file_write_line(file, transaction_line(label, person, tags, amount, kind, day, month, year));
-  if (!file_close(file) || !written) run_time_error(101, "the ledger file " + path + " could not be written");
   return true;
 }
 

@@ -48,11 +48,15 @@ std::string transaction_kind_name(int kind);
 std::string transaction_line(std::string_view label, std::string_view person, std::string_view tags,
                              std::string_view amount, std::string_view kind, std::int32_t day,
                              std::int32_t month, std::int32_t year);
-// Appends one "transact" line to the day's file; true when written. The
-// day file is created empty first when missing, before the date is
+// Adds one "transact" line at the end of the day's file; true when written.
+// The day file is created empty first when missing, before the date is
 // checked; a date outside 1..12 / 1..days of the month answers false
-// without a message; a file that cannot be opened gives the "Αποτυχία
-// εγγραφής" box and false. The texts are written as given.
+// without a message. The day's lines and the new one are written through a
+// temporary file renamed over the day file, a last line without its line
+// end getting CR LF first, so a failed write leaves the day as it was and a
+// cut line never swallows the new one. A day file that cannot be read or
+// written gives the "Αποτυχία εγγραφής" box and false. The texts are
+// written as given.
 bool append_transaction(std::string_view label, std::string_view person, std::string_view tags,
                         std::string_view amount, std::string_view kind, std::int32_t day, std::int32_t month,
                         std::int32_t year);

@@ -9,15 +9,20 @@
 
 namespace {
 
+// The page is gathered here between begin and end and written whole at the
+// end, through a temporary file renamed over the page's name: whatever
+// stands at that name (an old page, a link) is replaced, never written
+// through, and a failed write leaves the old page.
 struct Printout {
-  FileHandle file = nullptr;  // open between begin and end
-  bool failed = false;        // a line could not be written
+  bool open = false;
+  std::string page;
 };
 
 Printout printout;
 
 void write_line(std::string_view text) {
-  if (!file_write_line(printout.file, text)) printout.failed = true;
+  printout.page.append(text);
+  printout.page += "\r\n";
 }
 
 }  // namespace
@@ -41,10 +46,10 @@ std::string html_escape(std::string_view text) {
 }
 
 bool begin_finance_printout(std::int32_t month, std::int32_t year) {
-  if (printout.file) file_close(printout.file);
   printout = Printout{};
-  printout.file = file_open_write(finance_printout_path());
-  if (!printout.file) return false;
+  // The page can be made only in an existing "Cache" folder.
+  if (!file_is_folder(program_folder() + "Cache")) return false;
+  printout.open = true;
   const std::string m = int_to_text(month), y = int_to_text(year);
   write_line("<html><head><title>Εκτύπωση Συγκεντρωτικής κατάστασης "_cp + m + "/" + y + " </title>");
   write_line("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1253\"></head><body>");
@@ -55,18 +60,17 @@ bool begin_finance_printout(std::int32_t month, std::int32_t year) {
 }
 
 bool end_finance_printout() {
-  if (!printout.file) return false;
+  if (!printout.open) return false;
   write_line("</table></body></html>");
-  const bool closed = file_close(printout.file);
-  const bool whole = closed && !printout.failed;
+  const bool written = write_file_atomically(finance_printout_path(), printout.page);
   printout = Printout{};
-  return whole;
+  return written;
 }
 
-bool finance_printout_open() { return printout.file != nullptr; }
+bool finance_printout_open() { return printout.open; }
 
 void write_finance_printout_row(const TRANSACTION& r) {
-  if (!printout.file) return;
+  if (!printout.open) return;
   write_line("<tr><td>" + int_to_text(r.day) + "/" + int_to_text(r.month) + "/" + int_to_text(r.year) + "</td>");
   write_line("<td>" + html_escape(r.label) + "</td><td>" + html_escape(r.person) + "</td>");
   write_line("<td>" + html_escape(r.amount) + " &euro;</td><td> " +

@@ -1,9 +1,12 @@
 // The month printout of the ledger: one HTML page, "Cache\finance_printout.html"
 // in the program folder, code page 1253 declared in its head, CR LF lines.
 //
-// A printout is made in three calls: begin_finance_printout writes the head,
-// load_month_transactions (ledger.h) writes one row per record it reads
-// while the printout is open, end_finance_printout writes the closing line.
+// A printout is made in three calls: begin_finance_printout starts the page
+// with its head, load_month_transactions (ledger.h) adds one row per record
+// it reads while the printout is open, end_finance_printout adds the
+// closing line and writes the page. The page is written whole through a
+// temporary file renamed over its name, so a link standing at that name is
+// replaced, never followed, and a failed write leaves the old page.
 // Every text taken from the ledger is written HTML-escaped.
 #pragma once
 #include <cstdint>
@@ -15,12 +18,12 @@ struct TRANSACTION;
 // program folder + "Cache\finance_printout.html".
 std::string finance_printout_path();
 
-// Creates the page and writes its head; true when the page is open. When
-// the file cannot be created nothing is written and no printout is open.
+// Starts the page with its head; true when the page is open. Without a
+// "Cache" folder nothing is started and no printout is open.
 bool begin_finance_printout(std::int32_t month, std::int32_t year);
-// Writes the closing line and closes the page when one is open; in every
-// case no printout is open afterwards. True when a page was open and every
-// line of it was written.
+// Adds the closing line and writes the page when one is open; in every
+// case no printout is open afterwards. True when a page was open and the
+// whole page was written.
 bool end_finance_printout();
 bool finance_printout_open();
 // The three row lines of one record, while a printout is open.

@@ -261,7 +261,7 @@ TEST_F(FinanceWindow, ChangingMonthLeavesNoLineOfTheOldGraph) {
   const int h = text_height("A"), sy = graph_y2() - 5 + h - 3;
   auto graph_pixels = [&] {
     std::vector<Colour> p = pixels(kGraphX1, kGraphY1, kGraphX2, graph_y2());
-    for (Colour c : pixels(kGraphX1, sy, 634, sy + h - 1)) p.push_back(c);
+    for (Colour c : pixels(kGraphX1, graph_y2() + 1, 634, std::max(sy + h - 1, 480 - 130 - 4))) p.push_back(c);
     for (Colour c : pixels(kListX1, kGraphY1 - h - 2, 634, graph_y2())) p.push_back(c);
     return p;
   };
@@ -373,6 +373,26 @@ TEST_F(FinanceWindow, MissingFinancialFolderGivesTheWriteFailureBox) {
   EXPECT_EQ(object_value("amount"), "25");
 }
 
+// A day whose last line lost its line end: the added 5 starts a line of its
+// own, and the day's balance counts it with the 42 before (the cut line has
+// no kind and counts nowhere).
+TEST_F(FinanceWindow, AnAddAfterACutLineIsListedAndCounted) {
+  write_bytes(day_path(7, 5, 2009), "transact(,,,,42,1,7,5,2009)\r\ntransact(,,,,1");
+  learn_layout();
+  EXPECT_FALSE(run_window(type_into("amount", "5") + press("add") + "wait 1000\n"));
+  ASSERT_EQ(lines_starting("sound ").size(), 1u);
+  EXPECT_EQ(read_bytes(day_path(7, 5, 2009)),
+            "transact(,,,,42,1,7,5,2009)\r\ntransact(,,,,1\r\ntransact(,,,,5,1,7,5,2009)\r\n");
+  // Three rows, then the balance of -47 in red, as the same text drawn by
+  // hand on the list's colour.
+  const int h = text_height("A"), y = kGraphY1 + 3 * h;
+  const std::vector<Colour> drawn = pixels(kListX1 + 2, y + 1, kListX2 - 2, y + h - 1);
+  fill_rectangle(kListX1 + 1, y + 1, kListX2 - 1, y + h - 1, gui_colour(1), gui_colour(1));
+  set_text_colour(kRowRed);
+  draw_text_at(kListX1 + 5, y, abbreviate_text(cp("Σημερινό σύνολο.. (-47€ )"), kListX2 - kListX1 - 18));
+  EXPECT_TRUE(drawn == pixels(kListX1 + 2, y + 1, kListX2 - 2, y + h - 1));
+}
+
 TEST_F(FinanceWindow, EmptyAmountIsStoredAndCountsNothing) {
   learn_layout();
   EXPECT_FALSE(run_window(type_into("label", "none") + press("add") + "wait 1000\n"));
@@ -425,6 +445,75 @@ TEST_F(FinanceWindow, MissingCacheFolderTellsAndOpensNoBrowser) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("Cache"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder / "Cache"));
+}
+
+// ---------------------------------------------------------------- inside the window
+
+// Every object the window makes lies inside the window's frame; "Add Tags",
+// the last of its row, ends at x 634 and leaves the frame's right edge
+// as it is on the rows above.
+TEST_F(FinanceWindow, EveryObjectEndsInsideTheFrame) {
+  EXPECT_FALSE(run_window(""));
+  for (const char* name : {"comm1", "amount", "comm2", "comm3", "person", "move", "type", "acomm0", "s_d",
+                           "acomm1", "s_m", "acomm2", "s_y", "acomm3", "label", "comm4", "tags", "add_tags", "add",
+                           "print", "exit"}) {
+    SCOPED_TRACE(name);
+    ASSERT_GT(find_object(name), 0);
+    EXPECT_GE(object_x1(name), 4);
+    EXPECT_LE(object_x2(name), 634);
+    EXPECT_LE(object_y2(name), 479);
+  }
+  EXPECT_EQ(object_x2("add_tags"), 634);
+  EXPECT_GE(object_x1("add_tags"), object_x2("tags") + 5);
+  for (int y = object_y1("add_tags"); y <= object_y2("add_tags"); ++y)
+    EXPECT_TRUE(pixels(636, y, 639, y) == pixels(636, 200, 639, 200)) << y;
+}
+
+// The month summary under the graph: the Part's line where it fits, the
+// same words on two lines in a smaller font where they would run past the
+// window (nine-digit totals), each compared with the texts drawn by hand on
+// the window's colour; the summary never reaches the frame or the fields.
+TEST_F(FinanceWindow, MonthSummaryEndsInsideTheWindow) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // day lines of 2 May 2009
+    Colour colour;
+    std::string totals, balance;
+    bool two_lines;
+  };
+  const std::vector<Case> cases = {
+      {"one line", {"transact(a,,x,,40,1,2,5,2009)", "transact(b,,x,,75,2,2,5,2009)"}, kGraphGreen,
+       "Σύνολο μήνα έσοδα:75€ έξοδα:40€ χρέος:0€ δανεισμός:0€", "->  Συνολικά:35€ για αυτό τον μήνα", false},
+      {"nine digits",
+       {"transact(a,,x,,999999999,1,2,5,2009)", "transact(b,,x,,100000000,2,2,5,2009)",
+        "transact(c,,x,,999999999,3,2,5,2009)", "transact(d,,x,,100000000,4,2,5,2009)"},
+       kGraphRed, "Σύνολο μήνα έσοδα:100000000€ έξοδα:999999999€ χρέος:999999999€ δανεισμός:100000000€",
+       "->  Συνολικά:-1799999998€ για αυτό τον μήνα", true},
+  };
+  const int h = text_height("A"), band_top = graph_y2() + 1, fields_top = 480 - 130 - 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(financial)) fs::remove(e.path());
+    write_day(2, 5, 2009, c.lines);
+    EXPECT_FALSE(run_window(""));
+    // Nothing of the summary on the frame, the fields untouched by it.
+    EXPECT_EQ(count_colour(c.colour, 635, band_top, 639, fields_top - 1), 0);
+    EXPECT_EQ(count_colour(c.colour, 0, fields_top, 639, 479), 0);
+    const std::vector<Colour> drawn = pixels(kGraphX1, band_top, 635, fields_top - 1);
+    fill_rectangle(kGraphX1, band_top, 635, fields_top - 1, gui_colour(1), gui_colour(1));
+    set_text_colour(c.colour);
+    if (!c.two_lines) {
+      draw_text_at(kGraphX1, graph_y2() - 5 + h - 3, cp(c.totals + "  " + c.balance));
+    } else {
+      set_font("arial", "greek", 13, 0, 0, 0);
+      draw_text_at(kGraphX1, band_top, cp(c.totals));
+      draw_text_at(kGraphX1, band_top + text_height("A"), cp(c.balance));
+      set_font("arial", "greek", 15, 0, 0, 0);
+    }
+    EXPECT_TRUE(drawn == pixels(kGraphX1, band_top, 635, fields_top - 1));
+    EXPECT_LE(rightmost(c.colour, kGraphX1, band_top, 639, fields_top - 1), 634);
+    reopen();
+  }
 }
 
 // ---------------------------------------------------------------- the day list

@@ -1,5 +1,7 @@
 // The month printout: the page line for line against its golden file,
 // escaping, the empty month, the missing Cache folder and the open flag.
+#include <iterator>
+
 #include "ledger_fixture.h"
 
 namespace ledger_test {
@@ -75,6 +77,47 @@ TEST_F(Printout, RewrittenFromTheStartEachTime) {
   const std::string first = page_bytes(root);
   print_month(5, 2009);
   EXPECT_EQ(page_bytes(root), first);
+}
+
+// A link at the page's name, to a file outside the program folder or to
+// one that does not exist yet: the page takes the link's place, and the
+// link's target is neither written nor made.
+TEST_F(Printout, ALinkAtThePagesNameIsReplacedNeverFollowed) {
+  char tmpl[] = "/tmp/teldrum_outside_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path outside = tmpl;
+  write_day(3, 5, 2009, {"transact(Ψωμί,,Φούρνος,,3,1,3,5,2009)"});
+  const fs::path page = root / "Cache" / "finance_printout.html";
+  for (bool target_exists : {true, false}) {
+    SCOPED_TRACE(target_exists ? "link to a file outside" : "link to no file yet");
+    const fs::path target = outside / (target_exists ? "precious.txt" : "new.txt");
+    if (target_exists) write_bytes(target, "precious\r\n");
+    fs::remove(page);
+    fs::create_symlink(target, page);
+    print_month(5, 2009);
+    EXPECT_FALSE(fs::is_symlink(page));
+    EXPECT_TRUE(fs::is_regular_file(page));
+    EXPECT_NE(page_bytes(root).find(cp("<td>Ψωμί</td><td>Φούρνος</td>\r\n")), std::string::npos);
+    EXPECT_EQ(page_bytes(root).substr(page_bytes(root).size() - 24), "</table></body></html>\r\n");
+    if (target_exists) EXPECT_EQ(read_bytes(target), "precious\r\n");
+    else EXPECT_FALSE(fs::exists(target));
+  }
+  // Nothing but the page in "Cache", nothing new outside.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "Cache"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+  fs::remove_all(outside);
+}
+
+// A page that cannot be written (a folder stands at its name) is reported,
+// and nothing is left behind.
+TEST_F(Printout, APageThatCannotBeWrittenIsReported) {
+  fs::create_directories(root / "Cache" / "finance_printout.html");
+  const bool begun = begin_finance_printout(5, 2009);
+  load_month_transactions(5, 2009);
+  EXPECT_FALSE(end_finance_printout() && begun);
+  EXPECT_FALSE(finance_printout_open());
+  EXPECT_TRUE(fs::is_directory(root / "Cache" / "finance_printout.html"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "Cache"), fs::directory_iterator()), 1);
 }
 
 TEST_F(Printout, MissingCacheFolderOpensNoPrintout) {

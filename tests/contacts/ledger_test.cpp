@@ -1,7 +1,13 @@
 // The ledger store: day file names, kind names, both line forms, the 35
 // record limit, appending, month totals and maxima.
-#include <cstdint>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <csignal>
+#include <cstdint>
+#include <iterator>
+
+#include "host/process_exit.h"
 #include "ledger_fixture.h"
 
 namespace ledger_test {
@@ -130,6 +136,90 @@ TEST_F(Ledger, AppendWritesOneLineWithCrLfAfterWhatIsThere) {
   EXPECT_EQ(utf8(transaction_record(2).person), "Γιάννης");
   EXPECT_EQ(transaction_record(3).amount, "");
   EXPECT_TRUE(boxes().empty());
+}
+
+// A day whose last line lost its line end (a line cut by a full disk, an
+// edit by hand): the new transaction starts a line of its own and counts.
+// The cut line itself is still listed, but without a kind it counts in no
+// total.
+TEST_F(Ledger, AppendEndsACutLastLineFirst) {
+  const std::string first = "transact(,,,,42,1,4,3,2026)";
+  const std::string added = "transact(,,,,5,1,4,3,2026)\r\n";
+  struct Case {
+    const char* what;
+    std::string before, after;
+    int records;
+  } cases[] = {
+      {"cut line without CR LF", first + "\r\ntransact(,,,,1", first + "\r\ntransact(,,,,1\r\n" + added, 3},
+      {"cut between CR and LF", first + "\r", first + "\r\n" + added, 2},
+      {"last line without any line end", first, first + "\r\n" + added, 2},
+      {"LF line ends", first + "\n", first + "\n" + added, 2},
+      {"ended with CR LF", first + "\r\n", first + "\r\n" + added, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes(day_path(4, 3, 2026), c.before);
+    ASSERT_TRUE(append_transaction("", "", "", "5", "1", 4, 3, 2026));
+    EXPECT_EQ(read_bytes(day_path(4, 3, 2026)), c.after);
+    load_day_transactions(4, 3, 2026);
+    ASSERT_EQ(transaction_count(), c.records);
+    EXPECT_EQ(day_kind_total(1), 47);
+    const TRANSACTION& last = transaction_record(c.records);
+    EXPECT_EQ(last.amount, "5");
+    EXPECT_EQ(last.kind, "1");
+    EXPECT_EQ(last.day * 10000 + last.month * 1000 + last.year, 4 * 10000 + 3 * 1000 + 2026);
+    if (c.records == 3) {
+      EXPECT_EQ(transaction_record(2).amount, "1");
+      EXPECT_EQ(transaction_record(2).kind, "");
+    }
+  }
+  // Only the day file is in the folder: no temporary file is left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(financial), fs::directory_iterator()), 1);
+  EXPECT_TRUE(boxes().empty());
+}
+
+// A full disk in the middle of an add: in a child whose file size limit
+// lies inside the new line, the write fails (or the kernel stops the child
+// in the middle of it). The day stays as it was, and the next add, with
+// room again, is counted.
+TEST_F(Ledger, AFullDiskLeavesTheDayWholeAndTheNextAddCounts) {
+  const std::string old_day = "transact(,,,,42,1,4,3,2026)\r\n";
+  for (bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "child stopped in the write" : "write refused");
+    for (const auto& e : fs::directory_iterator(financial)) fs::remove(e.path());
+    write_bytes(day_path(4, 3, 2026), old_day);
+    host::transcript_clear();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+      const rlim_t room = old_day.size() + 10;
+      const rlimit limit{room, room};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      host::headless::set_script("answer ok\n");
+      // A program stop of any kind ends the child here, never in the tests.
+      host::set_exit_hook([](int code) { _exit(code); });
+      const bool ok = append_transaction(cp("Ψωμί"), "", "", "1000", "1", 4, 3, 2026);
+      const bool told = boxes().size() == 1 && boxes()[0].find("Αποτυχία εγγραφής") != std::string::npos;
+      _exit(ok ? 0 : told ? 3 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (killed) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 3);  // false, after the box
+    }
+    EXPECT_EQ(read_bytes(day_path(4, 3, 2026)), old_day);
+
+    ASSERT_TRUE(append_transaction("", "", "", "5", "1", 4, 3, 2026));
+    EXPECT_EQ(read_bytes(day_path(4, 3, 2026)), old_day + "transact(,,,,5,1,4,3,2026)\r\n");
+    load_day_transactions(4, 3, 2026);
+    EXPECT_EQ(transaction_count(), 2);
+    EXPECT_EQ(day_kind_total(1), 47);
+  }
 }
 
 TEST_F(Ledger, AppendChecksTheDateButNotTheYear) {
