@@ -119,7 +119,8 @@ TEST_F(Road, OneRequestFromTheMainMenu) {
   for (int i = 1; i <= object_count(); ++i)
     if (object_data(i).NAME.rfind("selection(", 0) == 0) hits.push_back(object_data(i).NAME);
   ASSERT_EQ(hits.size(), 1u);
-  EXPECT_EQ(hits[0], cp("selection(1,nikos_papadopoylos_1.dat,Νίκος Παπαδόπουλος"));
+  EXPECT_EQ(hits[0], cp("selection(1,,Νίκος Παπαδόπουλος"));
+  EXPECT_EQ(search_hit_file(1), kFile);
   EXPECT_EQ(box(hits[0]).x1, 15);
   EXPECT_EQ(box(hits[0]).y1, 50);
   EXPECT_EQ(box("exit").y1, box(hits[0]).y2 + 10);

@@ -396,7 +396,7 @@ TEST_F(OpenPerson, DeleteFromTheResultList) {
   put_person("c_d_2.dat", {"CODE(2)", "NAME(Ίων)", "SURNAME(Δράγα)"});
   put_index({"a_b_1.dat", "c_d_2.dat"});
   run("", [] { search_persons(0, PERSONQUERY{}, 0); });
-  const Box first = box(cp("selection(1,a_b_1.dat,Άννα Ρήγα"));
+  const Box first = box(cp("selection(1,,Άννα Ρήγα"));
   const std::string script = click_at(first) + "wait 100\nanswer no\n" + press("delete") + "answer yes\n" +
                              press("delete") + "wait 200\n";
   EXPECT_TRUE(run(script, [] { search_persons(0, PERSONQUERY{}, 0); }));
@@ -405,7 +405,7 @@ TEST_F(OpenPerson, DeleteFromTheResultList) {
   ASSERT_EQ(boxes_seen().size(), 2u);
   EXPECT_NE(boxes_seen()[0].find("caption=\"Επιβεβαίωση διαγραφής\""), std::string::npos);
   EXPECT_NE(boxes_seen()[0].find("answer=no"), std::string::npos);
-  EXPECT_TRUE(exists(cp("selection(1,a_b_1.dat,Άννα Ρήγα"))) << "the page came back with the button";
+  EXPECT_TRUE(exists(cp("selection(1,,Άννα Ρήγα"))) << "the page came back with the button";
   EXPECT_TRUE(exists("exit"));
   EXPECT_FALSE(fs::exists(folder / "query_interaction"));
 
@@ -422,6 +422,64 @@ TEST_F(OpenPerson, DeleteFromTheResultList) {
   for (size_t i = 2; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find("Η ενέργεια δεν έγινε"), std::string::npos) << boxes[i];
   EXPECT_EQ(database("map.map"), "c_d_2.dat\r\n");
   EXPECT_TRUE(transcript_lines_starting("run ").empty());
+}
+
+// The NAME of the result page's button that shows the person's name.
+std::string hit_named(const std::string& shown) {
+  for (int i = 1; i <= object_count(); ++i) {
+    const OBJECTDATA& o = object_data(i);
+    if (o.NAME.rfind("selection(", 0) == 0 && o.EXTRA1 == shown) return o.NAME;  // the caption
+  }
+  ADD_FAILURE() << "no hit shows " << utf8(shown);
+  return "";
+}
+
+// A hit opens, and its delete removes, exactly the file its own index line
+// names, whatever that name holds: a line holding "," beside the file its
+// first part names, and a name holding ", " as older versions made them
+// (with a file named by its first part beside it).
+TEST_F(OpenPerson, AHitOpensAndDeletesExactlyTheFileItsIndexLineNames) {
+  struct Person {
+    std::string file, name, surname;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Person> listed;
+    std::vector<Person> unlisted;
+    size_t chosen;  // the hit, from 1
+  };
+  const Person victim{"victim_vvv_1.dat", "Βίκτωρ", "Θύμα"}, evil{"victim_vvv_1.dat,evil_2.dat", "Κακός", "Λύκος"};
+  const Person legacy{"anna, maria_papa_3.dat", "Άννα, Μαρία", "Παπά"}, first_part{"anna", "Δόλωμα", "Δολώματος"};
+  for (const Case& c : std::vector<Case>{{"a line holding a comma", {victim, evil}, {}, 2},
+                                         {"a name holding a comma and a blank", {legacy}, {first_part}, 1}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> index;
+    for (const std::vector<Person>* group : {&c.listed, &c.unlisted})
+      for (const Person& p : *group)
+        put_person(p.file, {"CODE(1)", "NAME(" + p.name + ")", "SURNAME(" + p.surname + ")"});
+    for (const Person& p : c.listed) index.push_back(p.file);
+    put_index(index);
+    const Person& chosen = c.listed[c.chosen - 1];
+    run("", [] { search_persons(0, PERSONQUERY{}, 0); });
+    const std::string hit = click(hit_named(cp(chosen.name + " " + chosen.surname)));
+
+    EXPECT_TRUE(run(hit, [] { search_persons(0, PERSONQUERY{}, 0); }));
+    EXPECT_TRUE(exists("delete")) << "the Open Person window";
+    EXPECT_EQ(object_value("name"), cp(chosen.name));
+    EXPECT_EQ(object_value("surname"), cp(chosen.surname));
+
+    EXPECT_TRUE(run(hit + "answer yes\n" + press("delete") + "wait 200\n", [] { search_persons(0, PERSONQUERY{}, 0); }));
+    EXPECT_FALSE(in_database(chosen.file));
+    std::vector<std::string> left;
+    for (const Person& p : c.listed)
+      if (p.file != chosen.file) left.push_back(p.file);
+    EXPECT_EQ(database("map.map"), crlf(left));
+    for (const std::vector<Person>* group : {&c.listed, &c.unlisted})
+      for (const Person& p : *group)
+        if (p.file != chosen.file) EXPECT_TRUE(in_database(p.file)) << p.file;
+    for (const Person& p : c.listed) fs::remove(folder / "Database" / p.file);
+    for (const Person& p : c.unlisted) fs::remove(folder / "Database" / p.file);
+  }
 }
 
 }  // namespace

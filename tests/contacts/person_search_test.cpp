@@ -44,10 +44,12 @@ Page read_page() {
   for (int i = 1; i <= object_count(); ++i) {
     const OBJECTDATA& o = object_data(i);
     if (o.NAME.rfind("selection(", 0) == 0) {
+      // "selection(" n ",," shown: the file stands in the page's table.
       const std::string rest = o.NAME.substr(10);
-      const size_t c1 = rest.find(','), c2 = rest.find(',', c1 + 1);
-      p.hits.push_back({std::stoi(rest.substr(0, c1)), rest.substr(c1 + 1, c2 - c1 - 1), rest.substr(c2 + 1),
-                        {o.X1, o.Y1, o.X2, o.Y2}});
+      const size_t c1 = rest.find(',');
+      EXPECT_EQ(rest.substr(c1, 2), ",,") << o.NAME;
+      const int n = std::stoi(rest.substr(0, c1));
+      p.hits.push_back({n, search_hit_file(n), rest.substr(c1 + 2), {o.X1, o.Y1, o.X2, o.Y2}});
     } else if (o.NAME.rfind("next(", 0) == 0) {
       p.next = std::stoi(o.NAME.substr(5));
     } else if (o.NAME == "exit") {
@@ -165,8 +167,8 @@ TEST_F(Search, AHitThatWouldLeaveNoRoomForThePagingButtonsStartsTheNextPage) {
       EXPECT_LE(h.edges.x2 - h.edges.x1 + 1, 640);
       if (h.shown != cp(wide + " Ρήγας")) continue;
       // the NAME keeps the whole name even where the caption is cut
-      EXPECT_EQ(object_data(find_object("selection(" + std::to_string(h.number) + "," + h.file + "," + h.shown)).NAME,
-                "selection(" + std::to_string(h.number) + "," + h.file + "," + cp(wide + " Ρήγας"));
+      EXPECT_EQ(object_data(find_object("selection(" + std::to_string(h.number) + ",," + h.shown)).NAME,
+                "selection(" + std::to_string(h.number) + ",," + cp(wide + " Ρήγας"));
     }
     if (p.next < 0) break;
     start = p.next;
