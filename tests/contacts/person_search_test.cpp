@@ -207,6 +207,62 @@ TEST_F(Search, TheCustomQueryOfACategoryHoldsOnTheNextPage) {
   EXPECT_EQ(joined, expected);
 }
 
+// A person opened from the first page and deleted there takes its index
+// lines out above the "next(" count; the next page still starts with the
+// hit after the last one shown, so none is missed or shown twice. With NO
+// nothing changes.
+TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
+  run("", [] { open_person_window(); });
+  const Box delete_button = box("delete"), leave_person = box("exit");
+  struct Case {
+    const char* what;
+    const char* answer;
+    int also_listed_at;  // a second line naming the deleted person, 0 for none
+  };
+  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0},
+                                         {"deleted, listed twice on the page", "yes", 30},
+                                         {"deleted, listed again on the next page", "yes", 65},
+                                         {"not deleted", "no", 0}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> files;
+    for (int i = 1; i <= 70; ++i) {
+      files.push_back("p" + std::to_string(i) + ".dat");
+      put_person(files.back(), {"CODE(" + std::to_string(i) + ")", "NAME(Νίκος)", "SURNAME(Ρήγας)"});
+    }
+    std::vector<std::string> index = files;
+    const std::string chosen = files[4];  // the 5th hit
+    if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, chosen);
+    put_index(index);
+
+    const Page first = page_from(0, PERSONQUERY{});
+    ASSERT_GE(first.next, 0);
+    ASSERT_GT(first.hits.size(), 5u);
+    ASSERT_EQ(first.hits[4].file, chosen);
+    run("", [&] { search_persons(0, PERSONQUERY{}, 0); });
+    const bool deleted = std::string(c.answer) == "yes";
+    // NO keeps the person's window open: its "exit" leaves it.
+    const std::string script = click_at(first.hits[4].edges) + "wait 100\nanswer " + c.answer + "\n" +
+                               click_at(delete_button) + "wait 200\n" +
+                               (deleted ? "" : click_at(leave_person) + "wait 200\n") +
+                               click("next(" + std::to_string(first.next)) + "wait 200\n";
+    EXPECT_TRUE(run(script, [&] { search_persons(0, PERSONQUERY{}, 0); }));
+    const Page second = read_page();
+    ASSERT_FALSE(second.hits.empty());
+    EXPECT_LT(second.next, 0) << "the last page";
+    EXPECT_EQ(in_database(chosen), !deleted);
+    // Every hit of the index as it is now, once, in order.
+    std::vector<std::string> expected;
+    for (const std::string& line : index)
+      if (std::find(files.begin(), files.end(), line) != files.end() && !(deleted && line == chosen))
+        expected.push_back(line);
+    std::vector<std::string> joined;
+    for (const Hit& h : first.hits)
+      if (!(deleted && h.file == chosen)) joined.push_back(h.file);
+    for (const Hit& h : second.hits) joined.push_back(h.file);
+    EXPECT_EQ(joined, expected);
+  }
+}
+
 TEST_F(Search, ANextPageWithoutHitsShowsOnlyTheFrame) {
   // Exactly one page of hits, then lines without files.
   std::vector<std::string> index;
