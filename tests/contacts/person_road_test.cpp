@@ -1,5 +1,6 @@
 // The road of one request, from the main menu: a new person is created,
-// filled in and saved, found by a sound-alike and a Latin spelling, changed,
+// filled in and saved, not found by another name (the form keeps it), found
+// by a sound-alike and a Latin spelling, changed,
 // deleted (NO, then YES) from the result list, chosen again as an empty
 // person, and searched for once more.
 //
@@ -108,11 +109,14 @@ TEST_F(Road, OneRequestFromTheMainMenu) {
   ASSERT_EQ(boxes_seen().size(), 1u);
   EXPECT_NE(boxes_seen()[0].find("No matching results for your query"), std::string::npos);
   EXPECT_TRUE(exists("search")) << "the form is built again";
-  EXPECT_EQ(object_value("name"), "");
+  EXPECT_EQ(object_value("name"), cp("γιαννης")) << "with the typed name";
 
-  // 4. The same person, the first name in Latin letters (F1), the surname
-  // spelt another way that sounds alike.
-  script += edit_into(find.at("name"), "key F1\ntype nikos\nkey F1") + type_into(find.at("surname"), "papadvpoylow") +
+  // 4. The same person, the typed name replaced by the first name in Latin
+  // letters (F1), the surname spelt another way that sounds alike.
+  std::string erase_name = "key END\n";
+  for (int i = 0; i < 7; ++i) erase_name += "key BACKSPACE\n";
+  script += edit_into(find.at("name"), erase_name + "key F1\ntype nikos\nkey F1") +
+            type_into(find.at("surname"), "papadvpoylow") +
             press(find, "search") + "wait 200\n";
   replay(script);
   std::vector<std::string> hits;

@@ -255,20 +255,45 @@ TEST_F(NewPersons, ExitLeavesWithoutAPerson) {
 
 using FindPersons = ScreensTest;
 
-TEST_F(FindPersons, NoHitsTellsSoAndRebuildsTheEmptyFormKeepingTheCustomQuery) {
+// "No results" brings the form back with every typed text; a search after
+// one box is corrected searches the kept texts of the others too.
+TEST_F(FindPersons, NoHitsTellsSoAndBringsTheFormBackWithTheTypedQuery) {
   set_categories({"Ομάδα"});
-  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)", "CUSTOM(1|Άρης)"});
-  put_index({"a_b_1.dat"});
+  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)", "AREA(Λάρισα)", "CUSTOM(1|ΠΑΟΚ)"});
+  put_person("a_b_2.dat", {"CODE(2)", "NAME(Άννα)", "SURNAME(Ρήγα)", "AREA(Πάτρα)", "CUSTOM(1|ΠΑΟΚ)"});
+  put_index({"a_b_1.dat", "a_b_2.dat"});
   run("", [] { find_persons_window(); });
-  const Box name = box("name"), custom = box("cust(1"), search = box("search");
-  const std::string script = "answer ok\n" + type_into(name, "maria") + type_into(custom, "paok") + click_at(search);
-  EXPECT_TRUE(run(script, [] { find_persons_window(); }));
+  const auto form = layout();
+  struct Typed {
+    const char* box;
+    const char* keys;     // typed in US positions
+    const char* greek;    // what the box then holds
+  };
+  const std::vector<Typed> typed = {{"name", "maria", "μαρια"},      {"area", "larisa", "λαρισα"},
+                                    {"cust(1", "paok", "παοκ"},      {"country", "ellada", "ελλαδα"},
+                                    {"email", "a", "α"}};
+  std::string script = "answer ok\n";
+  for (const Typed& t : typed) script += type_into(form.at(t.box), t.keys);
+  script += click_at(form.at("search")) + "wait 200\n";
+
+  EXPECT_TRUE(run(script, [] { find_persons_window(); })) << "the form stays";
   ASSERT_EQ(boxes_seen().size(), 1u);
   EXPECT_EQ(boxes_seen()[0],
             "box caption=\"No results\" text=\"No matching results for your query\" buttons=OK icon=I answer=ok");
-  EXPECT_EQ(object_value("name"), "") << "the form is built again, empty";
-  EXPECT_EQ(object_value("cust(1"), "");
+  EXPECT_TRUE(exists("search")) << "the form is built again";
+  for (const Typed& t : typed) EXPECT_EQ(object_value(t.box), cp(t.greek)) << t.box;
+  EXPECT_EQ(object_value("surname"), "");
   EXPECT_EQ(find_persons_custom_query(1), cp("παοκ")) << "the query text outlives the form";
+
+  // The name corrected, the rest searched as kept: only the person of the
+  // typed area is listed.
+  script += edit_into(form.at("name"), "key END\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\n"
+                                       "key BACKSPACE\ntype anna") +
+            click_at(form.at("search")) + "wait 200\n";
+  EXPECT_TRUE(run(script, [] { find_persons_window(); })) << "the list runs";
+  EXPECT_EQ(boxes_seen().size(), 1u);
+  EXPECT_EQ(search_hit_file(1), "a_b_1.dat");
+  EXPECT_EQ(search_hit_file(2), "") << "one hit";
 }
 
 TEST_F(FindPersons, ASearchWithHitsEndsTheWindowWhenTheListIsLeft) {
