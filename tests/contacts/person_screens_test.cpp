@@ -296,6 +296,68 @@ TEST_F(FindPersons, NoHitsTellsSoAndBringsTheFormBackWithTheTypedQuery) {
   EXPECT_EQ(search_hit_file(2), "") << "one hit";
 }
 
+// Each box of the form searches its own field: one person for every field
+// holds the same text in that field only, and the text typed into a box
+// lists exactly the persons whose own field holds it (the telephone box
+// both telephones). The boxes that are shown but not searched list
+// everyone.
+TEST_F(FindPersons, EachBoxSearchesItsOwnFieldOnly) {
+  set_categories({"Ομάδα", "Χόμπι"});
+  const std::vector<std::pair<std::string, std::string>> persons = {
+      {"code", "CODE(12)"},          {"name", "NAME(12)"},         {"surname", "SURNAME(12)"},
+      {"area", "AREA(12)"},          {"profession", "PROFESSION(12)"}, {"telephone", "TELEPHONE(12)"},
+      {"cellphone", "CELLPHONE(12)"}, {"day", "BIRTH(12|1|1990)"},  {"month", "BIRTH(1|12|1990)"},
+      {"year", "BIRTH(1|1|12)"},     {"custom1", "CUSTOM(1|12)"},  {"custom2", "CUSTOM(2|12)"},
+      {"country", "COUNTRY(12)"},    {"address", "ADDRESS(12)"},   {"areacode", "AREACODE(12)"},
+      {"email", "EMAIL(12)"}};
+  std::vector<std::string> index, everyone;
+  int code = 20;
+  for (const auto& [who, line] : persons) {
+    std::vector<std::string> lines;
+    if (who != "code") lines.push_back("CODE(" + std::to_string(code++) + ")");
+    if (who != "name") lines.push_back("NAME(Όνομα)");
+    if (who != "surname") lines.push_back("SURNAME(Επίθετο)");
+    lines.push_back(line);
+    put_person(who + ".dat", lines);
+    index.push_back(who + ".dat");
+  }
+  put_index(index);
+  everyone = index;
+  run("", [] { find_persons_window(); });
+  const auto form = layout();
+
+  struct Case {
+    const char* box;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases = {
+      {"id", {"code.dat"}},
+      {"name", {"name.dat"}},
+      {"surname", {"surname.dat"}},
+      {"area", {"area.dat"}},
+      {"profession", {"profession.dat"}},
+      {"telephone", {"telephone.dat", "cellphone.dat"}},
+      {"date_d", {"day.dat"}},
+      {"date_m", {"month.dat"}},
+      {"date_y", {"year.dat"}},
+      {"cust(1", {"custom1.dat"}},
+      {"cust(2", {"custom2.dat"}},
+      {"country", everyone},
+      {"address", everyone},
+      {"addresscode", everyone},
+      {"email", everyone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    const std::string script = type_into(form.at(c.box), "12") + click_at(form.at("search")) + "wait 200\n";
+    EXPECT_TRUE(run(script, [] { find_persons_window(); })) << "the list runs";
+    EXPECT_TRUE(boxes_seen().empty()) << testing::PrintToString(boxes_seen());
+    std::vector<std::string> listed;
+    for (int n = 1; !search_hit_file(n).empty(); ++n) listed.push_back(search_hit_file(n));
+    EXPECT_EQ(listed, c.listed);
+  }
+}
+
 TEST_F(FindPersons, ASearchWithHitsEndsTheWindowWhenTheListIsLeft) {
   put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)"});
   put_index({"a_b_1.dat"});
