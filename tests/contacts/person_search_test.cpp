@@ -263,6 +263,57 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
   }
 }
 
+// Only custom query texts 1..count take part, whatever the texts past the
+// count hold and however many categories are in use; on the next page too.
+TEST_F(Search, CustomQueryTextsPastTheCountTakeNoPart) {
+  set_categories({"Ομάδα", "Χόμπι", "Πόλη"});
+  std::vector<std::string> files;
+  // Category 1 is "Άρης" for every second person; category 3 is "Βόλος"
+  // for every third one, category 2 "Σκάκι" for every fifth.
+  make_persons(240, files, [](int i) {
+    std::vector<std::string> lines;
+    if (i % 2 == 0) lines.push_back("CUSTOM(1|Άρης)");
+    if (i % 5 == 0) lines.push_back("CUSTOM(2|Σκάκι)");
+    if (i % 3 == 0) lines.push_back("CUSTOM(3|Βόλος)");
+    return lines;
+  });
+  auto code_of = [](const std::string& f) { return std::stoi(f.substr(f.rfind('_') + 1)); };
+  struct Case {
+    const char* what;
+    int count;
+    std::function<bool(int)> listed;  // by code
+  };
+  PERSONQUERY q;
+  q.custom[0] = cp("άρης");
+  q.custom[1] = cp("σκάκι");
+  q.custom[2] = cp("βόλος");
+  q.custom[5] = cp("κανείς");
+  for (const Case& c : std::vector<Case>{
+           {"count 1", 1, [](int i) { return i % 2 == 0; }},
+           {"count 2", 2, [](int i) { return i % 10 == 0; }},
+           {"count 3", 3, [](int i) { return i % 30 == 0; }},
+           {"count 0", 0, [](int) { return true; }},
+       }) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> expected;
+    for (const std::string& f : files)
+      if (c.listed(code_of(f))) expected.push_back(f);
+    std::vector<std::string> joined;
+    const Page first = page_from(0, q, c.count);
+    for (const Hit& h : first.hits) joined.push_back(h.file);
+    if (first.next >= 0) {
+      // The user presses "next(" on the first page.
+      run("", [&] { search_persons(0, q, c.count); });
+      const std::string to_next = click("next(" + std::to_string(first.next));
+      run(to_next, [&] { search_persons(0, q, c.count); });
+      for (const Hit& h : read_page().hits) joined.push_back(h.file);
+    }
+    ASSERT_FALSE(joined.empty());
+    expected.resize(std::min(expected.size(), joined.size()));
+    EXPECT_EQ(joined, expected);
+  }
+}
+
 TEST_F(Search, ANextPageWithoutHitsShowsOnlyTheFrame) {
   // Exactly one page of hits, then lines without files.
   std::vector<std::string> index;
