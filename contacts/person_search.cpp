@@ -46,9 +46,8 @@ struct State {
   bool silent = false;
   PERSONQUERY query;  // the last call's query, used again by "next("
   int custom_count = 0;
-  // The page built last: its start line, the line
-  // count its "next(" carries (-1 without one) and its hits' person files,
-  // [n - 1] for hit n.
+  // The page built last: its start line, the line count its "next("
+  // carries (-1 without one) and its hits' person files, [n - 1] for hit n.
   int page_start = 0;
   int page_next = -1;
   std::vector<std::string> page_files;

@@ -1,8 +1,8 @@
 // The road of one request, from the main menu: a new person is created,
 // filled in and saved, not found by another name (the form keeps it), found
-// by a sound-alike and a Latin spelling, changed,
-// deleted (NO, then YES) from the result list, chosen again as an empty
-// person, and searched for once more.
+// by a sound-alike and a Latin spelling, changed, deleted (NO, then YES)
+// from the result list, chosen again as an empty person, and searched for
+// once more.
 //
 // The session is one input script. Each checkpoint replays the script up to
 // that point on a fresh copy of the program folder (the virtual clock makes
