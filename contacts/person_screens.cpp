@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contacts/person_index.h"
@@ -169,9 +170,21 @@ int fitting_categories(Build build) {
 
 // ---------------------------------------------------------------- Find Persons
 
-// Builds the form with the first categories; answers whether every object
-// lies inside the window.
-bool build_find_form(int categories, bool draw) {
+// The texts of a form's text boxes, by NAME.
+using TypedTexts = std::vector<std::pair<std::string, std::string>>;
+
+TypedTexts typed_texts() {
+  TypedTexts out;
+  for (int i = 1; i <= object_count(); ++i) {
+    const OBJECTDATA& o = object_data(i);
+    if (o.KIND == KIND_TEXTBOX && !o.NAME.empty()) out.emplace_back(o.NAME, o.VALUE);
+  }
+  return out;
+}
+
+// Builds the form with the first categories, its text boxes holding the
+// typed texts; answers whether every object lies inside the window.
+bool build_find_form(int categories, bool draw, const TypedTexts& typed) {
   const char* title = "Find Persons";
   if (draw) open_frame(title, 639, 479);
   else open_trial_frame(title, 639, 479);
@@ -194,14 +207,16 @@ bool build_find_form(int categories, bool draw) {
 
   const bool fits = all_inside();
   if (!draw) return fits;
+  for (const auto& [name, text] : typed)
+    if (find_object(name) > 0) set_object_property(name, "VALUE", text, 0);
   draw_all_objects();
   set_textbox_auto_advance(1);
   return fits;
 }
 
-void build_find_persons() {
-  find_form_categories = fitting_categories(build_find_form);
-  build_find_form(find_form_categories, true);
+void build_find_persons(const TypedTexts& typed = {}) {
+  find_form_categories = fitting_categories([](int n, bool draw) { return build_find_form(n, draw, {}); });
+  build_find_form(find_form_categories, true, typed);
 }
 
 // The query of the form; categories the form does not show are not searched.
@@ -364,9 +379,11 @@ void find_persons_window() {
     if (object_value("search") == "4") {
       set_button_state("search", 0);
       const PERSONQUERY query = find_form_query();
+      const TypedTexts typed = typed_texts();  // the search clears the table
       if (search_persons(0, query, custom_field_count())) return;
       message_box("No results", "No matching results for your query", "OK", "I", "");
-      build_find_persons();
+      // The form comes back with the typed query.
+      build_find_persons(typed);
       drop_redraw_request();  // raised by the box itself
     } else if (exit_requested()) {
       return;

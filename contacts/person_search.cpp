@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "contacts/fields.h"
 #include "contacts/person_screens.h"
@@ -45,7 +46,11 @@ struct State {
   bool silent = false;
   PERSONQUERY query;  // the last call's query, used again by "next("
   int custom_count = 0;
-  int page_start = 0;  // the start line of the page drawn last
+  // The page built last: its start line, the line count its "next("
+  // carries (-1 without one) and its hits' person files, [n - 1] for hit n.
+  int page_start = 0;
+  int page_next = -1;
+  std::vector<std::string> page_files;
 };
 State& st() {
   static State s;
@@ -71,6 +76,7 @@ const char* exit_caption() { return "Έξοδος"_cp; }
 
 // "next(" k and "exit" one below the other from (x, y).
 void create_paging_buttons(int lines_read, int x, int y) {
+  st().page_next = lines_read;
   create_button("next(" + int_to_text(lines_read), next_caption(), x, y);
   create_button("exit", exit_caption(), x, object_y2(last_created_object_name()) + kGap);
 }
@@ -97,12 +103,15 @@ void walk_index(FileHandle index, int start, Page& page) {
     load_person(line);
     if (current_person_file().empty() || !person_matches(query)) continue;
 
+    // The command names the hit by its place only: the file name stays in
+    // the page's table, so no character of it can cut the command.
     const std::string shown = person_field(2) + " " + person_field(3);
-    const std::string name = "selection(" + int_to_text(page.hits + 1) + "," + line + "," + shown;
+    const std::string name = "selection(" + int_to_text(page.hits + 1) + ",," + shown;
     if (s.silent) {
       // No page limit; the table's capacity is the only one.
       if (object_count() >= OBJECT_SLOTS) break;
       ++page.hits;
+      s.page_files.push_back(line);
       create_button(name, shown, page.x, page.y);
       continue;
     }
@@ -125,6 +134,7 @@ void walk_index(FileHandle index, int start, Page& page) {
     }
 
     ++page.hits;
+    s.page_files.push_back(line);
     create_button(name, caption, page.x, page.y);
     page.mark = std::max(page.mark, object_x2(last_created_object_name()));
     const int bottom = object_y2(last_created_object_name());
@@ -149,6 +159,9 @@ void walk_index(FileHandle index, int start, Page& page) {
 int build_page(FileHandle index, int start) {
   State& s = st();
   Page page;
+  s.page_start = start;
+  s.page_next = -1;
+  s.page_files.clear();
   walk_index(index, start, page);
   if (page.hits > 0 && !s.silent && !page.full) {
     if (page.y + kButtonHeight > kBottomEdge) {
@@ -159,6 +172,57 @@ int build_page(FileHandle index, int start) {
     create_button("exit", exit_caption(), page.x, page.y);
   }
   return page.hits;
+}
+
+// The page a result list shows, and the index lines that deletes made from
+// it have taken out above its start and above its "next(" count.
+struct ShownPage {
+  int start = 0;
+  int next = -1;
+  std::vector<std::string> files;
+  int removed_before_start = 0;
+  int removed_before_next = 0;
+};
+ShownPage page_built_last() {
+  const State& s = st();
+  return {s.page_start, s.page_next, s.page_files, 0, 0};
+}
+
+// How many of the index lines above the page's start, and above its
+// "next(" count, name the file (ASCII case ignored, as a delete matches
+// them).
+struct LinesNaming {
+  int before_start = 0;
+  int before_next = 0;
+};
+LinesNaming lines_naming(const std::string& file, const ShownPage& page) {
+  LinesNaming out;
+  const int start = page.start - page.removed_before_start;
+  const int next = page.next < 0 ? -1 : page.next - page.removed_before_next;
+  const int last = std::max(start, next);
+  if (file.empty() || last <= 0) return out;
+  FileHandle index = file_open_read(kIndexFile);
+  if (!index) return out;
+  std::string line;
+  for (int read = 1; read <= last && file_read_line(index, line); ++read) {
+    if (!same_text(line, file)) continue;
+    if (read <= start) ++out.before_start;
+    if (read <= next) ++out.before_next;
+  }
+  file_close(index);
+  return out;
+}
+
+// True when a line of the index names the file (ASCII case ignored), or
+// when the index cannot be read (nothing is known to be gone then).
+bool index_names(const std::string& file) {
+  FileHandle index = file_open_read(kIndexFile);
+  if (!index) return true;
+  std::string line;
+  bool found = false;
+  while (!found && file_read_line(index, line)) found = same_text(line, file);
+  file_close(index);
+  return found;
 }
 
 }  // namespace
@@ -184,10 +248,7 @@ bool search_persons(int start, const PERSONQUERY& query, int custom_count) {
   FileHandle index = file_open_read(kIndexFile);
   if (!index) return false;
   const std::string previous = current_person_file();
-  if (!s.silent) {
-    open_search_results_window();
-    s.page_start = start;
-  }
+  if (!s.silent) open_search_results_window();
   const bool found = build_page(index, start) > 0;
   file_close(index);
 
@@ -199,8 +260,13 @@ bool search_persons(int start, const PERSONQUERY& query, int custom_count) {
   return found;
 }
 
+std::string search_hit_file(int place) {
+  const std::vector<std::string>& files = st().page_files;
+  return place >= 1 && place <= static_cast<int>(files.size()) ? files[place - 1] : std::string();
+}
+
 void search_results_loop() {
-  const int shown_start = st().page_start;
+  ShownPage page = page_built_last();
   while (!exit_requested()) {
     gui_event_turn();
     const std::string command = activated_object_name();
@@ -208,26 +274,38 @@ void search_results_loop() {
       split_fields(command);
       const std::string word = field_text(1);
       if (same_text(word, "next")) {
-        const int lines_read = field_value(2);
+        // The next page starts after the last hit shown, also when a delete
+        // has taken lines out of the index above it.
+        const int lines_read = field_value(2) - page.removed_before_next;
         const PERSONQUERY query = st().query;
         open_search_results_window();
         search_persons(lines_read, query, st().custom_count);
         draw_all_objects();
       } else if (same_text(word, "selection")) {
-        const std::string file = field_text(3);
+        const int place = field_value(2);
+        const std::string file =
+            place >= 1 && place <= static_cast<int>(page.files.size()) ? page.files[place - 1] : std::string();
+        const LinesNaming naming = lines_naming(file, page);
         load_person(file);
         // The page is kept while the person is open. A page that could not
         // be kept is made anew afterwards (and the failure, told once, is
         // remembered until the file is deleted).
         const bool kept = save_flash_file(QUERY_INTERACTION_FILE);
         open_person_window();
+        // A delete takes every line naming the file out of the index.
+        if ((naming.before_start > 0 || naming.before_next > 0) && !index_names(file)) {
+          page.removed_before_start += naming.before_start;
+          page.removed_before_next += naming.before_next;
+        }
         open_search_results_window();
         if (!read_flash_file(QUERY_INTERACTION_FILE)) {
-          // The kept page could not be read back: the page is made anew.
+          // The kept page could not be read back: the page is made anew
+          // from the index as it is now.
           FileHandle index = file_open_read(kIndexFile);
           if (index) {
-            build_page(index, shown_start);
+            build_page(index, page.start - page.removed_before_start);
             file_close(index);
+            page = page_built_last();
           }
         }
         draw_all_objects();

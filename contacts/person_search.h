@@ -11,9 +11,17 @@
 //
 // Commands carried by the buttons' NAMEs, cut with the field splitter's
 // default separators:
-//   "selection(" n "," file "," name " " surname   a hit, n from 1 per page
+//   "selection(" n ",," name " " surname   a hit, n from 1 per page
 //   "next(" k        k = index lines that this and the earlier pages read
 //   "exit"
+// A hit's command names it only by its place n: the page keeps its hits'
+// person files, as their index lines name them, in a table of its own, and
+// a hit opens (and its delete removes) exactly the file of its place, so no
+// character of a file name can cut the command. Field 3 stays empty and
+// field 4 is the shown name, which the holidays window reads.
+// "next(" starts the next page after the last hit shown: when persons
+// opened from the page were deleted, the lines the deletes took out of the
+// index above that point are taken off k.
 //
 // A page keeps every one of its buttons inside the 640 x 480 window: it
 // ends before a hit that would leave no room for "next(" and "exit" below
@@ -40,7 +48,12 @@ bool search_silent();
 // capacity: the walk stops when the table is full.
 bool search_persons(int start, const PERSONQUERY& query, int custom_count);
 
-// The result list's loop; returns when the user leaves the list.
+// The person file of hit n of the page built last (in silent mode: of the
+// last call), '' when the page has no hit n.
+std::string search_hit_file(int place);
+
+// The result list's loop, on the page built last; returns when the user
+// leaves the list.
 void search_results_loop();
 // Clears the object table and draws the empty result window (its frame
 // stays on the screen, its window controls stay in the table).

@@ -1,7 +1,8 @@
 // The road of one request, from the main menu: a new person is created,
-// filled in and saved, found by a sound-alike and a Latin spelling, changed,
-// deleted (NO, then YES) from the result list, chosen again as an empty
-// person, and searched for once more.
+// filled in and saved, not found by another name (the form keeps it), found
+// by a sound-alike and a Latin spelling, changed, deleted (NO, then YES)
+// from the result list, chosen again as an empty person, and searched for
+// once more.
 //
 // The session is one input script. Each checkpoint replays the script up to
 // that point on a fresh copy of the program folder (the virtual clock makes
@@ -108,18 +109,22 @@ TEST_F(Road, OneRequestFromTheMainMenu) {
   ASSERT_EQ(boxes_seen().size(), 1u);
   EXPECT_NE(boxes_seen()[0].find("No matching results for your query"), std::string::npos);
   EXPECT_TRUE(exists("search")) << "the form is built again";
-  EXPECT_EQ(object_value("name"), "");
+  EXPECT_EQ(object_value("name"), cp("γιαννης")) << "with the typed name";
 
-  // 4. The same person, the first name in Latin letters (F1), the surname
-  // spelt another way that sounds alike.
-  script += edit_into(find.at("name"), "key F1\ntype nikos\nkey F1") + type_into(find.at("surname"), "papadvpoylow") +
+  // 4. The same person, the typed name replaced by the first name in Latin
+  // letters (F1), the surname spelt another way that sounds alike.
+  std::string erase_name = "key END\n";
+  for (int i = 0; i < 7; ++i) erase_name += "key BACKSPACE\n";
+  script += edit_into(find.at("name"), erase_name + "key F1\ntype nikos\nkey F1") +
+            type_into(find.at("surname"), "papadvpoylow") +
             press(find, "search") + "wait 200\n";
   replay(script);
   std::vector<std::string> hits;
   for (int i = 1; i <= object_count(); ++i)
     if (object_data(i).NAME.rfind("selection(", 0) == 0) hits.push_back(object_data(i).NAME);
   ASSERT_EQ(hits.size(), 1u);
-  EXPECT_EQ(hits[0], cp("selection(1,nikos_papadopoylos_1.dat,Νίκος Παπαδόπουλος"));
+  EXPECT_EQ(hits[0], cp("selection(1,,Νίκος Παπαδόπουλος"));
+  EXPECT_EQ(search_hit_file(1), kFile);
   EXPECT_EQ(box(hits[0]).x1, 15);
   EXPECT_EQ(box(hits[0]).y1, 50);
   EXPECT_EQ(box("exit").y1, box(hits[0]).y2 + 10);

@@ -255,20 +255,107 @@ TEST_F(NewPersons, ExitLeavesWithoutAPerson) {
 
 using FindPersons = ScreensTest;
 
-TEST_F(FindPersons, NoHitsTellsSoAndRebuildsTheEmptyFormKeepingTheCustomQuery) {
+// "No results" brings the form back with every typed text; a search after
+// one box is corrected searches the kept texts of the others too.
+TEST_F(FindPersons, NoHitsTellsSoAndBringsTheFormBackWithTheTypedQuery) {
   set_categories({"Ομάδα"});
-  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)", "CUSTOM(1|Άρης)"});
-  put_index({"a_b_1.dat"});
+  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)", "AREA(Λάρισα)", "CUSTOM(1|ΠΑΟΚ)"});
+  put_person("a_b_2.dat", {"CODE(2)", "NAME(Άννα)", "SURNAME(Ρήγα)", "AREA(Πάτρα)", "CUSTOM(1|ΠΑΟΚ)"});
+  put_index({"a_b_1.dat", "a_b_2.dat"});
   run("", [] { find_persons_window(); });
-  const Box name = box("name"), custom = box("cust(1"), search = box("search");
-  const std::string script = "answer ok\n" + type_into(name, "maria") + type_into(custom, "paok") + click_at(search);
-  EXPECT_TRUE(run(script, [] { find_persons_window(); }));
+  const auto form = layout();
+  struct Typed {
+    const char* box;
+    const char* keys;     // typed in US positions
+    const char* greek;    // what the box then holds
+  };
+  const std::vector<Typed> typed = {{"name", "maria", "μαρια"},      {"area", "larisa", "λαρισα"},
+                                    {"cust(1", "paok", "παοκ"},      {"country", "ellada", "ελλαδα"},
+                                    {"email", "a", "α"}};
+  std::string script = "answer ok\n";
+  for (const Typed& t : typed) script += type_into(form.at(t.box), t.keys);
+  script += click_at(form.at("search")) + "wait 200\n";
+
+  EXPECT_TRUE(run(script, [] { find_persons_window(); })) << "the form stays";
   ASSERT_EQ(boxes_seen().size(), 1u);
   EXPECT_EQ(boxes_seen()[0],
             "box caption=\"No results\" text=\"No matching results for your query\" buttons=OK icon=I answer=ok");
-  EXPECT_EQ(object_value("name"), "") << "the form is built again, empty";
-  EXPECT_EQ(object_value("cust(1"), "");
+  EXPECT_TRUE(exists("search")) << "the form is built again";
+  for (const Typed& t : typed) EXPECT_EQ(object_value(t.box), cp(t.greek)) << t.box;
+  EXPECT_EQ(object_value("surname"), "");
   EXPECT_EQ(find_persons_custom_query(1), cp("παοκ")) << "the query text outlives the form";
+
+  // The name corrected, the rest searched as kept: only the person of the
+  // typed area is listed.
+  script += edit_into(form.at("name"), "key END\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\nkey BACKSPACE\n"
+                                       "key BACKSPACE\ntype anna") +
+            click_at(form.at("search")) + "wait 200\n";
+  EXPECT_TRUE(run(script, [] { find_persons_window(); })) << "the list runs";
+  EXPECT_EQ(boxes_seen().size(), 1u);
+  EXPECT_EQ(search_hit_file(1), "a_b_1.dat");
+  EXPECT_EQ(search_hit_file(2), "") << "one hit";
+}
+
+// Each box of the form searches its own field: one person for every field
+// holds the same text in that field only, and the text typed into a box
+// lists exactly the persons whose own field holds it (the telephone box
+// both telephones). The boxes that are shown but not searched list
+// everyone.
+TEST_F(FindPersons, EachBoxSearchesItsOwnFieldOnly) {
+  set_categories({"Ομάδα", "Χόμπι"});
+  const std::vector<std::pair<std::string, std::string>> persons = {
+      {"code", "CODE(12)"},          {"name", "NAME(12)"},         {"surname", "SURNAME(12)"},
+      {"area", "AREA(12)"},          {"profession", "PROFESSION(12)"}, {"telephone", "TELEPHONE(12)"},
+      {"cellphone", "CELLPHONE(12)"}, {"day", "BIRTH(12|1|1990)"},  {"month", "BIRTH(1|12|1990)"},
+      {"year", "BIRTH(1|1|12)"},     {"custom1", "CUSTOM(1|12)"},  {"custom2", "CUSTOM(2|12)"},
+      {"country", "COUNTRY(12)"},    {"address", "ADDRESS(12)"},   {"areacode", "AREACODE(12)"},
+      {"email", "EMAIL(12)"}};
+  std::vector<std::string> index, everyone;
+  int code = 20;
+  for (const auto& [who, line] : persons) {
+    std::vector<std::string> lines;
+    if (who != "code") lines.push_back("CODE(" + std::to_string(code++) + ")");
+    if (who != "name") lines.push_back("NAME(Όνομα)");
+    if (who != "surname") lines.push_back("SURNAME(Επίθετο)");
+    lines.push_back(line);
+    put_person(who + ".dat", lines);
+    index.push_back(who + ".dat");
+  }
+  put_index(index);
+  everyone = index;
+  run("", [] { find_persons_window(); });
+  const auto form = layout();
+
+  struct Case {
+    const char* box;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases = {
+      {"id", {"code.dat"}},
+      {"name", {"name.dat"}},
+      {"surname", {"surname.dat"}},
+      {"area", {"area.dat"}},
+      {"profession", {"profession.dat"}},
+      {"telephone", {"telephone.dat", "cellphone.dat"}},
+      {"date_d", {"day.dat"}},
+      {"date_m", {"month.dat"}},
+      {"date_y", {"year.dat"}},
+      {"cust(1", {"custom1.dat"}},
+      {"cust(2", {"custom2.dat"}},
+      {"country", everyone},
+      {"address", everyone},
+      {"addresscode", everyone},
+      {"email", everyone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    const std::string script = type_into(form.at(c.box), "12") + click_at(form.at("search")) + "wait 200\n";
+    EXPECT_TRUE(run(script, [] { find_persons_window(); })) << "the list runs";
+    EXPECT_TRUE(boxes_seen().empty()) << testing::PrintToString(boxes_seen());
+    std::vector<std::string> listed;
+    for (int n = 1; !search_hit_file(n).empty(); ++n) listed.push_back(search_hit_file(n));
+    EXPECT_EQ(listed, c.listed);
+  }
 }
 
 TEST_F(FindPersons, ASearchWithHitsEndsTheWindowWhenTheListIsLeft) {
@@ -396,7 +483,7 @@ TEST_F(OpenPerson, DeleteFromTheResultList) {
   put_person("c_d_2.dat", {"CODE(2)", "NAME(Ίων)", "SURNAME(Δράγα)"});
   put_index({"a_b_1.dat", "c_d_2.dat"});
   run("", [] { search_persons(0, PERSONQUERY{}, 0); });
-  const Box first = box(cp("selection(1,a_b_1.dat,Άννα Ρήγα"));
+  const Box first = box(cp("selection(1,,Άννα Ρήγα"));
   const std::string script = click_at(first) + "wait 100\nanswer no\n" + press("delete") + "answer yes\n" +
                              press("delete") + "wait 200\n";
   EXPECT_TRUE(run(script, [] { search_persons(0, PERSONQUERY{}, 0); }));
@@ -405,7 +492,7 @@ TEST_F(OpenPerson, DeleteFromTheResultList) {
   ASSERT_EQ(boxes_seen().size(), 2u);
   EXPECT_NE(boxes_seen()[0].find("caption=\"Επιβεβαίωση διαγραφής\""), std::string::npos);
   EXPECT_NE(boxes_seen()[0].find("answer=no"), std::string::npos);
-  EXPECT_TRUE(exists(cp("selection(1,a_b_1.dat,Άννα Ρήγα"))) << "the page came back with the button";
+  EXPECT_TRUE(exists(cp("selection(1,,Άννα Ρήγα"))) << "the page came back with the button";
   EXPECT_TRUE(exists("exit"));
   EXPECT_FALSE(fs::exists(folder / "query_interaction"));
 
@@ -422,6 +509,64 @@ TEST_F(OpenPerson, DeleteFromTheResultList) {
   for (size_t i = 2; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find("Η ενέργεια δεν έγινε"), std::string::npos) << boxes[i];
   EXPECT_EQ(database("map.map"), "c_d_2.dat\r\n");
   EXPECT_TRUE(transcript_lines_starting("run ").empty());
+}
+
+// The NAME of the result page's button that shows the person's name.
+std::string hit_named(const std::string& shown) {
+  for (int i = 1; i <= object_count(); ++i) {
+    const OBJECTDATA& o = object_data(i);
+    if (o.NAME.rfind("selection(", 0) == 0 && o.EXTRA1 == shown) return o.NAME;  // the caption
+  }
+  ADD_FAILURE() << "no hit shows " << utf8(shown);
+  return "";
+}
+
+// A hit opens, and its delete removes, exactly the file its own index line
+// names, whatever that name holds: a line holding "," beside the file its
+// first part names, and a name holding ", " as older versions made them
+// (with a file named by its first part beside it).
+TEST_F(OpenPerson, AHitOpensAndDeletesExactlyTheFileItsIndexLineNames) {
+  struct Person {
+    std::string file, name, surname;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Person> listed;
+    std::vector<Person> unlisted;
+    size_t chosen;  // the hit, from 1
+  };
+  const Person victim{"victim_vvv_1.dat", "Βίκτωρ", "Θύμα"}, evil{"victim_vvv_1.dat,evil_2.dat", "Κακός", "Λύκος"};
+  const Person legacy{"anna, maria_papa_3.dat", "Άννα, Μαρία", "Παπά"}, first_part{"anna", "Δόλωμα", "Δολώματος"};
+  for (const Case& c : std::vector<Case>{{"a line holding a comma", {victim, evil}, {}, 2},
+                                         {"a name holding a comma and a blank", {legacy}, {first_part}, 1}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> index;
+    for (const std::vector<Person>* group : {&c.listed, &c.unlisted})
+      for (const Person& p : *group)
+        put_person(p.file, {"CODE(1)", "NAME(" + p.name + ")", "SURNAME(" + p.surname + ")"});
+    for (const Person& p : c.listed) index.push_back(p.file);
+    put_index(index);
+    const Person& chosen = c.listed[c.chosen - 1];
+    run("", [] { search_persons(0, PERSONQUERY{}, 0); });
+    const std::string hit = click(hit_named(cp(chosen.name + " " + chosen.surname)));
+
+    EXPECT_TRUE(run(hit, [] { search_persons(0, PERSONQUERY{}, 0); }));
+    EXPECT_TRUE(exists("delete")) << "the Open Person window";
+    EXPECT_EQ(object_value("name"), cp(chosen.name));
+    EXPECT_EQ(object_value("surname"), cp(chosen.surname));
+
+    EXPECT_TRUE(run(hit + "answer yes\n" + press("delete") + "wait 200\n", [] { search_persons(0, PERSONQUERY{}, 0); }));
+    EXPECT_FALSE(in_database(chosen.file));
+    std::vector<std::string> left;
+    for (const Person& p : c.listed)
+      if (p.file != chosen.file) left.push_back(p.file);
+    EXPECT_EQ(database("map.map"), crlf(left));
+    for (const std::vector<Person>* group : {&c.listed, &c.unlisted})
+      for (const Person& p : *group)
+        if (p.file != chosen.file) EXPECT_TRUE(in_database(p.file)) << p.file;
+    for (const Person& p : c.listed) fs::remove(folder / "Database" / p.file);
+    for (const Person& p : c.unlisted) fs::remove(folder / "Database" / p.file);
+  }
 }
 
 }  // namespace

@@ -44,10 +44,12 @@ Page read_page() {
   for (int i = 1; i <= object_count(); ++i) {
     const OBJECTDATA& o = object_data(i);
     if (o.NAME.rfind("selection(", 0) == 0) {
+      // "selection(" n ",," shown: the file stands in the page's table.
       const std::string rest = o.NAME.substr(10);
-      const size_t c1 = rest.find(','), c2 = rest.find(',', c1 + 1);
-      p.hits.push_back({std::stoi(rest.substr(0, c1)), rest.substr(c1 + 1, c2 - c1 - 1), rest.substr(c2 + 1),
-                        {o.X1, o.Y1, o.X2, o.Y2}});
+      const size_t c1 = rest.find(',');
+      EXPECT_EQ(rest.substr(c1, 2), ",,") << o.NAME;
+      const int n = std::stoi(rest.substr(0, c1));
+      p.hits.push_back({n, search_hit_file(n), rest.substr(c1 + 2), {o.X1, o.Y1, o.X2, o.Y2}});
     } else if (o.NAME.rfind("next(", 0) == 0) {
       p.next = std::stoi(o.NAME.substr(5));
     } else if (o.NAME == "exit") {
@@ -165,8 +167,8 @@ TEST_F(Search, AHitThatWouldLeaveNoRoomForThePagingButtonsStartsTheNextPage) {
       EXPECT_LE(h.edges.x2 - h.edges.x1 + 1, 640);
       if (h.shown != cp(wide + " Ρήγας")) continue;
       // the NAME keeps the whole name even where the caption is cut
-      EXPECT_EQ(object_data(find_object("selection(" + std::to_string(h.number) + "," + h.file + "," + h.shown)).NAME,
-                "selection(" + std::to_string(h.number) + "," + h.file + "," + cp(wide + " Ρήγας"));
+      EXPECT_EQ(object_data(find_object("selection(" + std::to_string(h.number) + ",," + h.shown)).NAME,
+                "selection(" + std::to_string(h.number) + ",," + cp(wide + " Ρήγας"));
     }
     if (p.next < 0) break;
     start = p.next;
@@ -203,6 +205,113 @@ TEST_F(Search, TheCustomQueryOfACategoryHoldsOnTheNextPage) {
   for (const Hit& h : second.hits) joined.push_back(h.file);
   expected.resize(std::min(expected.size(), joined.size()));
   EXPECT_EQ(joined, expected);
+}
+
+// A person opened from the first page and deleted there takes its index
+// lines out above the "next(" count; the next page still starts with the
+// hit after the last one shown, so none is missed or shown twice. With NO
+// nothing changes.
+TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
+  run("", [] { open_person_window(); });
+  const Box delete_button = box("delete"), leave_person = box("exit");
+  struct Case {
+    const char* what;
+    const char* answer;
+    int also_listed_at;  // a second line naming the deleted person, 0 for none
+  };
+  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0},
+                                         {"deleted, listed twice on the page", "yes", 30},
+                                         {"deleted, listed again on the next page", "yes", 65},
+                                         {"not deleted", "no", 0}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> files;
+    for (int i = 1; i <= 70; ++i) {
+      files.push_back("p" + std::to_string(i) + ".dat");
+      put_person(files.back(), {"CODE(" + std::to_string(i) + ")", "NAME(Νίκος)", "SURNAME(Ρήγας)"});
+    }
+    std::vector<std::string> index = files;
+    const std::string chosen = files[4];  // the 5th hit
+    if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, chosen);
+    put_index(index);
+
+    const Page first = page_from(0, PERSONQUERY{});
+    ASSERT_GE(first.next, 0);
+    ASSERT_GT(first.hits.size(), 5u);
+    ASSERT_EQ(first.hits[4].file, chosen);
+    run("", [&] { search_persons(0, PERSONQUERY{}, 0); });
+    const bool deleted = std::string(c.answer) == "yes";
+    // NO keeps the person's window open: its "exit" leaves it.
+    const std::string script = click_at(first.hits[4].edges) + "wait 100\nanswer " + c.answer + "\n" +
+                               click_at(delete_button) + "wait 200\n" +
+                               (deleted ? "" : click_at(leave_person) + "wait 200\n") +
+                               click("next(" + std::to_string(first.next)) + "wait 200\n";
+    EXPECT_TRUE(run(script, [&] { search_persons(0, PERSONQUERY{}, 0); }));
+    const Page second = read_page();
+    ASSERT_FALSE(second.hits.empty());
+    EXPECT_LT(second.next, 0) << "the last page";
+    EXPECT_EQ(in_database(chosen), !deleted);
+    // Every hit of the index as it is now, once, in order.
+    std::vector<std::string> expected;
+    for (const std::string& line : index)
+      if (std::find(files.begin(), files.end(), line) != files.end() && !(deleted && line == chosen))
+        expected.push_back(line);
+    std::vector<std::string> joined;
+    for (const Hit& h : first.hits)
+      if (!(deleted && h.file == chosen)) joined.push_back(h.file);
+    for (const Hit& h : second.hits) joined.push_back(h.file);
+    EXPECT_EQ(joined, expected);
+  }
+}
+
+// Only custom query texts 1..count take part, whatever the texts past the
+// count hold and however many categories are in use; on the next page too.
+TEST_F(Search, CustomQueryTextsPastTheCountTakeNoPart) {
+  set_categories({"Ομάδα", "Χόμπι", "Πόλη"});
+  std::vector<std::string> files;
+  // Category 1 is "Άρης" for every second person; category 3 is "Βόλος"
+  // for every third one, category 2 "Σκάκι" for every fifth.
+  make_persons(240, files, [](int i) {
+    std::vector<std::string> lines;
+    if (i % 2 == 0) lines.push_back("CUSTOM(1|Άρης)");
+    if (i % 5 == 0) lines.push_back("CUSTOM(2|Σκάκι)");
+    if (i % 3 == 0) lines.push_back("CUSTOM(3|Βόλος)");
+    return lines;
+  });
+  auto code_of = [](const std::string& f) { return std::stoi(f.substr(f.rfind('_') + 1)); };
+  struct Case {
+    const char* what;
+    int count;
+    std::function<bool(int)> listed;  // by code
+  };
+  PERSONQUERY q;
+  q.custom[0] = cp("άρης");
+  q.custom[1] = cp("σκάκι");
+  q.custom[2] = cp("βόλος");
+  q.custom[5] = cp("κανείς");
+  for (const Case& c : std::vector<Case>{
+           {"count 1", 1, [](int i) { return i % 2 == 0; }},
+           {"count 2", 2, [](int i) { return i % 10 == 0; }},
+           {"count 3", 3, [](int i) { return i % 30 == 0; }},
+           {"count 0", 0, [](int) { return true; }},
+       }) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> expected;
+    for (const std::string& f : files)
+      if (c.listed(code_of(f))) expected.push_back(f);
+    std::vector<std::string> joined;
+    const Page first = page_from(0, q, c.count);
+    for (const Hit& h : first.hits) joined.push_back(h.file);
+    if (first.next >= 0) {
+      // The user presses "next(" on the first page.
+      run("", [&] { search_persons(0, q, c.count); });
+      const std::string to_next = click("next(" + std::to_string(first.next));
+      run(to_next, [&] { search_persons(0, q, c.count); });
+      for (const Hit& h : read_page().hits) joined.push_back(h.file);
+    }
+    ASSERT_FALSE(joined.empty());
+    expected.resize(std::min(expected.size(), joined.size()));
+    EXPECT_EQ(joined, expected);
+  }
 }
 
 TEST_F(Search, ANextPageWithoutHitsShowsOnlyTheFrame) {
