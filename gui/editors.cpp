@@ -444,6 +444,15 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
   draw_field_text(text, e.x1, e.y1, e.first, e.last, masked);
 
   bool shift = false, control = false, alt = false, shown = false, accent = false, edit_allowed = false;
+  // A SHIFT or CONTROL press that has modified a key is spent: after its
+  // release it latches nothing more, though key_is_down still reports the
+  // press until it is asked once. Only a new press of the key (its key-down
+  // taken by poll_key) counts again; holding the key keeps modifying.
+  bool shift_spent = false, control_spent = false;
+  auto spend = [&](int code) {
+    (code == VK_SHIFT_CODE ? shift_spent : control_spent) = true;
+    key_is_down(code);  // asked once, the press is no longer reported
+  };
   e.text_changed = false;
   reset_mouse_buttons();
   read_mouse_button(1);
@@ -467,6 +476,8 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
       const std::string k = poll_key();
       bool menu = same_text(k, "MENU");
       if (!menu) key = k;
+      if (!k.empty() && last_key() == VK_SHIFT_CODE) shift_spent = false;
+      if (!k.empty() && last_key() == VK_CONTROL_CODE) control_spent = false;
       ++counter;
       blink(counter, caret_x, e.y1, e.y2);
       if (!key.empty()) break;  // a typed key is never replaced by a held modifier or a click
@@ -534,12 +545,23 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
         }
       }
     }
+    // A latch that a spent press renewed holds only while its key is down.
+    for (int code : {VK_SHIFT_CODE, VK_CONTROL_CODE}) {
+      bool& latch = code == VK_SHIFT_CODE ? shift : control;
+      const bool spent = code == VK_SHIFT_CODE ? shift_spent : control_spent;
+      if (latch && spent && !key_is_down(code)) {
+        draw_modifier_keys(-1, shift, control, alt, "");
+        latch = false;
+        draw_modifier_keys(1, shift, control, alt, "");
+      }
+    }
 
     // CONTROL shortcuts. A masked box keeps its text off the clipboard and
     // takes nothing from it: the shortcut is dropped there.
     const std::string letter = shortcut_letter(key);
     if (control && is_shortcut(letter)) {
       control = false;
+      spend(VK_CONTROL_CODE);
       if (masked) {
         key.clear();
       } else if (same_text(letter, "X")) {
@@ -586,6 +608,7 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
             if (control) {
               caret_word_right();
               control = false;
+              spend(VK_CONTROL_CODE);
             } else {
               ++e.cursor;
             }
@@ -593,6 +616,7 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
             if (control) {
               caret_word_left();
               control = false;
+              spend(VK_CONTROL_CODE);
             } else {
               --e.cursor;
             }
@@ -663,6 +687,8 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
         }
       }
       if (redraw) redraw_field();
+      if (shift) spend(VK_SHIFT_CODE);
+      if (control) spend(VK_CONTROL_CODE);
       edit_allowed = shift = control = alt = shown = accent = false;
     }
 

@@ -45,15 +45,26 @@ bool takes_focus(int index) {
   return std::find(std::begin(kNoFocus), std::end(kNoFocus), type) == std::end(kNoFocus);
 }
 
-// The focus frame goes from the object it was drawn around, unless that is
-// keep (which the caller redraws itself). Only an object that can hold
-// focus is redrawn for it, so a slot that changed meanwhile never paints
-// a window over its contents.
-void take_frame_away(int keep) {
+// The focus frame goes from wherever it shows: the pixels it covered come
+// back, also where the object under it draws nothing of its own (a title
+// bar's mover, a group border's inside, the edge rows of a button).
+void take_frame_away() {
   ToolkitState& st = toolkit_state();
-  const int framed = st.framed_object;
+  if (st.framed_object != 0) erase_focus_frame();
   st.framed_object = 0;
-  if (framed != 0 && framed != keep && framed <= object_count() && takes_focus(framed)) draw_object(framed);
+}
+
+// The frame follows a focus that a click moved, so that one frame shows at
+// a time, around the focused object; a screen that shows no frame gets none
+// from a click.
+void frame_follows_click() {
+  ToolkitState& st = toolkit_state();
+  if (st.framed_object == 0 || st.framed_object == st.focused_object) return;
+  take_frame_away();
+  const int f = st.focused_object;
+  if (f < 1 || f > object_count() || !takes_focus(f)) return;
+  draw_focus_frame();
+  st.framed_object = f;
 }
 
 // VALUE "1" <-> other; any other VALUE stays.
@@ -181,7 +192,7 @@ void edit_text_box(int index, bool masked) {
   // The box has the focus while it is edited, so that a TAB ending the edit
   // moves on from this box; a frame still shown elsewhere goes (the edit
   // repaints the box itself).
-  take_frame_away(index);
+  take_frame_away();
   st.focused_object = index;
   {
     const OBJECTDATA o = object_data(index);
@@ -424,6 +435,7 @@ void click_step(int index) {
 void gui_event_turn() {
   ToolkitState& st = toolkit_state();
   const bool moved = poll_mouse();
+  bool clicked = false;
   if (!moved) {
     if (st.key_input_enabled)
       handle_key(poll_key());
@@ -457,11 +469,20 @@ void gui_event_turn() {
         const bool stayed = mouse_x() == last_mouse_x() && mouse_y() == last_mouse_y();
         bool pressed = stayed && mouse_button_down() == 1;
         if (t.key_press != 0) pressed = true;
-        if (pressed) click_step(hovered);
+        if (pressed) {
+          click_step(hovered);
+          frame_follows_click();
+          clicked = true;
+        }
       }
     }
   }
   t.key_press = 0;
+  // Hover and press looks are drawn over the objects' edges: the frame of
+  // the focused object goes back on top of them.
+  if ((moved || clicked) && st.framed_object != 0 && st.framed_object == st.focused_object &&
+      st.framed_object <= object_count())
+    draw_focus_frame();
 }
 
 bool poll_mouse() {
@@ -522,10 +543,10 @@ int focus_next_object() {
     found = takes_focus(f);
   }
   st.focused_object = found ? f : 0;
+  // The frame goes from wherever it shows, so that only the new focus is
+  // framed.
+  take_frame_away();
   draw_object(old);
-  // A click moves the focus without moving the frame: the frame goes from
-  // wherever it still shows, so that only the new focus is framed.
-  take_frame_away(old);
   if (found) {
     draw_focus_frame();
     st.framed_object = st.focused_object;

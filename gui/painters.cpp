@@ -164,16 +164,44 @@ void draw_all_objects() {
   for (int i = 1; i <= object_count(); ++i) draw_object(i);
 }
 
+namespace {
+// What the window showed under the focus frame, pixel by pixel.
+struct FramePixel {
+  int x, y;
+  Colour under;
+};
+std::vector<FramePixel> under_focus_frame;
+}  // namespace
+
 void draw_focus_frame() {
   const OBJECTDATA& o = object_data(toolkit_state().focused_object);
   const Colour yellow = make_colour(255, 255, 50);
   // Only the columns and rows that can reach the window are visited.
   const std::int64_t xa = std::max<std::int64_t>(o.X1, -2), xb = std::min<std::int64_t>(o.X2, window_width() + 2);
   const std::int64_t ya = std::max<std::int64_t>(o.Y1, -2), yb = std::min<std::int64_t>(o.Y2, window_height() + 2);
-  for (std::int64_t x = xa; x <= xb; ++x)
-    put_pixel(px(x), (x % 2 != 0) ? o.Y1 : px(std::int64_t(o.Y2) - 1), yellow);
-  for (std::int64_t y = ya; y <= yb; ++y)
-    put_pixel((y % 2 != 0) ? o.X1 : px(std::int64_t(o.X2) - 1), px(y), yellow);
+  std::vector<FramePixel> kept;
+  for (std::int64_t x = xa; x <= xb; ++x) kept.push_back({px(x), (x % 2 != 0) ? o.Y1 : px(std::int64_t(o.Y2) - 1), 0});
+  for (std::int64_t y = ya; y <= yb; ++y) kept.push_back({(y % 2 != 0) ? o.X1 : px(std::int64_t(o.X2) - 1), px(y), 0});
+  // Everything under the frame is read before any of it is drawn, so a
+  // pixel met twice keeps what was there before the frame. Drawn again
+  // over the same frame, a pixel that still shows it keeps what it covered.
+  const std::vector<FramePixel>& before = under_focus_frame;
+  const bool same_place = before.size() == kept.size();
+  for (size_t i = 0; i < kept.size(); ++i) {
+    FramePixel& p = kept[i];
+    p.under = get_pixel(p.x, p.y);
+    if (same_place && p.under == yellow && before[i].x == p.x && before[i].y == p.y) p.under = before[i].under;
+  }
+  for (const FramePixel& p : kept) put_pixel(p.x, p.y, yellow);
+  under_focus_frame = std::move(kept);
+}
+
+void erase_focus_frame() {
+  const Colour yellow = make_colour(255, 255, 50);
+  // Backwards, so that a pixel met twice ends with what it showed first.
+  for (auto p = under_focus_frame.rbegin(); p != under_focus_frame.rend(); ++p)
+    if (get_pixel(p->x, p->y) == yellow) put_pixel(p->x, p->y, p->under);
+  under_focus_frame.clear();
 }
 
 // ---------------------------------------------------------------- buttons

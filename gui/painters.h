@@ -14,7 +14,12 @@ void draw_object(int index);
 void draw_object_by_name(std::string_view name);
 void draw_window_objects(std::string_view window_name);
 void draw_all_objects();
+// The dotted focus frame around the focused object. The pixels it covers
+// are kept (the one state of the painters), so that erase_focus_frame can
+// put back those that still show the frame, whatever the object under it
+// draws or does not draw over its own edges.
 void draw_focus_frame();
+void erase_focus_frame();
 
 // ---------------------------------------------------------------- buttons
 void draw_skinned_button(const std::string& value, const std::string& caption, int x1, int y1, int x2, int y2);

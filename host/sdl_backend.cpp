@@ -152,8 +152,25 @@ class SdlBackend : public Backend {
     }
   }
 
-  void cursor_position(int& x, int& y) override { SDL_GetGlobalMouseState(&x, &y); }
-  void set_cursor_position(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+  // The pointer as the window's own pointer events left it, in screen
+  // coordinates through the window's position. The X server's answer to a
+  // query of the pointer is not used: with injected input (a test driver, a
+  // remote desktop) it keeps the place of the last button press.
+  void cursor_position(int& x, int& y) override {
+    if (!pointer_known_) {
+      SDL_GetGlobalMouseState(&x, &y);
+      return;
+    }
+    int wx, wy;
+    window_origin(wx, wy);
+    x = wx + pointer_x_, y = wy + pointer_y_;
+  }
+  void set_cursor_position(int x, int y) override {
+    SDL_WarpMouseGlobal(x, y);
+    int wx, wy;
+    window_origin(wx, wy);
+    note_pointer(x - wx, y - wy);
+  }
   void move_window(int x, int y) override {
     if (win_) SDL_SetWindowPosition(win_, x, y);
   }
@@ -238,6 +255,7 @@ class SdlBackend : public Backend {
         break;
       }
       case SDL_MOUSEMOTION:
+        note_pointer(e.motion.x, e.motion.y);
         input_mouse_move(e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -246,6 +264,7 @@ class SdlBackend : public Backend {
                 : e.button.button == SDL_BUTTON_MIDDLE ? 2
                 : e.button.button == SDL_BUTTON_RIGHT  ? 3
                                                        : 0;
+        note_pointer(e.button.x, e.button.y);
         if (b) input_button(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
         break;
       }
@@ -267,7 +286,15 @@ class SdlBackend : public Backend {
     }
   }
 
+  void note_pointer(int x, int y) {
+    pointer_x_ = x, pointer_y_ = y;
+    pointer_known_ = true;
+  }
+
   SDL_Window* win_ = nullptr;
+  // Where the last pointer event put the pointer, in window coordinates.
+  bool pointer_known_ = false;
+  int pointer_x_ = 0, pointer_y_ = 0;
   bool shaped_ = false;
   int w_ = 0, h_ = 0;
   std::map<int, SDL_Cursor*> cursors_;

@@ -218,6 +218,20 @@ TEST_F(Editors, ScriptTable) {
        kCapAlpha, nullptr, "", 2},
       {"shift applies to the one key typed with it", 'A', "english", false, "", false,
        "keydown SHIFT\nkey A\nkeyup SHIFT\nwait 200\nkey B\nkey ENTER\n", "Ab", nullptr, "", 2},
+      // A SHIFT press that gave its capital gives no more once released,
+      // however fast the next letters come; held, it gives capitals.
+      {"a capital then small letters at 30 ms", 'A', "english", false, "", false,
+       "pace 30\nkeydown SHIFT\nkey A\nkeyup SHIFT\nkey B\nkey C\nkey ENTER\n", "Abc", nullptr, "", 2},
+      {"a typed capital then small letters at 30 ms", 'A', "english", false, "", false,
+       "pace 30\ntype Abc\nkey ENTER\n", "Abc", nullptr, "", 2},
+      {"a Greek name with its capital at 30 ms", 'A', "greek", false, "", false,
+       "pace 30\ntype Auqhna\nkey ENTER\n", "Αθήνα"_cp, nullptr, "", 2},
+      {"a Greek name with its capital at 60 ms", 'A', "greek", false, "", false,
+       "pace 60\ntype Mhxanikqow\nkey ENTER\n", "Μηχανικός"_cp, nullptr, "", 2},
+      {"shift held over two letters at 30 ms", 'A', "english", false, "", false,
+       "pace 30\nkeydown SHIFT\nkey A\nkey B\nkeyup SHIFT\nkey C\nkey D\nkey ENTER\n", "ABcd", nullptr, "", 2},
+      {"shift pressed alone latches the next letter only", 'A', "english", false, "", false,
+       "pace 30\nkey SHIFT\nkey A\nkey B\nkey C\nkey ENTER\n", "Abc", nullptr, "", 2},
       {"caps lock gives capitals and ENTER still ends", 'A', "english", true, "", false, "type abc\nkey ENTER\n", "ABC",
        nullptr, "", 2},
       {"F5 types its name, F11 and F12 nothing", 'A', "english", false, "", false,
@@ -248,6 +262,10 @@ TEST_F(Editors, ScriptTable) {
        2},
       {"the Greek letter on the V key pastes", 'A', "greek", false, "", false, kCtrlV + "key ENTER\n", "cutme",
        nullptr, "cutme", 2},
+      // A CONTROL press spent on its shortcut makes no shortcut of the next
+      // letter, however fast it comes.
+      {"control V then a letter at 30 ms cuts nothing", 'A', "english", false, "ab", false,
+       "pace 30\nkeydown CONTROL\nkey V\nkeyup CONTROL\ntype x\nkey ENTER\n", "abcutmex", nullptr, "cutme", 2},
       // pasted texts are text
       {"pasting \"delete\" inserts the word", 'A', "english", false, "ab", false, kCtrlV + "key ENTER\n", "abdelete",
        "delete", "delete", 2},

@@ -497,6 +497,42 @@ TEST_F(EventTurnText, TabInAClickedBoxMovesTheFocusFromThatBoxUnderOneFrame) {
   }
 }
 
+TEST_F(EventTurnText, AClickTakesTheFrameThatAnEarlierTabDrewToTheClickedObject) {
+  // A frame drawn by TAB follows the focus that a click moves: one frame,
+  // around the clicked object; a screen without a frame gets none.
+  const Colour yellow = make_colour(255, 255, 50);
+  struct Case {
+    const char* what;
+    std::string before;  // keys of the screen before the click
+    const char* clicked;
+    bool framed;         // a frame shows afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a skinned button after TAB", "key TAB\nwait 100\n", "bc", true},
+      {"a check box after TAB", "key TAB\nwait 100\n", "check", true},
+      {"a picture button after two TABs", "key TAB\nwait 100\nkey TAB\nwait 100\n", "btn", true},
+      {"the framed object itself", "key TAB\nwait 100\n", "other", true},
+      {"no TAB: no frame", "", "check", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_objects(0);
+    TurnFixture::SetUp();
+    create_object("btn", "BUTTON", "1", "", "", "", 20, 20, 0, 0);
+    create_object("other", "BUTTONC", "1", "no", "", "", 200, 20, 280, 0);
+    create_object("bc", "BUTTONC", "1", "no", "", "", 50, 100, 150, 0);
+    create_object("check", "CHECKBOX", "1", "", "", "", 50, 200, 0, 0);
+    draw_all_objects();
+    run(c.before + click(c.clicked) + "wait 100\nmove " + std::to_string(kRestX) + " " + std::to_string(kRestY) +
+        "\nwait 100\n");
+    EXPECT_EQ(focused_object_name(), c.clicked);
+    const OBJECTDATA& f = obj(c.clicked);
+    const int framed = count_colour(yellow, f.X1, f.Y1, f.X2, f.Y2);
+    if (c.framed) EXPECT_GT(framed, 10);
+    EXPECT_EQ(count_colour(yellow), c.framed ? framed : 0) << "a focus frame shows outside " << c.clicked;
+  }
+}
+
 // ---------------------------------------------------------------- focus
 
 class EventTurnFocus : public TurnFixture {};
