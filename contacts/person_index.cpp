@@ -134,17 +134,9 @@ void catch_up_stored_code() {
 }
 
 // The index with the line appended as a record of its own: a last line
-// without its CR LF gets it first.
+// without its line end gets CR LF first.
 std::string index_with(std::string index, std::string_view line) {
-  if (!index.empty()) {
-    if (index.back() == '\r') {
-      index += '\n';
-    } else if (index.back() != '\n') {
-      index += "\r\n";
-    } else if (index.size() < 2 || index[index.size() - 2] != '\r') {
-      index.insert(index.size() - 1, 1, '\r');
-    }
-  }
+  if (!index.empty() && index.back() != '\n') index += "\r\n";
   index.append(line);
   index += "\r\n";
   return index;

@@ -53,7 +53,7 @@ std::string person_file_name(std::string_view code, std::string_view name, std::
 // stores the code in "database.dat" (when it is above the stored one),
 // writes the person file (CODE, NAME, SURNAME and COUNTRY(Ελλάδα)) and
 // appends its name to the index as a line of its own (a last line without
-// its CR LF gets it first). True when all of that succeeded; then
+// its line end gets CR LF first). True when all of that succeeded; then
 // last_created_person_file names the new file. Refused: an empty code, a
 // name or surname shorter than 3 characters, one holding / \ * ? : < > | or
 // a double quote, or ( ) , or a byte below 32, or beginning with ".", or
