@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "contacts/fields.h"
-#include "contacts/person_search.h"
 #include "contacts/persons.h"
 #include "contacts/program_folder.h"
 #include "platform/cp_text.h"
@@ -268,6 +267,7 @@ std::string person_file_name(std::string_view code, std::string_view name, std::
 }
 
 bool create_person(std::string_view code, std::string_view name, std::string_view surname) {
+  stored_by_creation = 0;
   if (code.empty() || name.size() < 3 || surname.size() < 3) {
     notice_box("Τα πεδία όνομα και επίθετο δεν μπορούν να είναι κενά"_cp);
     return false;
@@ -366,13 +366,7 @@ void person_index_reset() {
   stored_by_creation = 0;
 }
 
-void init_persons_index() {
-  init_person_search();
-  person_index_reset();
-}
-
-void final_persons_index() {
-  init_person_search();
+void release_person_index() {
   std::string().swap(created_last);
   stored_by_creation = 0;
 }

@@ -78,9 +78,12 @@ bool delete_person(std::string_view file_name);
 
 // Back to the module's start (tests): the created-last name empty.
 void person_index_reset();
+// The created-last name emptied and its storage released.
+void release_person_index();
 
-// The module's start and end, with the person search that shares it: the
-// search's saved query and custom texts, the created-last name empty and
-// the silent mode off; at the end those texts are released.
+// The module's start and end, with the person search that shares it
+// (persons_module.cpp): the search's saved query and custom texts and the
+// created-last name empty, the silent mode off; at the end those texts are
+// released.
 void init_persons_index();
 void final_persons_index();
