@@ -1,8 +1,11 @@
-// The persons index, the codes, creating and deleting persons. One module
-// state: the name of the person file created last.
+// The persons index, the codes, creating and deleting persons. Module
+// state: the name of the person file created last and the code its
+// creation stored.
 #include "contacts/person_index.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contacts/fields.h"
@@ -21,8 +24,13 @@ const char* const PLACEHOLDER_FILE = "Database\\empty.txt";
 const char* const PERSON_FOLDER = "Database\\";
 // A file name holds at most this many bytes on disk.
 constexpr std::size_t MAX_FILE_NAME_BYTES = 255;
+// The largest code there is.
+constexpr std::int64_t LAST_CODE = 2147483647;
 
 std::string created_last;
+// The code that the last creation stored in "database.dat", until
+// commit_person_code answers it; 0 when none waits.
+std::int32_t stored_by_creation = 0;
 
 // ---------------------------------------------------------------- codes
 
@@ -100,8 +108,17 @@ void problem_box(const std::string& text) { message_box("Πρόβλημα"_cp, t
 
 void notice_box(const std::string& text) { message_box(" ", text, "OK", "I", ""); }
 
-// When a person listed in the index carries a code above the stored one,
-// a creation ended before its code was written: the code is written now.
+// The person file an index line names is there (a file, not a folder).
+bool person_file_there(std::string_view line) {
+  if (!is_person_file_name(line)) return false;
+  const std::string path = std::string(PERSON_FOLDER) + std::string(line);
+  return file_exists(path) && !file_is_folder(path);
+}
+
+// When a listed person whose file is there carries a code above the stored
+// one, "database.dat" was set back (or lost): it is brought up to that code,
+// so the code is not given again. A line alone, without its file, raises
+// nothing.
 void catch_up_stored_code() {
   std::int64_t stored = 0;
   if (read_stored_code(stored) == Stored::damaged) return;
@@ -110,9 +127,18 @@ void catch_up_stored_code() {
   std::int64_t highest = 0;
   for (const std::string& l : lines) {
     std::int64_t c = code_of_file_name(l);
-    if (c > highest) highest = c;
+    if (c > highest && person_file_there(l)) highest = c;
   }
   if (highest > stored) write_code(highest);
+}
+
+// The index with the line appended as a record of its own: a last line
+// without its line end gets CR LF first.
+std::string index_with(std::string index, std::string_view line) {
+  if (!index.empty() && index.back() != '\n') index += "\r\n";
+  index.append(line);
+  index += "\r\n";
+  return index;
 }
 
 // ---------------------------------------------------------------- creating
@@ -180,17 +206,6 @@ std::string more_refused_characters(std::string_view name, std::string_view surn
   return out;
 }
 
-// Removes a person that was just listed: its index line and its file.
-// False when either stays.
-bool undo_creation(std::string_view file) {
-  std::vector<std::string> lines;
-  bool ok = read_index_lines(INDEX_FILE, lines);
-  if (ok && listed(lines, file)) ok = file_write_atomic(INDEX_FILE, index_without(lines, file));
-  std::string path = std::string(PERSON_FOLDER) + std::string(file);
-  if (!erase_file(path)) ok = false;
-  return ok;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- codes
@@ -204,21 +219,20 @@ std::int32_t next_person_code() {
   }
   std::int64_t next = stored + 1;
   if (next <= 0) return 1;
-  if (next > 2147483647LL) return 0;  // no code is left to give
+  if (next > LAST_CODE) return 0;  // no code is left to give
   return static_cast<std::int32_t>(next);
 }
 
 std::int32_t commit_person_code() {
+  // The creation stored its code before it made the person's file.
+  if (stored_by_creation > 0) {
+    std::int32_t code = stored_by_creation;
+    stored_by_creation = 0;
+    return code;
+  }
   std::int32_t code = next_person_code();
   if (code > 0 && write_code(code)) return code;
-  std::string text = "Δεν ήταν δυνατή η εγγραφή του κωδικού στο database.dat."_cp;
-  if (!created_last.empty()) {
-    bool undone = undo_creation(created_last);
-    text += undone ? "\nΗ καταχώρηση του "_cp + created_last + " αναιρέθηκε."_cp
-                   : "\nΗ καταχώρηση του "_cp + created_last + " δεν ήταν δυνατό να αναιρεθεί."_cp;
-    created_last.clear();
-  }
-  problem_box(text);
+  problem_box("Δεν ήταν δυνατή η εγγραφή του κωδικού στο database.dat."_cp);
   return 0;
 }
 
@@ -253,6 +267,7 @@ std::string person_file_name(std::string_view code, std::string_view name, std::
 }
 
 bool create_person(std::string_view code, std::string_view name, std::string_view surname) {
+  stored_by_creation = 0;
   if (code.empty() || name.size() < 3 || surname.size() < 3) {
     notice_box("Τα πεδία όνομα και επίθετο δεν μπορούν να είναι κενά"_cp);
     return false;
@@ -276,8 +291,15 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
     return false;
   }
   std::int64_t stored = 0;
-  if (read_stored_code(stored) == Stored::damaged) {
+  const Stored state = read_stored_code(stored);
+  if (state == Stored::damaged) {
     notice_box("Το αρχείο database.dat είναι κατεστραμμένο.\nΗ νέα επαφή δεν καταχωρήθηκε."_cp);
+    return false;
+  }
+  std::int64_t given = 0;
+  for (char c : code) given = std::min<std::int64_t>(given * 10 + (c - '0'), LAST_CODE + 1);
+  if (stored >= LAST_CODE || given > LAST_CODE) {
+    notice_box("Δεν έμεινε ελεύθερος κωδικός καταχώρησης.\nΗ νέα επαφή δεν καταχωρήθηκε."_cp);
     return false;
   }
   std::vector<std::string> lines;
@@ -285,8 +307,8 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
 
   const std::string path = std::string(PERSON_FOLDER) + file;
   const std::string contents = new_person_file(code, name, surname);
-  bool wrote = false;
-  if (file_exists(path) || file_is_folder(path)) {
+  const bool there = file_exists(path) || file_is_folder(path);
+  if (there) {
     // Only the very file this creation writes, left unlisted by a creation
     // that stopped before the index took it, is taken over.
     std::string existing;
@@ -294,25 +316,29 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
       notice_box("Υπάρχει ήδη αρχείο επαφής με το όνομα "_cp + file + ".\nΗ νέα επαφή δεν καταχωρήθηκε."_cp);
       return false;
     }
-  } else {
+  }
+  // The code is stored before the file is made: a stop from here on wastes
+  // at most this code and never gives it twice.
+  if ((state == Stored::missing || given > stored) && !write_code(given)) {
+    problem_box("Δεν ήταν δυνατή η εγγραφή του κωδικού στο database.dat.\nΗ νέα επαφή δεν καταχωρήθηκε."_cp);
+    return false;
+  }
+  bool wrote = false;
+  if (!there) {
     if (!file_write_atomic(path, contents)) return false;
     wrote = true;
   }
 
   std::string index;
   bool ok = file_read_all(INDEX_FILE, index);
-  if (ok) {
-    if (!index.empty() && index.back() != '\n') index += "\r\n";
-    index += file;
-    index += "\r\n";
-    ok = file_write_atomic(INDEX_FILE, index);
-  }
+  if (ok) ok = file_write_atomic(INDEX_FILE, index_with(std::move(index), file));
   if (!ok) {
     if (wrote && !erase_file(path))
       notice_box("Η επαφή δεν καταχωρήθηκε και το αρχείο "_cp + file + " δεν ήταν δυνατό να διαγραφεί."_cp);
     return false;
   }
   created_last = file;
+  stored_by_creation = static_cast<std::int32_t>(given);
   return true;
 }
 
@@ -335,4 +361,12 @@ bool delete_person(std::string_view file) {
   return true;
 }
 
-void person_index_reset() { created_last.clear(); }
+void person_index_reset() {
+  created_last.clear();
+  stored_by_creation = 0;
+}
+
+void release_person_index() {
+  std::string().swap(created_last);
+  stored_by_creation = 0;
+}

@@ -12,6 +12,10 @@
 // temporary file renamed over the old one, so each is always its old or its
 // new version. This module also keeps the name of the person file created
 // last, which the person search shares.
+//
+// A new person's code is stored in "database.dat" before the person's file
+// is made, so a stop at any point of a creation wastes at most that code
+// and never gives it twice.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,22 +24,24 @@
 // ---------------------------------------------------------------- codes
 // The code the next new person gets: the number in "database.dat" plus 1
 // (1 when the file is missing or the sum is 0 or less). 0 when the file is
-// damaged (empty, or its first word is no whole number): no code can be
-// given then, and create_person refuses.
+// damaged (empty, or its first word is no whole number) or already holds
+// the largest code there is: no code can be given then, and create_person
+// refuses.
 std::int32_t next_person_code();
-// Writes next_person_code into "database.dat" and answers it. When that
-// cannot be written, the person created last (its file and its index line)
-// is removed again after a box naming "database.dat", and the answer is 0,
-// so no two persons share a code.
+// After a create_person that succeeded: answers the code that creation
+// stored (and gave the new person); nothing more is written. Otherwise
+// writes next_person_code into "database.dat" and answers it, or 0 after a
+// box naming "database.dat" when that cannot be written.
 std::int32_t commit_person_code();
 
 // ---------------------------------------------------------------- the index
 // The start-up check: when "Database\map.map" is missing, asks whether this
 // is the first run; on YES makes the empty index, "database.dat" holding
 // "0" (an existing valid one is kept) and erases "Database\empty.txt", each
-// failure told in its own box. When the index exists and a person it lists
-// carries a code above the one "database.dat" holds (a creation stopped
-// before its code was written), "database.dat" is brought up to that code.
+// failure told in its own box. When the index exists and a person it lists,
+// whose file is there, carries a code above the one "database.dat" holds
+// (the file was set back or lost), "database.dat" is brought up to that
+// code. An index line without its person file raises nothing.
 void check_database_map();
 
 // ---------------------------------------------------------------- persons
@@ -44,13 +50,17 @@ void check_database_map();
 std::string person_file_name(std::string_view code, std::string_view name, std::string_view surname);
 
 // Creates a person: checks the texts (each refusal in an information box),
+// stores the code in "database.dat" (when it is above the stored one),
 // writes the person file (CODE, NAME, SURNAME and COUNTRY(Ελλάδα)) and
-// appends its name to the index. True when all of that succeeded; then
+// appends its name to the index as a line of its own (a last line without
+// its line end gets CR LF first). True when all of that succeeded; then
 // last_created_person_file names the new file. Refused: an empty code, a
 // name or surname shorter than 3 characters, one holding / \ * ? : < > | or
 // a double quote, or ( ) , or a byte below 32, or beginning with ".", or
 // so long that the file name would pass 255 bytes; a damaged
-// "database.dat"; a person file of that name that exists already (unless it
+// "database.dat", or one that holds the largest code there is (a box says
+// that no code is left); a code that cannot be stored (a box naming
+// "database.dat"); a person file of that name that exists already (unless it
 // is the very file this creation would write, left unlisted by a creation
 // that stopped, which is then listed). False without a box when the file
 // or the index cannot be written; the new file is then removed again.
@@ -66,5 +76,14 @@ std::string last_created_person_file();
 // person current) is refused with false.
 bool delete_person(std::string_view file_name);
 
-// Back to the module's start (tests).
+// Back to the module's start (tests): the created-last name empty.
 void person_index_reset();
+// The created-last name emptied and its storage released.
+void release_person_index();
+
+// The module's start and end, with the person search that shares it
+// (persons_module.cpp): the search's saved query and custom texts and the
+// created-last name empty, the silent mode off; at the end those texts are
+// released.
+void init_persons_index();
+void final_persons_index();

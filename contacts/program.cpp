@@ -45,6 +45,7 @@ void holidays_mode() {
   shutdown_state_write();
   export_gui_clipboard();
   close_graphics_window();
+  final_persons_index();
   exit_program(0);
 }
 
@@ -68,6 +69,7 @@ void load_logo_pictures() {
 }
 
 void main_program(const std::vector<std::string>& words) {
+  init_persons_index();
   program_folder_init();
   // What the writers of an ended run left half-made goes before this run
   // writes anything.

@@ -1,8 +1,12 @@
 // The persons index, the codes, the first-run check, creating and deleting
 // persons.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "contacts/program.h"
+#include "gui/painters.h"
+#include "person_screens_fixture.h"
 #include "persons_fixture.h"
 #include "refusing_files.h"
 
@@ -93,20 +97,59 @@ TEST_F(PersonIndex, CommitWritesTheCodeTheNewPersonGot) {
   EXPECT_TRUE(boxes().empty());
 }
 
-TEST_F(PersonIndex, ACodeThatCannotBeCommittedUndoesTheCreation) {
+TEST_F(PersonIndex, ACodeThatCannotBeStoredRefusesTheCreation) {
   write_bytes(db("map.map"), "old_one_1.dat\r\n");
   write_bytes(folder / "database.dat", "1\r\n");
-  ASSERT_TRUE(create_person("2", "Anna", "Bee"));
   refusing_files::refuse_rename_onto("database.dat");
   answers("ok");
-  EXPECT_EQ(commit_person_code(), 0);
+  EXPECT_FALSE(create_person("2", "Anna", "Bee"));
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_TRUE(box_says(shown()[0], "database.dat")) << shown()[0];
-  EXPECT_TRUE(box_says(shown()[0], "anna_bee_2.dat")) << shown()[0];
   EXPECT_EQ(index(), "old_one_1.dat\r\n");
   EXPECT_FALSE(fs::exists(db("anna_bee_2.dat")));
   EXPECT_EQ(codes(), "1\r\n");
   EXPECT_EQ(last_created_person_file(), "");
+}
+
+TEST_F(PersonIndex, TheCodeIsStoredBeforeThePersonFileIsMade) {
+  // The person file cannot be made: its code is spent all the same, so a
+  // stop between the two never leaves a file whose code comes again.
+  write_bytes(db("map.map"), "");
+  write_bytes(folder / "database.dat", "41\r\n");
+  refusing_files::refuse_rename_onto("anna_bee_42.dat");
+  EXPECT_FALSE(create_person("42", "Anna", "Bee"));
+  EXPECT_FALSE(fs::exists(db("anna_bee_42.dat")));
+  EXPECT_EQ(codes(), "42\r\n");
+  EXPECT_EQ(next_person_code(), 43);
+  refusing_files::refuse_nothing();
+
+  // The commit after a creation answers the code the creation stored and
+  // writes nothing more; a stored code is never set back by a lower one.
+  ASSERT_TRUE(create_person("43", "Anna", "Bee"));
+  EXPECT_EQ(codes(), "43\r\n");
+  EXPECT_EQ(commit_person_code(), 43);
+  EXPECT_EQ(codes(), "43\r\n");
+  ASSERT_TRUE(create_person("5", "Old", "Code"));
+  EXPECT_EQ(codes(), "43\r\n");
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(PersonIndex, WhenNoCodeIsLeftTheCreationIsRefusedWithABoxSayingSo) {
+  write_bytes(db("map.map"), "");
+  write_bytes(folder / "database.dat", "2147483647\r\n");
+  for (const char* code : {"0", "2147483648"}) {
+    host::transcript_clear();
+    answers("ok");
+    EXPECT_FALSE(create_person(code, "Anna", "Bee")) << code;
+    ASSERT_EQ(shown().size(), 1u) << code;
+    EXPECT_TRUE(box_says(shown()[0], "Δεν έμεινε ελεύθερος κωδικός καταχώρησης")) << shown()[0];
+    EXPECT_TRUE(box_says(shown()[0], "caption=\" \"") && box_says(shown()[0], "buttons=OK icon=I")) << shown()[0];
+    EXPECT_EQ(index(), "") << code;
+    EXPECT_EQ(codes(), "2147483647\r\n") << code;
+  }
+  int files = 0;
+  for (auto& e : fs::directory_iterator(folder / "Database")) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);  // the index alone
 }
 
 // ---------------------------------------------------------------- the first-run check
@@ -192,19 +235,36 @@ TEST_F(PersonIndex, AListedCodeAboveTheStoredOneIsCommittedAtStart) {
     std::string stored;
     std::string index;
     std::string after;  // "" : as before
+    std::vector<std::string> missing = {};  // listed lines left without their file
   };
   const std::vector<Case> cases = {
-      {"one creation stopped before its code", true, "6\r\n", "a_b_5.dat\r\nnikos_papas_7.dat\r\n", "7\r\n"},
+      {"the codes file set back", true, "6\r\n", "a_b_5.dat\r\nnikos_papas_7.dat\r\n", "7\r\n"},
       {"codes in step", true, "7\r\n", "a_b_5.dat\r\nnikos_papas_7.dat\r\n", ""},
       {"the stored code above every listed one", true, "9\r\n", "a_b_5.DAT\r\n", ""},
       {"a missing codes file", false, "", "a_b_12.DAT\r\n", "12\r\n"},
       {"a damaged codes file is left to the creation's box", true, "x", "a_b_12.dat\r\n", ""},
       {"names that carry no code", true, "1\r\n", "a_b.dat\r\nab_9x.dat\r\n_.dat\r\nzz_99999999999.dat\r\n", ""},
+      {"names without an underscore carry no code", true, "1\r\n", "41.dat\r\nkid41.dat\r\nkid-41.dat\r\n", ""},
+      {"a line without its file raises nothing", true, "3\r\n", "a_b_3.dat\r\njunk_2147483647.dat\r\n", "",
+       {"junk_2147483647.dat"}},
+      {"only the lines whose file is there count", true, "3\r\n", "a_b_5.dat\r\nc_d_9.dat\r\n", "5\r\n",
+       {"c_d_9.dat"}},
+      {"a folder is no person file", true, "3\r\n", "a_b_3.dat\r\nfolder_99.dat\r\n", "", {"folder_99.dat"}},
   };
   for (const Case& c : cases) {
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
     fs::remove(folder / "database.dat");
     if (c.present) write_bytes(folder / "database.dat", c.stored);
     write_bytes(db("map.map"), c.index);
+    // Every listed person has its file, unless the case leaves it out.
+    for (std::size_t at = 0; at < c.index.size();) {
+      std::size_t end = c.index.find("\r\n", at);
+      const std::string line = c.index.substr(at, end - at);
+      at = end + 2;
+      if (std::find(c.missing.begin(), c.missing.end(), line) == c.missing.end()) put(line, "CODE(1)\r\n");
+    }
+    if (c.index.find("folder_99.dat") != std::string::npos) fs::create_directories(db("folder_99.dat"));
     check_database_map();
     if (c.after.empty()) {
       EXPECT_EQ(fs::exists(folder / "database.dat"), c.present) << c.what;
@@ -326,6 +386,28 @@ TEST_F(PersonIndex, TheFileOfAStoppedCreationIsListedByTheNextOne) {
   EXPECT_EQ(index(), "a_b_6.dat\r\nnikos_papas_7.dat\r\n");
 }
 
+TEST_F(PersonIndex, TheNewLineOfTheIndexIsALineOfItsOwn) {
+  struct Case {
+    const char* what;
+    std::string before, after;
+  };
+  const std::vector<Case> cases = {
+      {"an empty index", "", "anna_bee_8.dat\r\n"},
+      {"whole lines", "a_b_6.dat\r\n", "a_b_6.dat\r\nanna_bee_8.dat\r\n"},
+      {"a last line without its line end", "a_b_6.dat", "a_b_6.dat\r\nanna_bee_8.dat\r\n"},
+      {"a last line ending in CR alone keeps its bytes", "a_b_6.dat\r", "a_b_6.dat\r\r\nanna_bee_8.dat\r\n"},
+      {"a last line ending in LF alone is a line", "a_b_6.dat\r\nc_d_7.dat\n", "a_b_6.dat\r\nc_d_7.dat\nanna_bee_8.dat\r\n"},
+      {"an empty last line stays", "a_b_6.dat\r\n\r\n", "a_b_6.dat\r\n\r\nanna_bee_8.dat\r\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(db("anna_bee_8.dat"));
+    write_bytes(db("map.map"), c.before);
+    EXPECT_TRUE(create_person("8", "Anna", "Bee")) << c.what;
+    EXPECT_EQ(index(), c.after) << c.what;
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(PersonIndex, WithoutAnIndexNothingIsCreated) {
   EXPECT_FALSE(create_person("1", "Anna", "Bee"));
   EXPECT_TRUE(boxes().empty());
@@ -422,3 +504,93 @@ TEST_F(PersonIndex, NothingIsDeletedWhileNoPersonFileIsCurrent) {
 
 }  // namespace
 }  // namespace persons_test
+
+// ---------------------------------------------------------------- module start and end
+
+namespace screens_test {
+namespace {
+
+class PersonsModule : public ScreensTest {
+ protected:
+  // Two persons; a search has saved a query that names one, in silent
+  // mode, and the second creation is the created-last one.
+  void leave_state_behind() {
+    for (const char* f : {"anna_bee_1.dat", "ion_rigas_2.dat"}) fs::remove(folder / "Database" / f);
+    write_bytes(folder / "Database" / "map.map", "");
+    write_bytes(folder / "database.dat", "0\r\n");
+    ASSERT_TRUE(create_person("1", "Anna", "Bee"));
+    ASSERT_TRUE(create_person("2", "Ion", "Rigas"));
+    PERSONQUERY q;
+    q.name = "anna";
+    set_search_silent(true);
+    ASSERT_TRUE(search_persons(0, q, 0));
+    ASSERT_EQ(last_created_person_file(), "ion_rigas_2.dat");
+    reset_objects(0);
+  }
+  // The hits of the page that "next(" from the first line shows: the
+  // saved query picks them.
+  int hits_of_next_page() {
+    reset_objects(0);
+    create_object("next(0", "buttonc", "next", "no", "", "", 15, 50, 0, 0);
+    draw_all_objects();
+    run(click("next(0"), [] { search_results_loop(); });
+    int hits = 0;
+    for (int i = 1; i <= object_count(); ++i) hits += object_data(i).NAME.rfind("selection(", 0) == 0;
+    return hits;
+  }
+};
+
+TEST_F(PersonsModule, TheStartEmptiesTheSavedQueryTheCreatedLastNameAndTheSilentMode) {
+  leave_state_behind();
+  set_search_silent(false);
+  EXPECT_EQ(hits_of_next_page(), 1) << "the saved query names one person";
+  leave_state_behind();
+  init_persons_index();
+  EXPECT_FALSE(search_silent());
+  EXPECT_EQ(last_created_person_file(), "");
+  EXPECT_EQ(hits_of_next_page(), 2) << "an empty query finds every person";
+
+  leave_state_behind();
+  final_persons_index();
+  EXPECT_FALSE(search_silent());
+  EXPECT_EQ(last_created_person_file(), "");
+  EXPECT_EQ(hits_of_next_page(), 2);
+}
+
+TEST_F(PersonsModule, TheProgramStartsTheModuleAndEndsIt) {
+  // What an earlier user of the module left is gone when the program
+  // starts: the run below ends from outside, at the main menu, without its
+  // shut-down steps.
+  leave_state_behind();
+  EXPECT_TRUE(run("wait 300\n", [] { main_program({}); }));
+  ASSERT_EQ(read_bytes(folder / "boot").substr(0, 1), "1") << "no shut-down step ran";
+  EXPECT_FALSE(search_silent());
+  EXPECT_EQ(last_created_person_file(), "");
+  EXPECT_EQ(hits_of_next_page(), 2);
+
+  // A person created in the run is the created-last one until the program
+  // ends through its exit.
+  run("", [] { new_person_window(); });
+  const Box name = box("name"), surname = box("surname"), create = box("create");
+  run("", [] { open_person_window(); });
+  const Box person_exit = box("exit");
+  // The run before ended from outside: the next start warns of it first.
+  const std::string script = "answer ok\nwait 300\nmove 320 160\nwait 40\nclick 320 160\nwait 300\n" + type_into(name, "anna") +
+                             type_into(surname, "mpee") + click_at(create) + "wait 300\n" + click_at(person_exit) +
+                             "answer no\nwait 300\nmove 320 390\nwait 40\nclick 320 390\nwait 300\n";
+  int code = -1;
+  try {
+    host::headless::set_script(script);
+    main_program({});
+  } catch (const ProgramEnded& e) {
+    code = e.code;
+  }
+  reopen();
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(read_bytes(folder / "boot").substr(0, 1), "0") << "the shut-down ran";
+  EXPECT_EQ(database("map.map"), "anna_bee_1.dat\r\nion_rigas_2.dat\r\nanna_mpee_3.dat\r\n");
+  EXPECT_EQ(last_created_person_file(), "");
+}
+
+}  // namespace
+}  // namespace screens_test

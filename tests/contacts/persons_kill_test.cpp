@@ -1,8 +1,10 @@
 // A process that saves, creates and deletes persons is killed (SIGKILL) at
 // random moments, many times over. After every kill each person file, the
 // index and "database.dat" are whole (their old or their new version, never
-// empty or cut), every listed person has its file, and the next run goes on
-// from what is left without a message and without giving a code twice.
+// empty or cut), every listed person has its file, every person file on disk
+// carries a code that "database.dat" has given out already, and the next run
+// goes on from what is left without a message and without giving a code
+// twice, whatever the names of the persons.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,7 +60,8 @@ std::string version_bytes(char mark) {
     if (save_person("saved.dat") != PersonSave::written) _exit(10);
     std::int32_t code = next_person_code();
     if (code <= 0) _exit(11);
-    if (!create_person(std::to_string(code), "Kid", "Run")) _exit(12);
+    // Two surnames: a code given twice would make two different files.
+    if (!create_person(std::to_string(code), "Kid", random() % 2 ? "Run" : "Ran")) _exit(12);
     if (commit_person_code() != code) _exit(13);
     if (random() % 3 == 0) {
       std::string index;
@@ -71,6 +74,24 @@ std::string version_bytes(char mark) {
 }
 
 bool is_temporary(const std::string& name) { return name.find(".tmp") != std::string::npos; }
+
+// The code of a created person's file name ("kid_run_12.dat" gives 12), -1
+// for a name that no creation of the run makes.
+std::int32_t created_code(const std::string& name) {
+  if (name.size() < 13 || (name.rfind("kid_run_", 0) != 0 && name.rfind("kid_ran_", 0) != 0) ||
+      name.substr(name.size() - 4) != ".dat")
+    return -1;
+  const std::string code = name.substr(8, name.size() - 12);
+  if (code.find_first_not_of("0123456789") != std::string::npos) return -1;
+  return std::stoi(code);
+}
+
+// The four lines the creation of that file writes.
+std::string created_bytes(const std::string& name) {
+  const std::string code = std::to_string(created_code(name));
+  const std::string surname = name.rfind("kid_run_", 0) == 0 ? "Run" : "Ran";
+  return crlf({"CODE(" + code + ")", "NAME(Kid)", "SURNAME(" + surname + ")", cp("COUNTRY(Ελλάδα)")});
+}
 
 TEST_F(PersonsKill, FilesAreAlwaysWholeAndTheNextRunGoesOn) {
   const std::string version_a = version_bytes('a');
@@ -127,35 +148,32 @@ TEST_F(PersonsKill, FilesAreAlwaysWholeAndTheNextRunGoesOn) {
     std::string index = get("map.map");
     ASSERT_TRUE(index.empty() || index.substr(index.size() - 2) == "\r\n") << "index cut after kill " << k;
     std::set<std::string> listed;
-    std::int32_t highest = 0;
     for (std::size_t at = 0; at < index.size();) {
       std::size_t end = index.find("\r\n", at);
       std::string line = index.substr(at, end - at);
       at = end + 2;
-      ASSERT_EQ(line.rfind("kid_run_", 0), 0u) << line;
-      std::string code = line.substr(8, line.size() - 12);
+      ASSERT_GT(created_code(line), 0) << line;
       ASSERT_TRUE(listed.insert(line).second) << "listed twice: " << line;
-      ASSERT_EQ(get(line), crlf({"CODE(" + code + ")", "NAME(Kid)", "SURNAME(Run)", cp("COUNTRY(Ελλάδα)")}))
-          << "listed person without its whole file after kill " << k << ": " << line;
-      highest = std::max(highest, static_cast<std::int32_t>(std::stoi(code)));
+      ASSERT_EQ(get(line), created_bytes(line)) << "listed person without its whole file after kill " << k << ": "
+                                                << line;
     }
-    // The other person files: created but unlisted (a creation stopped before
-    // the index took it, or a deletion before its file was erased), whole.
+    // Every person file, listed or not (a creation stopped before the index
+    // took it, or a deletion before its file was erased): whole, its code
+    // given out already, and no code in two files.
+    std::set<std::int32_t> codes_on_disk;
     for (auto& e : fs::directory_iterator(folder / "Database")) {
       std::string name = e.path().filename().string();
-      if (name == "map.map" || name == "map2.map" || name == "saved.dat" || is_temporary(name) || listed.count(name))
-        continue;
-      ASSERT_EQ(name.rfind("kid_run_", 0), 0u) << name;
-      std::string code = name.substr(8, name.size() - 12);
-      ASSERT_EQ(get(name), crlf({"CODE(" + code + ")", "NAME(Kid)", "SURNAME(Run)", cp("COUNTRY(Ελλάδα)")}))
-          << "orphan cut after kill " << k << ": " << name;
+      if (name == "map.map" || name == "map2.map" || name == "saved.dat" || is_temporary(name)) continue;
+      const std::int32_t code = created_code(name);
+      ASSERT_GT(code, 0) << name;
+      ASSERT_EQ(get(name), created_bytes(name)) << "person file cut after kill " << k << ": " << name;
+      ASSERT_LE(code, stored) << "the file " << name << " carries a code that the next person gets again, after kill "
+                              << k;
+      ASSERT_TRUE(codes_on_disk.insert(code).second) << "the code " << code << " given twice, after kill " << k;
     }
-    // A listed code above the stored one: the next run's start takes it up.
-    if (highest > stored) {
-      check_database_map();
-      EXPECT_EQ(next_person_code(), highest + 1) << k;
-      last_code = highest;
-    }
+    // The next run's start finds nothing to mend.
+    check_database_map();
+    EXPECT_EQ(next_person_code(), stored + 1) << k;
     ASSERT_TRUE(boxes().empty()) << k;
   }
   // The kills fell at many moments: both versions were seen, persons were made.
