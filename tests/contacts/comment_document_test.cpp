@@ -65,7 +65,9 @@ TEST_F(CommentDocument, ALinkUnderTheNameIsNeverWrittenThrough) {
     press_infos();
     EXPECT_TRUE(fs::is_symlink(document()));
     EXPECT_EQ(fs::exists(c.target), c.target_exists);
-    if (c.target_exists) EXPECT_EQ(read_bytes(c.target), "the user's own");
+    if (c.target_exists) {
+      EXPECT_EQ(read_bytes(c.target), "the user's own");
+    }
     EXPECT_EQ(opened.size(), 1u) << "the editor still opens the document";
   }
 }

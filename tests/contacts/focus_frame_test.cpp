@@ -73,7 +73,9 @@ TEST_F(FocusFrame, NewPersonsShowsOneFrameAroundTheFocusWhateverMovedIt) {
     const int framed = yellow_on_edges(last_frame(), b);
     EXPECT_EQ(yellow_in(last_frame()), framed) << "a dotted frame shows away from the focused object";
     // Every column and row of a framed object gets one dot of the frame.
-    if (b.x2 > b.x1) EXPECT_GE(framed, (b.x2 - b.x1 + b.y2 - b.y1) * 9 / 10);
+    if (b.x2 > b.x1) {
+      EXPECT_GE(framed, (b.x2 - b.x1 + b.y2 - b.y1) * 9 / 10);
+    }
   }
 }
 

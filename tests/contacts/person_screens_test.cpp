@@ -151,7 +151,9 @@ TEST_F(Forms, OpenPersonKeepsThePartsLayoutAndItsButtonRowEndsInsideTheWindow) {
     EXPECT_EQ(box("exit").x2, 634);
     for (int k = 0; k < 4; ++k) {
       EXPECT_EQ(box(row[k]).y1, 450);
-      if (k) EXPECT_EQ(box(row[k]).x1, box(row[k - 1]).x2 + 5);
+      if (k) {
+        EXPECT_EQ(box(row[k]).x1, box(row[k - 1]).x2 + 5);
+      }
     }
     EXPECT_LT(box("save").x1, 260);
     EXPECT_EQ(box("area").x2, 630);
@@ -563,7 +565,9 @@ TEST_F(OpenPerson, AHitOpensAndDeletesExactlyTheFileItsIndexLineNames) {
     EXPECT_EQ(database("map.map"), crlf(left));
     for (const std::vector<Person>* group : {&c.listed, &c.unlisted})
       for (const Person& p : *group)
-        if (p.file != chosen.file) EXPECT_TRUE(in_database(p.file)) << p.file;
+        if (p.file != chosen.file) {
+          EXPECT_TRUE(in_database(p.file)) << p.file;
+        }
     for (const Person& p : c.listed) fs::remove(folder / "Database" / p.file);
     for (const Person& p : c.unlisted) fs::remove(folder / "Database" / p.file);
   }
