@@ -151,11 +151,9 @@ bool read_listing(const std::string& folder, const struct stat& st, Listing& out
   return true;
 }
 
-// The name in the folder that matches the component without regard to
-// case, as the disk has it; empty when none does.
-std::string find_in_folder(const std::string& folder, const std::string& component) {
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+// The name in the folder (whose stat is given) that matches the component
+// without regard to case, as the disk has it; empty when none does.
+std::string find_in_folder(const std::string& folder, const struct stat& st, const std::string& component) {
   Listings& l = listings();
   std::lock_guard<std::mutex> lock(l.mutex);
   const FolderId id{st.st_dev, st.st_ino};
@@ -172,6 +170,12 @@ std::string find_in_folder(const std::string& folder, const std::string& compone
   }
   auto hit = it->second.names.find(fold_name(component));
   return hit == it->second.names.end() ? std::string() : hit->second;
+}
+
+std::string find_in_folder(const std::string& folder, const std::string& component) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+  return find_in_folder(folder, st, component);
 }
 
 bool creates(const char* mode) { return mode[0] == 'w' || mode[0] == 'a'; }
@@ -195,6 +199,19 @@ std::string native_path(std::string_view path_cp1253) {
     if (c == '\\') c = '/';
   std::string whole = base + tail;
   if (whole.empty() || exists(whole)) return whole;
+
+  // Mostly only the last name is spelled otherwise: its folder is there.
+  const size_t cut = whole.find_last_of('/');
+  const size_t last = cut == std::string::npos ? 0 : cut + 1;
+  if (last >= base.size() && last < whole.size()) {
+    const std::string name = whole.substr(last);
+    const std::string folder = cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : whole.substr(0, cut);
+    struct stat st;
+    if (name != "." && name != ".." && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      const std::string found = find_in_folder(folder, st, name);
+      return found.empty() ? whole : whole.substr(0, last) + found;
+    }
+  }
 
   // Walk the rest's components; each missing one is looked up without
   // regard to case in its folder.
@@ -238,10 +255,18 @@ void folder_changed(std::string_view native_entry) {
 std::FILE* open_file(std::string_view path_cp1253, const char* mode) {
   std::string p = native_path(path_cp1253);
   struct stat st;
+  if (!creates(mode)) {
+    std::FILE* f = std::fopen(p.c_str(), mode);
+    if (f && (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
+      std::fclose(f);
+      return nullptr;
+    }
+    return f;
+  }
   const bool existed = ::stat(p.c_str(), &st) == 0;
   if (existed && S_ISDIR(st.st_mode)) return nullptr;
   std::FILE* f = std::fopen(p.c_str(), mode);
-  if (f && !existed && creates(mode)) folder_changed(p);
+  if (f && !existed) folder_changed(p);
   return f;
 }
 
