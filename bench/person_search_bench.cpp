@@ -1,6 +1,9 @@
 // The person search over a persons index of real person files, warm cache:
 // one name that matches one person out of 1 000, 5 000 and 10 000, beside
-// `grep -r` for the same name over the same files. The search runs silent
+// `grep -r` for the same name over the same files. The 10 000 persons are
+// searched also with an index that names every file in upper case (each is
+// found without regard to case) and with an index that holds 200 lines
+// more whose files are gone; both should cost about what the plain one does. The search runs silent
 // (the holidays window's mode: the walk, the reads and the tests, nothing
 // drawn). The resident memory after the searches is reported per size, to
 // show that a search's memory does not grow with the index.
@@ -35,11 +38,22 @@ const char* const kLast[] = {"Παπαδόπουλος", "Κωνσταντινί
                              "Παπαγεωργίου", "Ιωάννου", "Βλάχος", "Αλεξανδροπούλου", "Ρήγας", "Ζαχαρίου"};
 const std::string kSought = "Ξενοφών";
 
-// A program folder of its own per index size, made once: n person files of
-// the size a filled-in person has, the sought one in the middle.
-std::string folder_for(int n) {
+// How the index names the person files.
+enum Index { PLAIN, UPPER_CASE, STALE_LINES };
+const char* const kIndexName[] = {"plain", "upper", "stale"};
+constexpr int kStaleLines = 200;
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+// A program folder of its own per index size and kind, made once: n person
+// files of the size a filled-in person has, the sought one in the middle.
+std::string folder_for(int n, Index kind = PLAIN) {
   const fs::path root = fs::temp_directory_path() / ("teldrum_search_bench_" + std::to_string(::getpid()));
-  const fs::path folder = root / std::to_string(n);
+  const fs::path folder = root / (std::to_string(n) + kIndexName[kind]);
   if (fs::exists(folder / "Database" / "map.map")) return folder.string();
   fs::create_directories(folder / "Database");
   std::ofstream index(folder / "Database" / "map.map", std::ios::binary);
@@ -56,7 +70,8 @@ std::string folder_for(int n) {
             "@example.gr)\r\n")
       << "CUSTOM(1|" << cp("Σκάκι,Κολύμβηση") << ")\r\nBIRTH(" << (i % 28 + 1) << "|" << (i % 12 + 1) << "|19"
       << (40 + i % 60) << ")\r\n";
-    index << file << "\r\n";
+    index << (kind == UPPER_CASE ? upper(file) : file) << "\r\n";
+    if (kind == STALE_LINES && i % (n / kStaleLines) == 0) index << "gone" << i << ".dat\r\n";
   }
   return folder.string();
 }
@@ -71,9 +86,9 @@ long resident_kb() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void BM_SearchPersons(benchmark::State& state) {
+void search_bench(benchmark::State& state, Index kind) {
   const int n = static_cast<int>(state.range(0));
-  const std::string folder = folder_for(n);
+  const std::string folder = folder_for(n, kind);
   const fs::path old = fs::current_path();
   fs::current_path(folder);
   init_field_splitter();
@@ -95,7 +110,13 @@ void BM_SearchPersons(benchmark::State& state) {
   state.counters["resident_kB"] = static_cast<double>(resident_kb());
   fs::current_path(old);
 }
+
+void BM_SearchPersons(benchmark::State& state) { search_bench(state, PLAIN); }
 BENCHMARK(BM_SearchPersons)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_SearchPersonsIndexInUpperCase(benchmark::State& state) { search_bench(state, UPPER_CASE); }
+BENCHMARK(BM_SearchPersonsIndexInUpperCase)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_SearchPersonsWithStaleLines(benchmark::State& state) { search_bench(state, STALE_LINES); }
+BENCHMARK(BM_SearchPersonsWithStaleLines)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_GrepR(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

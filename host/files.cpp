@@ -2,11 +2,17 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "host/cp1253.h"
+#include "host/start_folder.h"
 
 namespace host {
 
@@ -31,52 +37,237 @@ bool exists(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0;
 }
 
+// ---------------------------------------------------------------- the start folder and above
+
+// A folder whose bytes on disk the system cannot write: the start folder and
+// each folder above it, exactly as the disk has them, and as the system
+// spells them (code page 1253, where a letter the code page lacks is "?").
+struct KnownFolder {
+  std::string exact;
+  std::string spelled;
+};
+
+// Longest first, down to "/".
+const std::vector<KnownFolder>& known_folders() {
+  static const std::vector<KnownFolder> table = [] {
+    std::vector<KnownFolder> t;
+    std::string f = start_folder();
+    if (f.empty() || f[0] != '/') return t;
+    for (;;) {
+      t.push_back({f, utf8_to_cp1253(f)});
+      if (f == "/") break;
+      const size_t cut = f.find_last_of('/');
+      f = cut == 0 ? std::string("/") : f.substr(0, cut);
+    }
+    return t;
+  }();
+  return table;
+}
+
+// The length of the start of the path that spells the folder, ending at a
+// separator or at the path's end; 0 when the path does not start so. A
+// separator that the folder's bytes hold as "/" is spelled "/" or "\"; a
+// "\" inside a folder's name is only that "\".
+size_t spelled_length(std::string_view path, const KnownFolder& k) {
+  const std::string& s = k.spelled;
+  if (path.size() < s.size()) return 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '/' ? (path[i] != '/' && path[i] != '\\') : path[i] != s[i]) return 0;
+  }
+  if (s.back() != '/' && path.size() > s.size() && path[s.size()] != '/' && path[s.size()] != '\\') return 0;
+  return s.size();
+}
+
+// A path below (or at) a known folder on disk, for the system: the known
+// folder's spelling and the rest in code page 1253.
+std::string system_spelling(const std::string& native) {
+  for (const KnownFolder& k : known_folders()) {
+    const std::string& e = k.exact;
+    if (native.compare(0, e.size(), e) != 0) continue;
+    if (native.size() > e.size() && e.back() != '/' && native[e.size()] != '/') continue;
+    return k.spelled + utf8_to_cp1253(std::string_view(native).substr(e.size()));
+  }
+  return utf8_to_cp1253(native);
+}
+
+// ---------------------------------------------------------------- folder listings
+
+// The names of a folder by their case-blind form, as read from the disk,
+// kept while the folder stays as it was when they were read. A folder's
+// change shows in its modification and change times; a listing read within
+// the time stamps' step after the folder's last change could miss a change
+// in that same step, so such a listing is read again when it is next used.
+struct Listing {
+  timespec mtime{}, ctime{};
+  bool settled = false;
+  // folded name -> the name on disk; the first match in the folder's order
+  std::unordered_map<std::string, std::string> names;
+};
+
+struct FolderId {
+  dev_t dev;
+  ino_t ino;
+  bool operator==(const FolderId& o) const { return dev == o.dev && ino == o.ino; }
+};
+struct FolderIdHash {
+  size_t operator()(const FolderId& f) const {
+    return std::hash<std::uint64_t>()(static_cast<std::uint64_t>(f.ino) * 1000003u ^ static_cast<std::uint64_t>(f.dev));
+  }
+};
+
+constexpr size_t kMaxListings = 64;
+
+struct Listings {
+  std::mutex mutex;
+  std::unordered_map<FolderId, Listing, FolderIdHash> by_folder;
+};
+Listings& listings() {
+  static Listings l;
+  return l;
+}
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+std::int64_t nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec; }
+
+// The step of the folder's time stamps: whole seconds on file systems that
+// keep no fraction (then up to two), a clock tick on the others.
+std::int64_t stamp_step_ns(const timespec& mtime, const timespec& ctime) {
+  if (mtime.tv_nsec == 0 && ctime.tv_nsec == 0) return 2000000000;
+  return 100000000;
+}
+
+bool read_listing(const std::string& folder, const struct stat& st, Listing& out) {
+  timespec taken{};
+  ::clock_gettime(CLOCK_REALTIME, &taken);
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return false;
+  out.names.clear();
+  while (dirent* e = ::readdir(d)) out.names.emplace(fold_name(e->d_name), e->d_name);
+  ::closedir(d);
+  out.mtime = st.st_mtim;
+  out.ctime = st.st_ctim;
+  const std::int64_t last_change = std::max(nanoseconds(st.st_mtim), nanoseconds(st.st_ctim));
+  out.settled = nanoseconds(taken) - last_change >= stamp_step_ns(st.st_mtim, st.st_ctim);
+  return true;
+}
+
+// The name in the folder (whose stat is given) that matches the component
+// without regard to case, as the disk has it; empty when none does.
+std::string find_in_folder(const std::string& folder, const struct stat& st, const std::string& component) {
+  Listings& l = listings();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  const FolderId id{st.st_dev, st.st_ino};
+  auto it = l.by_folder.find(id);
+  if (it == l.by_folder.end() || !it->second.settled || !same_time(it->second.mtime, st.st_mtim) ||
+      !same_time(it->second.ctime, st.st_ctim)) {
+    Listing fresh;
+    if (!read_listing(folder, st, fresh)) {
+      if (it != l.by_folder.end()) l.by_folder.erase(it);
+      return std::string();
+    }
+    if (it == l.by_folder.end() && l.by_folder.size() >= kMaxListings) l.by_folder.clear();
+    it = l.by_folder.insert_or_assign(id, std::move(fresh)).first;
+  }
+  auto hit = it->second.names.find(fold_name(component));
+  return hit == it->second.names.end() ? std::string() : hit->second;
+}
+
+std::string find_in_folder(const std::string& folder, const std::string& component) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+  return find_in_folder(folder, st, component);
+}
+
+bool creates(const char* mode) { return mode[0] == 'w' || mode[0] == 'a'; }
+
 }  // namespace
 
 std::string native_path(std::string_view path_cp1253) {
-  std::string utf8 = cp1253_to_utf8(path_cp1253);
-  for (char& c : utf8)
+  // The start of the path that names the start folder or a folder above it
+  // is taken as the disk has those folders, byte for byte.
+  std::string base;
+  std::string_view rest = path_cp1253;
+  for (const KnownFolder& k : known_folders()) {
+    if (const size_t n = spelled_length(path_cp1253, k)) {
+      base = k.exact;
+      rest = path_cp1253.substr(n);
+      break;
+    }
+  }
+  std::string tail = cp1253_to_utf8(rest);
+  for (char& c : tail)
     if (c == '\\') c = '/';
-  if (utf8.empty() || exists(utf8)) return utf8;
+  std::string whole = base + tail;
+  if (whole.empty() || exists(whole)) return whole;
 
-  // Walk the components; each missing one is looked up without regard to case.
-  std::string out;
+  // Mostly only the last name is spelled otherwise: its folder is there.
+  const size_t cut = whole.find_last_of('/');
+  const size_t last = cut == std::string::npos ? 0 : cut + 1;
+  if (last >= base.size() && last < whole.size()) {
+    const std::string name = whole.substr(last);
+    const std::string folder = cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : whole.substr(0, cut);
+    struct stat st;
+    if (name != "." && name != ".." && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      const std::string found = find_in_folder(folder, st, name);
+      return found.empty() ? whole : whole.substr(0, last) + found;
+    }
+  }
+
+  // Walk the rest's components; each missing one is looked up without
+  // regard to case in its folder.
+  std::string out = base;
   size_t pos = 0;
-  if (utf8[0] == '/') {
-    out = "/";
+  if (!tail.empty() && tail[0] == '/') {
+    if (out.empty() || out.back() != '/') out += '/';
     pos = 1;
   }
-  while (pos <= utf8.size()) {
-    size_t next = utf8.find('/', pos);
-    if (next == std::string::npos) next = utf8.size();
-    std::string comp = utf8.substr(pos, next - pos);
+  while (pos <= tail.size()) {
+    size_t next = tail.find('/', pos);
+    if (next == std::string::npos) next = tail.size();
+    const std::string comp = tail.substr(pos, next - pos);
     pos = next + 1;
     if (comp.empty()) continue;
     std::string candidate = out + comp;
-    if (!exists(candidate) && comp != "." && comp != "..") {
-      std::string folder = out.empty() ? "." : out;
-      if (DIR* d = ::opendir(folder.c_str())) {
-        std::string want = fold_name(comp);
-        while (dirent* e = ::readdir(d)) {
-          if (fold_name(e->d_name) == want) {
-            candidate = out + e->d_name;
-            break;
-          }
-        }
-        ::closedir(d);
-      }
+    if (comp != "." && comp != ".." && !exists(candidate)) {
+      const std::string found = find_in_folder(out.empty() ? std::string(".") : out, comp);
+      if (!found.empty()) candidate = out + found;
     }
     out = candidate;
-    if (next < utf8.size()) out += '/';
+    if (next < tail.size()) out += '/';
   }
   return out;
+}
+
+std::string system_path(std::string_view native) { return system_spelling(std::string(native)); }
+
+void folder_changed(std::string_view native_entry) {
+  std::string folder(native_entry);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const size_t cut = folder.find_last_of('/');
+  folder = cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : folder.substr(0, cut);
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) return;
+  Listings& l = listings();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  l.by_folder.erase(FolderId{st.st_dev, st.st_ino});
 }
 
 std::FILE* open_file(std::string_view path_cp1253, const char* mode) {
   std::string p = native_path(path_cp1253);
   struct stat st;
-  if (::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-  return std::fopen(p.c_str(), mode);
+  if (!creates(mode)) {
+    std::FILE* f = std::fopen(p.c_str(), mode);
+    if (f && (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
+      std::fclose(f);
+      return nullptr;
+    }
+    return f;
+  }
+  const bool existed = ::stat(p.c_str(), &st) == 0;
+  if (existed && S_ISDIR(st.st_mode)) return nullptr;
+  std::FILE* f = std::fopen(p.c_str(), mode);
+  if (f && !existed) folder_changed(p);
+  return f;
 }
 
 bool path_is_file(std::string_view path_cp1253) {
@@ -95,7 +286,7 @@ std::string current_folder() {
     if (buf.size() > (1u << 20)) return ".";
     buf.resize(buf.size() * 2);
   }
-  return utf8_to_cp1253(buf.data());
+  return system_spelling(buf.data());
 }
 
 bool change_folder(std::string_view path_cp1253) {

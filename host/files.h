@@ -1,7 +1,14 @@
 // File names at the host edge. The system writes Windows paths in code page
-// 1253 ("Database\papas_12.dat"); on disk they are UTF-8 with slashes. A
-// name that does not exist as spelled is looked up without regard to case in
-// its folder, so a program folder made on Windows still opens.
+// 1253 ("Database\papas_12.dat"); on disk they are UTF-8 with slashes.
+//
+// The folder the process started in, and each folder above it, is taken as
+// the disk has it, byte for byte: the system spells such a folder in code
+// page 1253 (a letter the code page lacks is "?", a "\" in a name stays),
+// and a path that starts with that spelling means that very folder. Only
+// the rest of a path is converted, and a name of the rest that does not
+// exist as spelled is looked up without regard to case in its folder, so a
+// program folder made on Windows still opens. A folder's names are read
+// once and kept while the folder is unchanged.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -12,6 +19,15 @@ namespace host {
 // The path on disk for a path of the system (relative paths stay relative).
 std::string native_path(std::string_view path_cp1253);
 
+// A path on disk as the system spells it (code page 1253, "/" separators);
+// native_path of the answer is the path again when it lies below a known
+// folder and names no letter outside the code page below it.
+std::string system_path(std::string_view native);
+
+// Tells the lookup that an entry was made, renamed or removed at the path
+// on disk, so the names kept for its folder are read again.
+void folder_changed(std::string_view native_entry);
+
 // fopen of native_path(path); null when it cannot be opened. A folder is
 // never opened as a file.
 std::FILE* open_file(std::string_view path_cp1253, const char* mode);
@@ -20,7 +36,8 @@ bool path_is_file(std::string_view path_cp1253);
 bool path_is_folder(std::string_view path_cp1253);
 
 // The current folder as the system writes it (code page 1253, no trailing
-// slash) and changing it; false when the folder cannot be entered.
+// slash; the start folder and the folders above it in their spelling) and
+// changing it; false when the folder cannot be entered.
 std::string current_folder();
 bool change_folder(std::string_view path_cp1253);
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/cp1253.h"
 #include "host/files.h"
 
 struct OpenFile {
@@ -111,12 +110,17 @@ bool file_write_atomic(std::string_view name, std::string_view bytes) {
   if (std::fclose(f) != 0) ok = false;
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) std::remove(temp.c_str());
+  host::folder_changed(target);
   return ok;
 }
 
 bool file_rename_over(std::string_view from, std::string_view to) {
   if (host::path_is_folder(to)) return false;
-  return std::rename(host::native_path(from).c_str(), host::native_path(to).c_str()) == 0;
+  const std::string native_from = host::native_path(from), native_to = host::native_path(to);
+  const bool ok = std::rename(native_from.c_str(), native_to.c_str()) == 0;
+  host::folder_changed(native_from);
+  host::folder_changed(native_to);
+  return ok;
 }
 
 bool file_is_file(std::string_view name) { return host::path_is_file(name); }
@@ -124,7 +128,10 @@ bool file_is_folder(std::string_view name) { return host::path_is_folder(name); 
 
 bool file_remove(std::string_view name) {
   if (!host::path_is_file(name)) return false;
-  return std::remove(host::native_path(name).c_str()) == 0;
+  const std::string native = host::native_path(name);
+  const bool ok = std::remove(native.c_str()) == 0;
+  host::folder_changed(native);
+  return ok;
 }
 
 std::int64_t file_byte_size(std::string_view name) {
@@ -134,11 +141,14 @@ std::int64_t file_byte_size(std::string_view name) {
 }
 
 bool file_make_folder(std::string_view name) {
-  return ::mkdir(host::native_path(name).c_str(), 0777) == 0;
+  const std::string native = host::native_path(name);
+  const bool ok = ::mkdir(native.c_str(), 0777) == 0;
+  host::folder_changed(native);
+  return ok;
 }
 
 std::string file_actual_name(std::string_view name) {
-  return host::utf8_to_cp1253(host::native_path(name));
+  return host::system_path(host::native_path(name));
 }
 
 std::string file_disk_name(std::string_view name) { return host::native_path(name); }

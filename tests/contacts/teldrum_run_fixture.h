@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,7 @@ class TeldrumRunTest : public ::testing::Test {
       ::setenv("TELDRUM_DATE", date.c_str(), 1);
       ::unsetenv("TELDRUM_SNAPSHOTS");
       ::unsetenv("TELDRUM_RUN_REAL");
+      for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
       std::string binary = std::string(TELDRUM_BINARY_DIR) + "/teldrum";
       std::vector<char*> argv;
       argv.push_back(binary.data());
@@ -112,6 +114,8 @@ class TeldrumRunTest : public ::testing::Test {
 
   fs::path root, folder;
   std::vector<std::string> lines;
+  // Further variables for the runs, set after the fixture's own.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 }  // namespace teldrum_run

@@ -10,8 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +208,84 @@ TEST_F(Files, ANameThatExistsOnlyInAnotherCaseIsFound) {
   EXPECT_FALSE(file_remove(asked));
   // nothing matches: the name as it was asked
   EXPECT_EQ(file_actual_name(name("Nowhere/x.dat")), name("Nowhere/x.dat"));
+}
+
+// The names of a folder are kept between lookups; every change made after a
+// lookup, by this program or by another right after it, is seen by the next
+// one: a file made, renamed, removed, made again in another case.
+TEST_F(Files, ALookupSeesEveryChangeMadeAfterTheLastOne) {
+  fs::create_directories(name("Database"));
+  const std::string asked = name("DATABASE\\PAPAS_1.DAT");
+  const std::string other = name("DATABASE\\NIKOS_2.DAT");
+  struct Step {
+    const char* title;
+    std::function<void()> change;
+    const char* found;  // below the test's folder; empty: none
+    const char* other_found;
+  };
+  auto outside = [this](const std::string& relative) { return [this, relative] { put(relative, "x"); }; };
+  const Step steps[] = {
+      {"nothing there yet", [] {}, "", ""},
+      {"made by the program", [&] { file_close(file_open_write(name("Database\\papas_1.dat"))); },
+       "Database/papas_1.dat", ""},
+      {"renamed by the program", [&] { EXPECT_TRUE(file_rename_over(asked, name("Database\\nikos_2.dat"))); }, "",
+       "Database/nikos_2.dat"},
+      {"removed by the program", [&] { EXPECT_TRUE(file_remove(other)); }, "", ""},
+      {"made atomically by the program", [&] { EXPECT_TRUE(file_write_atomic(name("Database\\Papas_1.dat"), "x")); },
+       "Database/Papas_1.dat", ""},
+      {"renamed by another program", [&] { fs::rename(name("Database/Papas_1.dat"), name("Database/Nikos_2.dat")); },
+       "", "Database/Nikos_2.dat"},
+      {"removed by another program", [&] { fs::remove(name("Database/Nikos_2.dat")); }, "", ""},
+      {"made by another program", outside("Database/pApAs_1.dat"), "Database/pApAs_1.dat", ""},
+      {"made again in another case", [&] {
+         fs::remove(name("Database/pApAs_1.dat"));
+         put("Database/PAPAS_1.dat", "x");
+       }, "Database/PAPAS_1.dat", ""},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.title);
+    s.change();
+    const std::string want = *s.found ? name(s.found) : name("Database/PAPAS_1.DAT");
+    EXPECT_EQ(file_actual_name(asked), want);
+    EXPECT_EQ(file_is_file(asked), *s.found != 0);
+    EXPECT_EQ(file_actual_name(other), *s.other_found ? name(s.other_found) : name("Database/NIKOS_2.DAT"));
+  }
+
+  // Another program making files in the moments right after each lookup,
+  // within one step of the folder's time stamps: each is found at once.
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = "Database\\F" + std::to_string(i) + ".DAT";
+    ASSERT_FALSE(file_is_file(name(n))) << i;
+    put("Database/f" + std::to_string(i) + ".dat", "x");
+    ASSERT_TRUE(file_is_file(name(n))) << i;
+  }
+}
+
+// A folder's names are read once, not once per name looked up: opening
+// each of 2 000 files by a name in another case costs about what opening
+// them by their own names does (reading the folder for each would cost a
+// hundred times that).
+TEST_F(Files, NamesInAnotherCaseCostAboutWhatExactNamesDo) {
+  const int n = 2000;
+  fs::create_directories(name("Database"));
+  for (int i = 0; i < n; ++i) put("Database/p" + std::to_string(i) + ".dat", "x");
+  auto best_of_three = [&](const std::string& prefix, const std::string& suffix) {
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      int opened = 0;
+      for (int i = 0; i < n; ++i) {
+        std::string all;
+        opened += file_read_all(name(prefix + std::to_string(i) + suffix), all);
+      }
+      EXPECT_EQ(opened, n);
+      best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+  };
+  const double exact = best_of_three("Database/p", ".dat");
+  const double other_case = best_of_three("DATABASE\\P", ".DAT");
+  EXPECT_LT(other_case, 4 * exact + 20) << "exact names " << exact << " ms, another case " << other_case << " ms";
 }
 
 TEST_F(Files, AtomicRewriteReplacesTheWholeFile) {

@@ -2,7 +2,8 @@
 # run.sh installs the shipped files into the user's program folder and
 # never changes what the user's runs made: run twice over a folder holding
 # persons, "boot", an edited "custom_db.dat", ledger days, a printout and
-# backups, every one of those files is byte for byte as it was.
+# backups, every one of those files is byte for byte as it was. A
+# TELDRUM_HOME is the folder as named, whatever its name starts with.
 set -euo pipefail
 build=$1
 src=$2
@@ -45,4 +46,23 @@ after=$(sha256sum "${mine[@]}")
 # TELDRUM_HOME names the folder itself.
 TELDRUM_HOME="$tmp/elsewhere" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
 [ -f "$tmp/elsewhere/Art/dezur_logo.rux" ] && [ -d "$tmp/Backup" ]
-echo "run.sh keeps the user's files"
+# A TELDRUM_HOME named from the current folder that starts with "-", with a
+# CDPATH that holds a folder of the same name: the folder named is the one
+# installed, and the one the program starts in.
+mkdir -p "$tmp/here" "$tmp/decoy/-dash/Teldrum"
+cd "$tmp/here"
+homes=(-dash/Teldrum - --)
+backups=(-dash/Backup Backup Backup)
+for i in "${!homes[@]}"; do
+  h=${homes[$i]}
+  TELDRUM_HOME="$h" CDPATH="$tmp/decoy" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
+  [ -f "./$h/Art/dezur_logo.rux" ] && [ -f "./$h/KavroPack/KavroPack.exe" ] && [ -d "./${backups[$i]}" ] ||
+    { echo "not installed in $h"; exit 1; }
+done
+printf 'answer yes\nwait 100\n' >"$tmp/start.in"
+TELDRUM_HOME=-dash/Teldrum CDPATH="$tmp/decoy" TELDRUM_BUILD_DIR="$build" TELDRUM_BACKEND=headless \
+  TELDRUM_SCRIPT="$tmp/start.in" TELDRUM_TRANSCRIPT="$tmp/start.txt" timeout -k 2 20 "$src/run.sh"
+grep -qx "exit 0" "$tmp/start.txt"
+[ -f ./-dash/Teldrum/boot ] && [ -f ./-dash/Teldrum/Database/map.map ] || { echo "the program ran elsewhere"; exit 1; }
+[ -z "$(ls -A "$tmp/decoy/-dash/Teldrum")" ] || { echo "the folder in CDPATH was used"; exit 1; }
+echo "run.sh keeps the user's files and uses the folder as named"
