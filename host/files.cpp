@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -136,7 +137,10 @@ std::int64_t stamp_step_ns(const timespec& mtime, const timespec& ctime) {
   return 100000000;
 }
 
+std::atomic<long> listings_read{0};
+
 bool read_listing(const std::string& folder, const struct stat& st, Listing& out) {
+  ++listings_read;
   timespec taken{};
   ::clock_gettime(CLOCK_REALTIME, &taken);
   DIR* d = ::opendir(folder.c_str());
@@ -239,6 +243,8 @@ std::string native_path(std::string_view path_cp1253) {
 }
 
 std::string system_path(std::string_view native) { return system_spelling(std::string(native)); }
+
+long folder_listings_read() { return listings_read.load(); }
 
 void folder_changed(std::string_view native_entry) {
   std::string folder(native_entry);

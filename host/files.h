@@ -28,6 +28,9 @@ std::string system_path(std::string_view native);
 // on disk, so the names kept for its folder are read again.
 void folder_changed(std::string_view native_entry);
 
+// How many times a folder's names have been read for the lookup so far.
+long folder_listings_read();
+
 // fopen of native_path(path); null when it cannot be opened. A folder is
 // never opened as a file.
 std::FILE* open_file(std::string_view path_cp1253, const char* mode);

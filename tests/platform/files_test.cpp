@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files.h"
 #include "platform/cp_text.h"
 #include "platform/files.h"
 
@@ -261,31 +262,27 @@ TEST_F(Files, ALookupSeesEveryChangeMadeAfterTheLastOne) {
   }
 }
 
-// A folder's names are read once, not once per name looked up: opening
-// each of 2 000 files by a name in another case costs about what opening
-// them by their own names does (reading the folder for each would cost a
-// hundred times that).
-TEST_F(Files, NamesInAnotherCaseCostAboutWhatExactNamesDo) {
+// Opening each of 2 000 files by a name in another case reads their folder
+// once, not once a file: the names are kept while the folder is unchanged.
+// The lookup trusts a listing only once the folder's last change is older
+// than a time-stamp step, so the files are made a moment before.
+TEST_F(Files, NamesInAnotherCaseReadTheirFolderOnce) {
   const int n = 2000;
   fs::create_directories(name("Database"));
   for (int i = 0; i < n; ++i) put("Database/p" + std::to_string(i) + ".dat", "x");
-  auto best_of_three = [&](const std::string& prefix, const std::string& suffix) {
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-      const auto start = std::chrono::steady_clock::now();
-      int opened = 0;
-      for (int i = 0; i < n; ++i) {
-        std::string all;
-        opened += file_read_all(name(prefix + std::to_string(i) + suffix), all);
-      }
-      EXPECT_EQ(opened, n);
-      best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-  };
-  const double exact = best_of_three("Database/p", ".dat");
-  const double other_case = best_of_three("DATABASE\\P", ".DAT");
-  EXPECT_LT(other_case, 4 * exact + 20) << "exact names " << exact << " ms, another case " << other_case << " ms";
+  struct stat st {};
+  ASSERT_EQ(::stat(name("Database").c_str(), &st), 0);
+  // Whole-second time stamps are trusted after two seconds, finer ones at once.
+  ::usleep(st.st_mtim.tv_nsec == 0 ? 2200 * 1000 : 300 * 1000);
+  const long before = host::folder_listings_read();
+  int opened = 0;
+  for (int i = 0; i < n; ++i) {
+    std::string all;
+    opened += file_read_all(name("DATABASE\\P" + std::to_string(i) + ".DAT"), all);
+  }
+  EXPECT_EQ(opened, n);
+  // The folder "DATABASE" is found in its parent, the files in it.
+  EXPECT_LE(host::folder_listings_read() - before, 2);
 }
 
 TEST_F(Files, AtomicRewriteReplacesTheWholeFile) {
