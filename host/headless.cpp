@@ -344,16 +344,7 @@ void load_environment() {
       warn(std::string("TELDRUM_SCREEN \"") + scr + "\" is not WxH; using 1024x768");
     }
   }
-  if (const std::string path = environment_path("TELDRUM_SCRIPT"); !path.empty()) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-      warn("the script " + path + " cannot be read; running an empty script");
-    } else {
-      std::ostringstream text;
-      text << f.rdbuf();
-      set_script(text.str());
-    }
-  }
+  if (const std::string path = environment_path("TELDRUM_SCRIPT"); !path.empty()) load_script_file(path);
 }
 
 class HeadlessBackend : public detail::Backend {
@@ -428,6 +419,35 @@ void set_script(std::string_view text) {
   s.end_gap_us = kDefaultPaceUs;
   parse(text);
   run_leading_instants();
+}
+
+bool load_script_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    warn("the script " + path + " cannot be read; running an empty script");
+    set_script("");
+    return false;
+  }
+  // Read in pieces and never past the largest size: a device or a huge file
+  // is refused without being held in memory.
+  std::string text;
+  char piece[65536];
+  while (f.read(piece, sizeof piece) || f.gcount() > 0) {
+    text.append(piece, (size_t)f.gcount());
+    if (text.size() > MAX_SCRIPT_BYTES) {
+      warn("the script " + path + " is larger than " + std::to_string(MAX_SCRIPT_BYTES) +
+           " bytes; running an empty script");
+      set_script("");
+      return false;
+    }
+  }
+  if (f.bad()) {
+    warn("the script " + path + " cannot be read; running an empty script");
+    set_script("");
+    return false;
+  }
+  set_script(text);
+  return true;
 }
 
 bool script_pending() {
