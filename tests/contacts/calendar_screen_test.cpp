@@ -174,6 +174,41 @@ TEST_F(CalendarScreen, DecemberToJanuaryAndBack) {
   EXPECT_EQ(obj("year").VALUE, "2009");
 }
 
+TEST_F(CalendarScreen, TheArrowsStopAtTheEndsOfTheYears) {
+  struct Case {
+    const char *month, *year, *button;
+    int presses;
+    const char *shown_month, *shown_year;
+  } cases[] = {
+      {"12", "9999", "next", 1, "12", "9999"},
+      {"12", "9999", "next", 2, "12", "9999"},
+      {"11", "9999", "next", 2, "12", "9999"},
+      {"12", "9999", "previous", 1, "11", "9999"},
+      {"1", "1", "previous", 1, "1", "1"},
+      {"2", "1", "previous", 2, "1", "1"},
+      {"1", "1", "next", 1, "2", "1"},
+      {"12", "9998", "next", 1, "1", "9999"},
+      {"1", "2", "previous", 1, "12", "1"},
+  };
+  today(20, 5, 2009);
+  learn_layout();
+  const int w = 2 * text_width("000") + 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.presses) + " from " + c.month + "/" + c.year);
+    std::string script = type_into("year", c.year) + type_into("month", c.month);
+    for (int i = 0; i < c.presses; ++i) script += click_control(c.button) + "wait 100\n";
+    run(script);
+    EXPECT_EQ(obj("month").VALUE, c.shown_month);
+    EXPECT_EQ(obj("year").VALUE, c.shown_year);
+    EXPECT_EQ(obj(c.button).VALUE, "1");
+    // the grid is that month's
+    const int m = std::stoi(c.shown_month), y = std::stoi(c.shown_year);
+    EXPECT_EQ(obj("layer(1)").X1, 20 + (date_number(1, m, y, 1) - 1) * w);
+    EXPECT_GT(find_object("layer(" + std::to_string(days_in_month(m, y)) + ")"), 0);
+    EXPECT_LT(find_object("layer(" + std::to_string(days_in_month(m, y) + 1) + ")"), 1);
+  }
+}
+
 TEST_F(CalendarScreen, TypedMonthsAndYears) {
   struct Case {
     const char* what;
