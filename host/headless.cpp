@@ -57,6 +57,7 @@ struct State {
   int pointer_x = 0, pointer_y = 0;
   std::string clipboard;
   int screen_w = 1024, screen_h = 768;
+  bool screensaver_allowed = true;
 };
 
 State& st() {
@@ -395,6 +396,11 @@ class HeadlessBackend : public detail::Backend {
   // Nothing on screen shows it here, so the transcript does.
   void set_topmost(bool on) override { transcript(on ? "topmost on" : "topmost off"); }
   void minimize() override {}
+  void set_screensaver_allowed(bool on) override {
+    st().screensaver_allowed = on;
+    transcript(on ? "system screensaver on" : "system screensaver off");
+  }
+  bool screensaver_allowed() override { return st().screensaver_allowed; }
   void set_title(const std::string&) override {}
   void set_shape(const Region*) override {}
   void set_system_cursor(int) override {}

@@ -181,6 +181,11 @@ std::string platform_version();
 void show_platform_banner();
 void free_console();
 void write_elevation_manifest(const std::string& executable_name);
+// The system's own screen saver and monitor power-off: on lets them come as
+// the desktop has them set (so it is at start), off keeps them away while
+// the program runs.
+void set_system_screensaver_active(bool on);
+bool system_screensaver_active();
 
 // ---------------------------------------------------------------- keyboard
 std::string key_name(int code);
