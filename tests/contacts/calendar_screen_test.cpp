@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,47 @@ TEST_F(CalendarScreen, MarchOf2009WithTodayOnThe7th) {
   // The window's frame stays: it is no object, its controls are.
   EXPECT_LT(find_object("main_window"), 1);
   EXPECT_GT(find_object("wnd_exit"), 0);
+}
+
+TEST_F(CalendarScreen, TheWeekdayLettersStandOverTheirColumns) {
+  today(7, 3, 2009);
+  // The comments' colour of the skin: the first build draws the header in
+  // it, and then sets the comments' colour of its own boxes.
+  const Colour ink = gui_colour(10);
+  run("");
+  // The cell width of the grid, in the font of the screen.
+  const int w = 2 * text_width("000") + 40;
+  const Colour background = gui_colour(1);
+  // Each letter as the screen's font draws it on its own, at a place of
+  // the window that the test clears first.
+  set_font("arial", "greek", 20, 0, 0, 0);
+  set_text_colour(ink);
+  const char* const letters[7] = {"Δ"_cp, "T", "T", "Π"_cp, "Π"_cp, "Σ"_cp, "Κ"_cp};
+  const int band_top = 50 + 25, band_height = text_height("Δ"_cp);
+  // The header band: from the grid's left edge to its right, below the
+  // month's name and above the first week row.
+  std::vector<bool> lettered(640, false);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i + 1);
+    const int left = 20 + i * w + 20 / 2, width = text_width(letters[i]);
+    ASSERT_GT(width, 4);
+    std::vector<Colour> header;
+    for (int y = band_top; y < band_top + band_height; ++y)
+      for (int x = left - 2; x < left + width + 2; ++x) header.push_back(pixel(x, y));
+    fill_rectangle(0, 400, 100, 460, background, background);
+    draw_text_at(10, 400, letters[i]);
+    std::vector<Colour> alone;
+    for (int y = 400; y < 400 + band_height; ++y)
+      for (int x = 10 - 2; x < 10 + width + 2; ++x) alone.push_back(pixel(x, y));
+    EXPECT_EQ(header, alone) << "the letter " << letters[i] << " at x " << left;
+    EXPECT_GT(std::count_if(alone.begin(), alone.end(), [&](Colour c) { return c != background; }), 10);
+    for (int x = left - 2; x < left + width + 2; ++x) lettered[x] = true;
+  }
+  // Between the letters the band is the window colour only.
+  int stray = 0;
+  for (int y = band_top; y < band_top + band_height; ++y)
+    for (int x = 20; x < 20 + 7 * w; ++x) stray += !lettered[x] && pixel(x, y) != background;
+  EXPECT_EQ(stray, 0);
 }
 
 TEST_F(CalendarScreen, TheColoursOfAnotherYear) {
