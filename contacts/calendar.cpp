@@ -158,6 +158,9 @@ namespace {
 
 int shown_month = 1;
 int shown_year = 2000;
+// The years the window shows.
+constexpr int kFirstYear = 1;
+constexpr int kLastYear = 9999;
 
 // The content over the kept frame: the background, the grid and the
 // controls below it.
@@ -215,16 +218,22 @@ void calendar_window() {
     if (redraw_requested()) {
       build_calendar_screen();
     } else if (!activated_object_name().empty()) {
+      // The arrows stop at December of the last year and January of the
+      // first, the range a typed month and year is taken in.
       if (object_value("next") == "4") {
         set_button_state("next", 0);
-        if (++shown_month > 12) {
+        if (shown_month < 12) {
+          ++shown_month;
+        } else if (shown_year < kLastYear) {
           shown_month = 1;
           ++shown_year;
         }
         build_calendar_content();
       } else if (object_value("previous") == "4") {
         set_button_state("previous", 0);
-        if (--shown_month < 1) {
+        if (shown_month > 1) {
+          --shown_month;
+        } else if (shown_year > kFirstYear) {
           shown_month = 12;
           --shown_year;
         }
@@ -232,7 +241,7 @@ void calendar_window() {
       } else {
         bool refused = false;
         bool changed = take_typed("month", shown_month, 1, 12, refused);
-        changed = take_typed("year", shown_year, 1, 9999, refused) || changed;
+        changed = take_typed("year", shown_year, kFirstYear, kLastYear, refused) || changed;
         if (changed || refused) build_calendar_content();
       }
     }

@@ -50,12 +50,17 @@ void read_month_name_days(std::string_view file_name, int month) {
   if (!file) return;
   std::string lines[5];
   for (;;) {
+    // A group begins with its day line; the lines after it that the file
+    // no longer holds read as empty, so a last group without its unused
+    // fifth line still gives its names. A group that ends before its names
+    // line has no names to give and is skipped.
     int got = 0;
     while (got < 5 && file_read_line(file, lines[got])) ++got;
-    if (got < 5) break;  // the end of the file, or a group it cuts short
+    if (got == 0) break;
+    for (int i = got; i < 5; ++i) lines[i].clear();
     std::string day_text = trim_spaces(lines[0]);
     std::int32_t day = read_whole_number(day_text);
-    if (valid_day(day, month)) {
+    if (got >= 4 && valid_day(day, month)) {
       table[month][day].names = lines[3];
       table[month][day].present = true;
     }

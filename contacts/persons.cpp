@@ -120,7 +120,9 @@ std::string problems_notice(const Problems& p) {
     if (!out.empty()) out += '\n';
     out += "Ένα στοιχείο της επαφής ξεπερνά τους 1000 χαρακτήρες."_cp;
   }
-  out += "\nΔιορθώστε τα για να γίνει η αποθήκευση."_cp;
+  // The too long value alone is one value to correct.
+  const bool one_value = p.too_long && !(p.open_paren || p.close_paren || p.bar || p.comma || p.control);
+  out += one_value ? "\nΔιορθώστε το για να γίνει η αποθήκευση."_cp : "\nΔιορθώστε τα για να γίνει η αποθήκευση."_cp;
   return out;
 }
 

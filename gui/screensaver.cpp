@@ -70,3 +70,7 @@ void run_screensaver() {
   enter_or_stop(folder);
   restore_screen();
 }
+
+void disable_system_screensaver() { set_system_screensaver_active(false); }
+
+void enable_system_screensaver() { set_system_screensaver_active(true); }

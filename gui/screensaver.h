@@ -16,3 +16,8 @@ constexpr int SCREENSAVER_LOAD_OFFSET_X = 300;
 constexpr int SCREENSAVER_LOAD_OFFSET_Y = 200;
 
 void run_screensaver();
+
+// The system's own screen saver and monitor power-off kept away while the
+// program runs, and let back. No program calls them.
+void disable_system_screensaver();
+void enable_system_screensaver();

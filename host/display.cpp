@@ -352,6 +352,16 @@ void minimize_window() {
   detail::input_show(false, true);
 }
 
+void set_system_screensaver(bool on) {
+  ensure();
+  st().backend->set_screensaver_allowed(on);
+}
+
+bool system_screensaver() {
+  ensure();
+  return st().backend->screensaver_allowed();
+}
+
 void set_window_title(const std::string& title_cp1253) {
   ensure();
   if (st().window) st().backend->set_title(cp1253_to_utf8(title_cp1253));

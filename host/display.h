@@ -105,6 +105,12 @@ void set_window_title(const std::string& title_cp1253);
 // The window takes the region's shape; null gives the whole rectangle back.
 void set_window_shape(const Region* region);
 
+// The system's screen saver and monitor power-off: on lets them come as the
+// desktop has them set (so it is at start), off keeps them away while the
+// program runs. system_screensaver answers which.
+void set_system_screensaver(bool on);
+bool system_screensaver();
+
 // Cursors: the Windows system cursor numbers (32512 arrow, 32514 wait, ...);
 // a file is a .cur or .ani file of the resources folder. A cursor file that
 // cannot be read gives no cursor: the pointer is hidden over the window.

@@ -44,6 +44,10 @@ class Backend {
   virtual void minimize() = 0;
   virtual void set_title(const std::string& title_utf8) = 0;
   virtual void set_shape(const Region* region) = 0;
+  // The system's screen saver and monitor power-off: allowed to come, or
+  // kept away while the program runs.
+  virtual void set_screensaver_allowed(bool on) = 0;
+  virtual bool screensaver_allowed() = 0;
   virtual void set_system_cursor(int id) = 0;
   // Null hides the pointer over the window.
   virtual void set_cursor_image(const CursorImage* image) = 0;

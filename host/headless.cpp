@@ -57,6 +57,7 @@ struct State {
   int pointer_x = 0, pointer_y = 0;
   std::string clipboard;
   int screen_w = 1024, screen_h = 768;
+  bool screensaver_allowed = true;
 };
 
 State& st() {
@@ -344,16 +345,7 @@ void load_environment() {
       warn(std::string("TELDRUM_SCREEN \"") + scr + "\" is not WxH; using 1024x768");
     }
   }
-  if (const std::string path = environment_path("TELDRUM_SCRIPT"); !path.empty()) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-      warn("the script " + path + " cannot be read; running an empty script");
-    } else {
-      std::ostringstream text;
-      text << f.rdbuf();
-      set_script(text.str());
-    }
-  }
+  if (const std::string path = environment_path("TELDRUM_SCRIPT"); !path.empty()) load_script_file(path);
 }
 
 class HeadlessBackend : public detail::Backend {
@@ -404,6 +396,11 @@ class HeadlessBackend : public detail::Backend {
   // Nothing on screen shows it here, so the transcript does.
   void set_topmost(bool on) override { transcript(on ? "topmost on" : "topmost off"); }
   void minimize() override {}
+  void set_screensaver_allowed(bool on) override {
+    st().screensaver_allowed = on;
+    transcript(on ? "system screensaver on" : "system screensaver off");
+  }
+  bool screensaver_allowed() override { return st().screensaver_allowed; }
   void set_title(const std::string&) override {}
   void set_shape(const Region*) override {}
   void set_system_cursor(int) override {}
@@ -428,6 +425,35 @@ void set_script(std::string_view text) {
   s.end_gap_us = kDefaultPaceUs;
   parse(text);
   run_leading_instants();
+}
+
+bool load_script_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    warn("the script " + path + " cannot be read; running an empty script");
+    set_script("");
+    return false;
+  }
+  // Read in pieces and never past the largest size: a device or a huge file
+  // is refused without being held in memory.
+  std::string text;
+  char piece[65536];
+  while (f.read(piece, sizeof piece) || f.gcount() > 0) {
+    text.append(piece, (size_t)f.gcount());
+    if (text.size() > MAX_SCRIPT_BYTES) {
+      warn("the script " + path + " is larger than " + std::to_string(MAX_SCRIPT_BYTES) +
+           " bytes; running an empty script");
+      set_script("");
+      return false;
+    }
+  }
+  if (f.bad()) {
+    warn("the script " + path + " cannot be read; running an empty script");
+    set_script("");
+    return false;
+  }
+  set_script(text);
+  return true;
 }
 
 bool script_pending() {

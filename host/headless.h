@@ -56,7 +56,10 @@
 // the pointer's.
 //
 // The script is the file named by TELDRUM_SCRIPT (none: an empty script).
+// A file that cannot be read, or holds more than MAX_SCRIPT_BYTES, gives one
+// line on standard error and an empty script.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -64,8 +67,14 @@
 
 namespace host::headless {
 
+constexpr size_t MAX_SCRIPT_BYTES = 4u << 20;
+
 // Replaces the script (tests). Lines as above.
 void set_script(std::string_view text);
+// Replaces the script with the file's, as TELDRUM_SCRIPT is read; false
+// (with its line on standard error, and an empty script) when the file is
+// refused.
+bool load_script_file(const std::string& path);
 // Whether commands (timed ones) are still to come.
 bool script_pending();
 // The next queued message-box answer; false when the script holds none.

@@ -72,6 +72,9 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // SDL keeps the desktop's screen saver away by default; the program
+    // leaves it as the desktop has it until asked otherwise.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
       std::string why = std::string("DISPLAY ") + display + " cannot be opened: " + SDL_GetError();
       no_display(why.c_str());
@@ -180,6 +183,13 @@ class SdlBackend : public Backend {
   void minimize() override {
     if (win_) SDL_MinimizeWindow(win_);
   }
+  void set_screensaver_allowed(bool on) override {
+    if (on)
+      SDL_EnableScreenSaver();
+    else
+      SDL_DisableScreenSaver();
+  }
+  bool screensaver_allowed() override { return SDL_IsScreenSaverEnabled() == SDL_TRUE; }
   void set_title(const std::string& title) override {
     if (win_) SDL_SetWindowTitle(win_, title.c_str());
   }

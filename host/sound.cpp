@@ -1,7 +1,10 @@
 #include "host/sound.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "host/display.h"
@@ -16,6 +19,7 @@ struct State {
   SDL_AudioSpec spec{};  // the format the open device was asked for
   bool audio_tried = false;
   bool audio_ok = false;
+  bool off = false;  // no device could be started or opened: no further try
 };
 
 State& st() {
@@ -27,15 +31,54 @@ bool same_format(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
   return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
+// The sound libraries under SDL (ALSA above all) print their own lines on
+// standard error for every device they fail to open. While SDL starts the
+// audio or opens a device, standard error goes nowhere; the program says
+// itself, once, what it means.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+void sounds_off() {
+  State& s = st();
+  if (s.off) return;
+  s.off = true;
+  std::fprintf(stderr, "Teldrum: no sound device can be opened; sounds are off\n");
+}
+
 // The audio subsystem, started once; a machine where it does not start
 // never tries again.
 bool audio_ready() {
   State& s = st();
+  if (s.off) return false;
   if (s.audio_ok && SDL_WasInit(SDL_INIT_AUDIO)) return true;
   if (s.audio_tried && !s.audio_ok) return false;
   s.audio_tried = true;
   s.device = 0;
-  s.audio_ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  {
+    QuietStderr quiet;
+    s.audio_ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  if (!s.audio_ok) sounds_off();
   return s.audio_ok;
 }
 
@@ -63,9 +106,13 @@ void play_wav(std::string_view path) {
     want.callback = nullptr;  // the queue feeds the device
     want.userdata = nullptr;
     if (want.samples == 0) want.samples = 1024;
-    s.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    {
+      QuietStderr quiet;
+      s.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    }
     if (s.device == 0) {
       SDL_FreeWAV(data);
+      sounds_off();
       return;
     }
     s.spec = spec;

@@ -157,7 +157,8 @@ bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, in
 // True when the program table finds the outside program on this machine.
 bool program_available(std::string_view program);
 // Plays the WAV file and returns at once; a new sound cuts the last one
-// short. Nothing is reported when it cannot play.
+// short. Nothing is reported when it cannot play, but for one line on
+// standard error, once, when no sound device can be opened.
 void play_sound_file(std::string_view file_name);
 // Stops what is playing (program end, tests).
 void stop_sound_file();
@@ -181,6 +182,11 @@ std::string platform_version();
 void show_platform_banner();
 void free_console();
 void write_elevation_manifest(const std::string& executable_name);
+// The system's own screen saver and monitor power-off: on lets them come as
+// the desktop has them set (so it is at start), off keeps them away while
+// the program runs.
+void set_system_screensaver_active(bool on);
+bool system_screensaver_active();
 
 // ---------------------------------------------------------------- keyboard
 std::string key_name(int code);

@@ -130,6 +130,9 @@ void play_sound_file(std::string_view file_name) { host::play_wav(file_name); }
 
 void stop_sound_file() { host::stop_sound(); }
 
+void set_system_screensaver_active(bool on) { host::set_system_screensaver(on); }
+bool system_screensaver_active() { return host::system_screensaver(); }
+
 void exit_program_after_run_time_error(int code, std::string_view what) {
   host::transcript("runtime-error " + std::to_string(code) + " " + host::transcript_quote(what));
   exit_program(code);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,47 @@ TEST_F(CalendarScreen, MarchOf2009WithTodayOnThe7th) {
   EXPECT_GT(find_object("wnd_exit"), 0);
 }
 
+TEST_F(CalendarScreen, TheWeekdayLettersStandOverTheirColumns) {
+  today(7, 3, 2009);
+  // The comments' colour of the skin: the first build draws the header in
+  // it, and then sets the comments' colour of its own boxes.
+  const Colour ink = gui_colour(10);
+  run("");
+  // The cell width of the grid, in the font of the screen.
+  const int w = 2 * text_width("000") + 40;
+  const Colour background = gui_colour(1);
+  // Each letter as the screen's font draws it on its own, at a place of
+  // the window that the test clears first.
+  set_font("arial", "greek", 20, 0, 0, 0);
+  set_text_colour(ink);
+  const char* const letters[7] = {"Δ"_cp, "T", "T", "Π"_cp, "Π"_cp, "Σ"_cp, "Κ"_cp};
+  const int band_top = 50 + 25, band_height = text_height("Δ"_cp);
+  // The header band: from the grid's left edge to its right, below the
+  // month's name and above the first week row.
+  std::vector<bool> lettered(640, false);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i + 1);
+    const int left = 20 + i * w + 20 / 2, width = text_width(letters[i]);
+    ASSERT_GT(width, 4);
+    std::vector<Colour> header;
+    for (int y = band_top; y < band_top + band_height; ++y)
+      for (int x = left - 2; x < left + width + 2; ++x) header.push_back(pixel(x, y));
+    fill_rectangle(0, 400, 100, 460, background, background);
+    draw_text_at(10, 400, letters[i]);
+    std::vector<Colour> alone;
+    for (int y = 400; y < 400 + band_height; ++y)
+      for (int x = 10 - 2; x < 10 + width + 2; ++x) alone.push_back(pixel(x, y));
+    EXPECT_EQ(header, alone) << "the letter " << letters[i] << " at x " << left;
+    EXPECT_GT(std::count_if(alone.begin(), alone.end(), [&](Colour c) { return c != background; }), 10);
+    for (int x = left - 2; x < left + width + 2; ++x) lettered[x] = true;
+  }
+  // Between the letters the band is the window colour only.
+  int stray = 0;
+  for (int y = band_top; y < band_top + band_height; ++y)
+    for (int x = 20; x < 20 + 7 * w; ++x) stray += !lettered[x] && pixel(x, y) != background;
+  EXPECT_EQ(stray, 0);
+}
+
 TEST_F(CalendarScreen, TheColoursOfAnotherYear) {
   today(7, 3, 2009);
   learn_layout();
@@ -172,6 +214,41 @@ TEST_F(CalendarScreen, DecemberToJanuaryAndBack) {
   run(click_control("previous"));
   EXPECT_EQ(obj("month").VALUE, "12");
   EXPECT_EQ(obj("year").VALUE, "2009");
+}
+
+TEST_F(CalendarScreen, TheArrowsStopAtTheEndsOfTheYears) {
+  struct Case {
+    const char *month, *year, *button;
+    int presses;
+    const char *shown_month, *shown_year;
+  } cases[] = {
+      {"12", "9999", "next", 1, "12", "9999"},
+      {"12", "9999", "next", 2, "12", "9999"},
+      {"11", "9999", "next", 2, "12", "9999"},
+      {"12", "9999", "previous", 1, "11", "9999"},
+      {"1", "1", "previous", 1, "1", "1"},
+      {"2", "1", "previous", 2, "1", "1"},
+      {"1", "1", "next", 1, "2", "1"},
+      {"12", "9998", "next", 1, "1", "9999"},
+      {"1", "2", "previous", 1, "12", "1"},
+  };
+  today(20, 5, 2009);
+  learn_layout();
+  const int w = 2 * text_width("000") + 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " x" + std::to_string(c.presses) + " from " + c.month + "/" + c.year);
+    std::string script = type_into("year", c.year) + type_into("month", c.month);
+    for (int i = 0; i < c.presses; ++i) script += click_control(c.button) + "wait 100\n";
+    run(script);
+    EXPECT_EQ(obj("month").VALUE, c.shown_month);
+    EXPECT_EQ(obj("year").VALUE, c.shown_year);
+    EXPECT_EQ(obj(c.button).VALUE, "1");
+    // the grid is that month's
+    const int m = std::stoi(c.shown_month), y = std::stoi(c.shown_year);
+    EXPECT_EQ(obj("layer(1)").X1, 20 + (date_number(1, m, y, 1) - 1) * w);
+    EXPECT_GT(find_object("layer(" + std::to_string(days_in_month(m, y)) + ")"), 0);
+    EXPECT_LT(find_object("layer(" + std::to_string(days_in_month(m, y) + 1) + ")"), 1);
+  }
 }
 
 TEST_F(CalendarScreen, TypedMonthsAndYears) {

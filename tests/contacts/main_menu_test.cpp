@@ -1,9 +1,16 @@
 // The main menu driven on the headless backend: its button column, each
 // button's screen and the rebuild after it, "settings", the redraw request
 // read only after a press; and the custom categories the main block loads.
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
+#include "contacts/calendar.h"
+#include "contacts/finance_window.h"
+#include "contacts/holidays.h"
 #include "contacts/main_menu.h"
+#include "contacts/person_screens.h"
 #include "contacts/persons.h"
 #include "contacts/program.h"
 #include "platform/cp_text.h"
@@ -86,16 +93,40 @@ TEST_F(MainMenu, EachButtonOpensItsScreenAndTheMenuIsBuiltAgainAfterIt) {
   ASSERT_TRUE(run_screen("wait 40\n" + kExitClick, [] { main_menu(); }));
   const OBJECTDATA close = obj("wnd_exit");
   const std::string close_click = click_at(close.X1 + (close.X2 - close.X1) / 2, close.Y1 + (close.Y2 - close.Y1) / 2);
-  for (const char* name : {"newclient", "searchclient", "calender", "financial", "holiday", "about"}) {
-    SCOPED_TRACE(name);
-    // the about window asks whether to visit the download page
-    const std::string script = "answer no\n" + kRest + "snapshot before\n" + click(name) + "wait 300\n" + kRest +
+  struct Entry {
+    const char* name;
+    void (*screen)();
+  } entries[] = {
+      {"newclient", [] { (void)new_person_window(); }}, {"searchclient", find_persons_window},
+      {"calender", calendar_window},                     {"financial", finance_window},
+      {"holiday", holidays_window},                      {"about", about_window},
+  };
+  std::map<std::string, std::string> press;
+  for (const Entry& e : entries) press[e.name] = click(e.name);
+  // Each screen on its own, as its routine shows it; the about window asks
+  // whether to visit the download page.
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    ASSERT_TRUE(run_screen("answer no\n" + kRest + "snapshot alone_" + e.name + "\n" + close_click, e.screen));
+  }
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.name);
+    const std::string script = "answer no\n" + kRest + "snapshot before\n" + press[e.name] + "wait 300\n" + kRest +
                                "snapshot inside\n" + close_click + "wait 300\n" + kRest + "snapshot after\n" +
                                kExitClick;
     ASSERT_TRUE(run_screen(script, [] { main_menu(); }));
     EXPECT_GT(differing_pixels("inside", "before"), 10000) << "another screen was shown";
+    // It is the button's own screen: the very picture of that screen alone,
+    // and far from every other one.
+    for (const Entry& other : entries) {
+      const int differing = differing_pixels("inside", std::string("alone_") + other.name);
+      if (&other == &e)
+        EXPECT_EQ(differing, 0) << "its own screen";
+      else
+        EXPECT_GT(differing, 5000) << "not the screen of " << other.name;
+    }
     EXPECT_EQ(differing_pixels("after", "before"), 0) << "the menu was built again as it was";
-    EXPECT_EQ(object_value(name), "1") << "released before its screen opened";
+    EXPECT_EQ(object_value(e.name), "1") << "released before its screen opened";
   }
 }
 

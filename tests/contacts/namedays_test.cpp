@@ -187,6 +187,30 @@ TEST_F(NameDays, TheConverterReadsTheMonthFilesAndWritesTheTable) {
   EXPECT_FALSE(name_day_entry(8, 1).present);
 }
 
+TEST_F(NameDays, TheLastGroupOfAMonthFileGivesItsNamesWithoutItsFifthLine) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* written;
+  } cases[] = {
+      {"the fifth line missing", "1\r\nx\r\nx\r\nΆννα\r\nx\r\n2\r\nx\r\nx\r\nΜαρία\r\n",
+       "day|1|2|Άννα| |0|0|0|\r\nday|2|2|Μαρία| |0|0|0|\r\n"},
+      {"and the names line's CR LF", "1\r\nx\r\nx\r\nΆννα\r\nx\r\n2\r\nx\r\nx\r\nΜαρία",
+       "day|1|2|Άννα| |0|0|0|\r\nday|2|2|Μαρία| |0|0|0|\r\n"},
+      {"a lone group with line feeds", "28\nx\nx\nΚασσιανός\n", "day|28|2|Κασσιανός| |0|0|0|\r\n"},
+      {"the fifth line there, empty", "3\r\nx\r\nx\r\nΣίμων\r\n\r\n", "day|3|2|Σίμων| |0|0|0|\r\n"},
+      {"the names line missing too", "1\r\nx\r\nx\r\nΆννα\r\nx\r\n2\r\nx\r\nx\r\n",
+       "day|1|2|Άννα| |0|0|0|\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_name_days();
+    write_bytes(folder / "february.txt", cp(c.file));
+    convert_name_days();
+    EXPECT_EQ(read_bytes(folder / "namedays.dat"), cp(c.written));
+  }
+}
+
 TEST_F(NameDays, TheConverterWithoutMonthFilesWritesWhatTheTableHolds) {
   convert_name_days();
   EXPECT_EQ(read_bytes(folder / "namedays.dat"), "");

@@ -192,7 +192,9 @@ TEST_F(PersonFile, ValuesTheFileCannotHoldAreRefusedAndNothingIsWritten) {
       {"a line break pasted into the address", [](PERSONDATA& p) { p.ADDRESS = "Main 1\r\nCorfu"; },
        {"αλλαγή γραμμής"}},
       {"a tab in the e-mail", [](PERSONDATA& p) { p.EMAIL = "a\tb"; }, {"στηλοθέτη"}},
-      {"1001 characters", [](PERSONDATA& p) { p.AREA = std::string(1001, 'x'); }, {"1000"}},
+      {"1001 characters", [](PERSONDATA& p) { p.AREA = std::string(1001, 'x'); }, {"1000", "Διορθώστε το "}},
+      {"1001 characters and a bar", [](PERSONDATA& p) { p.AREA = std::string(1001, '|'); },
+       {"1000", " |", "Διορθώστε τα "}},
       {"an emoticon with parentheses", [](PERSONDATA& p) { p.EMOTICON = ":-)"; }, {" )"}},
   };
   const std::string old = crlf({"NAME(Anna)", "CUSTOM(3|kept)", "BIRTH(1|2|3)"});

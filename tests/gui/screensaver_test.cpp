@@ -8,6 +8,7 @@
 #include <fstream>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "gui/painters.h"
 #include "gui/screensaver.h"
@@ -169,6 +170,29 @@ TEST_F(ScreenSaver, AMissingLogoStillRunsAndEnds) {
   EXPECT_EQ(count(s, 0), s.width * s.height);
   EXPECT_EQ(focused_object_name(), "b1");
   EXPECT_LT(locate_picture("velmo"), 1);
+}
+
+TEST_F(ScreenSaver, TheSystemScreenSaverSwitchesOffAndOnAgain) {
+  host::transcript_clear();
+  EXPECT_TRUE(system_screensaver_active()) << "as the desktop has it at start";
+  struct Step {
+    void (*call)();
+    bool active;
+    const char* line;
+  } steps[] = {
+      {disable_system_screensaver, false, "system screensaver off"},
+      {disable_system_screensaver, false, "system screensaver off"},
+      {enable_system_screensaver, true, "system screensaver on"},
+      {disable_system_screensaver, false, "system screensaver off"},
+      {enable_system_screensaver, true, "system screensaver on"},
+  };
+  std::vector<std::string> lines;
+  for (const Step& s : steps) {
+    s.call();
+    EXPECT_EQ(system_screensaver_active(), s.active) << s.line;
+    lines.push_back(s.line);
+  }
+  EXPECT_EQ(host::transcript_lines(), lines);
 }
 
 }  // namespace

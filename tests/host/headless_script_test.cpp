@@ -2,6 +2,8 @@
 // end, message-box answers, snapshots and PNG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -184,6 +186,61 @@ TEST_F(HeadlessScript, RelativePathsOfTheVariablesAreTakenFromTheStartFolder) {
   EXPECT_EQ(environment_path("TELDRUM_TRANSCRIPT"), "");
   std::filesystem::current_path(was);
   std::filesystem::remove_all(away);
+}
+
+TEST_F(HeadlessScript, AScriptFileTooLargeOrUnreadableGivesOneLineAndAnEmptyScript) {
+  const auto dir = std::filesystem::temp_directory_path() / "headless_script_file_test";
+  std::filesystem::create_directories(dir);
+  const size_t max = headless::MAX_SCRIPT_BYTES;
+  auto write = [&](const char* name, const std::string& bytes) {
+    const std::string path = (dir / name).string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return path;
+  };
+  // A key press, then comment bytes up to the size asked for.
+  auto script_of = [](size_t size) {
+    std::string s = "key A\n#";
+    s.resize(size - 1, '#');
+    return s + "\n";
+  };
+  struct Case {
+    const char* what;
+    std::string path;
+    bool taken;
+    const char* line;  // what the one line on standard error holds
+  } cases[] = {
+      {"an endless device", "/dev/zero", false, "is larger than"},
+      {"one byte over the largest size", write("over.txt", script_of(max + 1)), false, "is larger than"},
+      {"the largest size", write("largest.txt", script_of(max)), true, nullptr},
+      {"a missing file", (dir / "missing.txt").string(), false, "cannot be read"},
+      {"a folder", dir.string(), false, "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::set_script("key B\n");  // replaced in every case
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(headless::load_script_file(c.path), c.taken);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (c.line) {
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_NE(err.find(c.line), std::string::npos) << err;
+      EXPECT_NE(err.find("running an empty script"), std::string::npos) << err;
+      EXPECT_FALSE(headless::script_pending()) << "nothing is left of the script before";
+    } else {
+      EXPECT_EQ(err, "");
+      EXPECT_TRUE(headless::script_pending());
+    }
+  }
+  // The file that was taken is the script: its key comes, then the close.
+  headless::load_script_file((dir / "largest.txt").string());
+  open();
+  Message m;
+  get_message(m);
+  EXPECT_EQ(m.type, MSG_KEYDOWN);
+  EXPECT_EQ(m.wparam, (std::uint32_t)'A');
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Png, BadFilesAndEmptySurfaces) {
