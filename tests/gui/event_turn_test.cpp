@@ -225,7 +225,9 @@ TEST_F(EventTurnClicks, EachKindChangesItsValueAsClicked) {
     create_object(name, c.type, c.value, "", "", "", c.x1, c.y1, c.x2, c.y2);
     draw_all_objects();
     EXPECT_EQ(run(c.script(name), name), c.expected);
-    if (c.type != "DATA" && c.type != "COMMENT") EXPECT_EQ(activated_object_name(), name);
+    if (c.type != "DATA" && c.type != "COMMENT") {
+      EXPECT_EQ(activated_object_name(), name);
+    }
     EXPECT_EQ(window_x(), 0);
     EXPECT_EQ(window_y(), 0);
   }
@@ -528,7 +530,9 @@ TEST_F(EventTurnText, AClickTakesTheFrameThatAnEarlierTabDrewToTheClickedObject)
     EXPECT_EQ(focused_object_name(), c.clicked);
     const OBJECTDATA& f = obj(c.clicked);
     const int framed = count_colour(yellow, f.X1, f.Y1, f.X2, f.Y2);
-    if (c.framed) EXPECT_GT(framed, 10);
+    if (c.framed) {
+      EXPECT_GT(framed, 10);
+    }
     EXPECT_EQ(count_colour(yellow), c.framed ? framed : 0) << "a focus frame shows outside " << c.clicked;
   }
 }

@@ -28,7 +28,9 @@ TEST_F(QueriesTest, AttributesOfAFiveByThreePicture) {
     std::string lower = c.key;
     for (char& ch : lower) ch = char(std::tolower(ch));
     EXPECT_EQ(picture_attribute("PIC", lower), c.value);
-    if (c.number) EXPECT_EQ(picture_attribute_by_number(1, c.number), c.value);
+    if (c.number) {
+      EXPECT_EQ(picture_attribute_by_number(1, c.number), c.value);
+    }
   }
   EXPECT_EQ(picture_attribute("missing", "SIZEX"), 0);
   EXPECT_EQ(picture_attribute("pic", "WIDTH"), 0);

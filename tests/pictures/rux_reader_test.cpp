@@ -125,7 +125,9 @@ TEST_F(RuxReaderTest, FileTextsToCellsAndSettings) {
             want.push_back(std::to_string(x) + "," + std::to_string(y) + "=" + std::to_string(cell.c));
     EXPECT_EQ(painted(), want);
     for (const Cell& cell : c.cells)
-      if (!cell.c) EXPECT_EQ(get_picture_memory_pixel(OX + cell.x, OY + cell.y), 0u);
+      if (!cell.c) {
+        EXPECT_EQ(get_picture_memory_pixel(OX + cell.x, OY + cell.y), 0u);
+      }
     const int slot = locate_picture("case");
     EXPECT_EQ(slot != 0, c.registered);
     if (slot) {
@@ -242,7 +244,9 @@ TEST(RuxSplit, PartsOfCommandTexts) {
       const std::string want = i <= int(c.parts.size()) ? c.parts[i - 1] : "";
       EXPECT_EQ(rux_command_part(i), want) << c.text << " part " << i;
       const std::int32_t v = i <= int(c.values.size()) ? c.values[i - 1] : 0;
-      if (!c.values.empty() || c.parts.empty()) EXPECT_EQ(rux_command_value(i), v) << c.text << " value " << i;
+      if (!c.values.empty() || c.parts.empty()) {
+        EXPECT_EQ(rux_command_value(i), v) << c.text << " value " << i;
+      }
     }
   }
 }
