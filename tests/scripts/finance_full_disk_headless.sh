@@ -8,15 +8,7 @@
 # file still keeps its lines. A normal run afterwards adds its transaction
 # on a line of its own.
 set -euo pipefail
-build=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$src/data/." "$tmp/"
-mkdir -p "$tmp/KavroPack"
-cp "$build/packer" "$tmp/KavroPack/KavroPack.exe"
-cd "$tmp"
-export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt" TELDRUM_DATE="2026-03-04 10:00:00"
+source "$2/tests/scripts/lib/headless_folder.sh"
 day=User/default/Financial/finance_4_3_2026.dat
 
 # 34 lines of 240 bytes: 8160 bytes, just under the limit of 8 blocks of

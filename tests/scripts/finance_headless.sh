@@ -5,15 +5,7 @@
 # sound, "Έξοδος" goes back to the menu (the flash file gone) and the menu's
 # "Έξοδος" ends the program normally.
 set -euo pipefail
-build=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$src/data/." "$tmp/"
-mkdir -p "$tmp/KavroPack"
-cp "$build/packer" "$tmp/KavroPack/KavroPack.exe"
-cd "$tmp"
-export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt" TELDRUM_DATE="2026-03-04 10:00:00"
+source "$2/tests/scripts/lib/headless_folder.sh"
 
 # Positions: the menu's fourth button (23 pixels high, 10 apart from y 150,
 # centred); in the finance window the amount box right of "Συναλλαγή : "

@@ -5,16 +5,7 @@
 # waits ten seconds of virtual time and still ends within a second of real
 # time; leaving the menu by "Έξοδος" runs the shut-down steps.
 set -euo pipefail
-build=$1
-src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cp -r "$src/data/." "$tmp/"
-mkdir -p "$tmp/KavroPack"
-cp "$build/packer" "$tmp/KavroPack/KavroPack.exe"
-cd "$tmp"
-# A day without a flagged name day, so no celebrants box comes.
-export TELDRUM_BACKEND=headless TELDRUM_TRANSCRIPT="$tmp/transcript.txt" TELDRUM_DATE="2026-03-04 10:00:00"
+source "$2/tests/scripts/lib/headless_folder.sh"
 
 # The menu's "Έξοδος", the last of eight buttons 23 pixels high and 10
 # apart from y 150, centred.
