@@ -213,6 +213,11 @@ LinesNaming lines_naming(const std::string& file, const ShownPage& page) {
   return out;
 }
 
+// The person file of hit n of a page's table, '' when it has no hit n.
+std::string file_at(const std::vector<std::string>& files, int place) {
+  return place >= 1 && place <= static_cast<int>(files.size()) ? files[place - 1] : std::string();
+}
+
 // True when a line of the index names the file (ASCII case ignored), or
 // when the index cannot be read (nothing is known to be gone then).
 bool index_names(const std::string& file) {
@@ -260,10 +265,7 @@ bool search_persons(int start, const PERSONQUERY& query, int custom_count) {
   return found;
 }
 
-std::string search_hit_file(int place) {
-  const std::vector<std::string>& files = st().page_files;
-  return place >= 1 && place <= static_cast<int>(files.size()) ? files[place - 1] : std::string();
-}
+std::string search_hit_file(int place) { return file_at(st().page_files, place); }
 
 void search_results_loop() {
   ShownPage page = page_built_last();
@@ -282,9 +284,7 @@ void search_results_loop() {
         search_persons(lines_read, query, st().custom_count);
         draw_all_objects();
       } else if (same_text(word, "selection")) {
-        const int place = field_value(2);
-        const std::string file =
-            place >= 1 && place <= static_cast<int>(page.files.size()) ? page.files[place - 1] : std::string();
+        const std::string file = file_at(page.files, field_value(2));
         const LinesNaming naming = lines_naming(file, page);
         load_person(file);
         // The page is kept while the person is open. A page that could not

@@ -428,30 +428,23 @@ void set_script(std::string_view text) {
 }
 
 bool load_script_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    warn("the script " + path + " cannot be read; running an empty script");
+  const auto refuse = [&](const std::string& why) {
+    warn("the script " + path + " " + why + "; running an empty script");
     set_script("");
     return false;
-  }
+  };
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return refuse("cannot be read");
   // Read in pieces and never past the largest size: a device or a huge file
   // is refused without being held in memory.
   std::string text;
   char piece[65536];
   while (f.read(piece, sizeof piece) || f.gcount() > 0) {
     text.append(piece, (size_t)f.gcount());
-    if (text.size() > MAX_SCRIPT_BYTES) {
-      warn("the script " + path + " is larger than " + std::to_string(MAX_SCRIPT_BYTES) +
-           " bytes; running an empty script");
-      set_script("");
-      return false;
-    }
+    if (text.size() > MAX_SCRIPT_BYTES)
+      return refuse("is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes");
   }
-  if (f.bad()) {
-    warn("the script " + path + " cannot be read; running an empty script");
-    set_script("");
-    return false;
-  }
+  if (f.bad()) return refuse("cannot be read");
   set_script(text);
   return true;
 }

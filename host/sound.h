@@ -6,8 +6,7 @@
 // started or opened, one line on standard error says that sounds are off,
 // and from then on nothing is tried or said again (the sound libraries' own
 // lines are kept off standard error). On the headless backend nothing
-// plays; the transcript gets the
-// line
+// plays; the transcript gets the line
 //   sound "<file>"
 // with the file as the caller named it (transcript_quote).
 #pragma once

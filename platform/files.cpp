@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/files.h"
+#include "platform/temporary_names.h"
 
 struct OpenFile {
   std::FILE* f = nullptr;
@@ -24,7 +25,7 @@ FileHandle open_with(std::string_view name, const char* mode) {
 // A temporary name in the folder of the target, unique within this process.
 std::string temporary_beside(const std::string& native_target) {
   static unsigned counter = 0;
-  return native_target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
+  return temporary_names::atomic_temporary(native_target, static_cast<long>(::getpid()), ++counter);
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ inline long digits(std::string_view s, size_t at, size_t stop) {
 
 }  // namespace detail
 
+inline std::string atomic_temporary(std::string_view target, long pid, unsigned n) {
+  return std::string(target) + ".tmp" + std::to_string(pid) + "_" + std::to_string(n);
+}
+
 inline std::string copy_temporary(std::string_view target, long pid) {
   return std::string(target) + ".tmp~" + std::to_string(pid);
 }
