@@ -17,42 +17,8 @@ label=$(printf 'x%.0s' $(seq 1 211))
 for i in $(seq 1 34); do printf 'transact(%s,,p,,1,1,4,3,2026)\r\n' "$label"; done >"$day"
 cp "$day" "$tmp/day_before"
 
-# The menu's fourth button opens the finance window; the amount box, then
-# "Προσθήκη"; after the answer to what may come, "Έξοδος" of the window and
-# of the menu (positions as in finance_headless.sh). $1: the first line
-# (the first run's answer to the missing index), $2: the amount.
-session() {
-  cat <<SCRIPT
-$1
-wait 300
-move 320 255
-wait 40
-click 320 255
-wait 500
-click 140 358
-wait 100
-type $2
-key ENTER
-wait 100
-move 210 460
-wait 40
-click 210 460
-wait 800
-answer ok
-wait 300
-move 400 460
-wait 40
-click 400 460
-wait 500
-move 320 390
-wait 40
-click 320 390
-wait 100
-SCRIPT
-}
-
 echo "the write fails"
-session "answer yes" 123456789 >script.txt
+finance_add_session "answer yes" 123456789 "answer ok" >script.txt
 status=0
 (trap '' XFSZ; ulimit -f 8; TELDRUM_SCRIPT=script.txt exec timeout -k 2 20 "$build/teldrum") || status=$?
 cat transcript.txt
@@ -66,7 +32,7 @@ grep -qx "exit 0" transcript.txt
 
 echo "the program is stopped in the write"
 rm -f transcript.txt
-session "wait 100" 123456789 >script.txt
+finance_add_session "wait 100" 123456789 "answer ok" >script.txt
 status=0
 (ulimit -f 8; TELDRUM_SCRIPT=script.txt exec timeout -k 2 20 "$build/teldrum") || status=$?
 [ "$status" -eq $((128 + $(kill -l XFSZ))) ]
@@ -74,7 +40,7 @@ cmp "$tmp/day_before" "$day"
 
 echo "the next add (after the box that tells of the stopped run)"
 rm -f transcript.txt
-session "wait 100" 5 >script.txt
+finance_add_session "wait 100" 5 "answer ok" >script.txt
 TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
 cat transcript.txt
 grep -qx 'sound "Sounds\\\\money.wav"' transcript.txt
