@@ -1,26 +1,46 @@
 #!/usr/bin/env bash
-# Typing into a text box of the real SDL window under Xvfb: xdotool clicks
-# the box and types a Greek word with the tonos key on the Greek layout, F1,
-# an English word and ENTER; the box's VALUE holds both words as code page
-# 1253 bytes.
+# Typing into a text box of the real SDL window under Xvfb: for each case a
+# fresh editor demo, xdotool clicks its box, sends the case's keys and
+# ENTER, and the box's VALUE must hold the case's code page 1253 bytes.
+# - A Greek word with the tonos key on the Greek layout, F1 and an English
+#   word.
+# - A capital and then small letters typed fast: SHIFT+A and the next keys
+#   30 ms apart ("Αθήνα" with the tonos key before η). The SHIFT of the
+#   capital, released, makes no further capital.
 set -euo pipefail
 source "$2/tests/scripts/lib/window_test.sh"
+need_tools Xvfb xdotool
 start_xvfb 1024x768x24
 export TELDRUM_BACKEND=sdl
-start_program "$tmp/demo.log" "$build/editor_demo" 30
-demo=$pid
-wait_for_line ready "$tmp/demo.log"
-sleep 0.5
-xdotool mousemove 150 108
-sleep 0.3
-xdotool click 1
-sleep 0.3
+
+# edit_box KEYS EXPECTED: KEYS is the function that types the case.
+edit_box() {
+  start_program "$tmp/demo.log" "$build/editor_demo" 30
+  local demo=$pid
+  wait_for_line ready "$tmp/demo.log"
+  sleep 0.5
+  xdotool mousemove 150 108
+  sleep 0.3
+  xdotool click 1
+  sleep 0.3
+  "$1"
+  xdotool key Return
+  ended "$demo" || { echo "$1: the edit did not end"; cat "$tmp/demo.log"; exit 1; }
+  wait "$demo" || { cat "$tmp/demo.log"; exit 1; }
+  cat "$tmp/demo.log"
+  grep -qx "value $2" "$tmp/demo.log" || { echo "$1: not the value $2"; exit 1; }
+}
+
 # καλημέρα: the tonos key (semicolon) before e; then F1 and "world".
-xdotool type --delay 60 'kalhm;era'
-xdotool key --delay 60 F1
-xdotool type --delay 60 'world'
-xdotool key Return
-ended "$demo" || { echo "the edit did not end"; cat "$tmp/demo.log"; exit 1; }
-wait "$demo" || { cat "$tmp/demo.log"; exit 1; }
-cat "$tmp/demo.log"
-grep -qx "value ea e1 eb e7 ec dd f1 e1 77 6f 72 6c 64" "$tmp/demo.log"
+greek_then_english() {
+  xdotool type --delay 60 'kalhm;era'
+  xdotool key --delay 60 F1
+  xdotool type --delay 60 'world'
+}
+fast_capital() {
+  xdotool key --delay 30 shift+a u semicolon h n a
+  sleep 0.3
+}
+
+edit_box greek_then_english "ea e1 eb e7 ec dd f1 e1 77 6f 72 6c 64"
+edit_box fast_capital "c1 e8 de ed e1"
