@@ -9,6 +9,7 @@
 
 #include "host/process_exit.h"
 #include "ledger_fixture.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace ledger_test {
 namespace {
@@ -189,22 +190,15 @@ TEST_F(Ledger, AFullDiskLeavesTheDayWholeAndTheNextAddCounts) {
     for (const auto& e : fs::directory_iterator(financial)) fs::remove(e.path());
     write_bytes(day_path(4, 3, 2026), old_day);
     host::transcript_clear();
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-      const rlim_t room = old_day.size() + 10;
-      const rlimit limit{room, room};
-      setrlimit(RLIMIT_FSIZE, &limit);
+    const int status = status_under_file_size_limit(old_day.size() + 10, killed, [] {
       host::headless::set_script("answer ok\n");
       // A program stop of any kind ends the child here, never in the tests.
       host::set_exit_hook([](int code) { _exit(code); });
       const bool ok = append_transaction(cp("Ψωμί"), "", "", "1000", "1", 4, 3, 2026);
       const bool told = boxes().size() == 1 && boxes()[0].find("Αποτυχία εγγραφής") != std::string::npos;
-      _exit(ok ? 0 : told ? 3 : 4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+      return ok ? 0 : told ? 3 : 4;
+    });
+    ASSERT_NE(status, -1);
     if (killed) {
       ASSERT_TRUE(WIFSIGNALED(status));
       EXPECT_EQ(WTERMSIG(status), SIGXFSZ);

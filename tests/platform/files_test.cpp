@@ -22,6 +22,7 @@
 #include "host/files.h"
 #include "platform/cp_text.h"
 #include "platform/files.h"
+#include "tests/platform/file_size_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -307,17 +308,9 @@ TEST_F(Files, AnInterruptedAtomicRewriteLeavesTheOldFileWhole) {
   for (bool killed : {false, true}) {
     SCOPED_TRACE(killed ? "child killed in the write" : "write refused");
     put("state.dat", old_contents);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-      rlimit limit{4096, 4096};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      bool ok = file_write_atomic(name("state.dat"), new_contents);
-      _exit(ok ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = status_under_file_size_limit(
+        4096, killed, [&] { return file_write_atomic(name("state.dat"), new_contents) ? 0 : 3; });
+    ASSERT_NE(status, -1);
     if (killed) {
       ASSERT_TRUE(WIFSIGNALED(status));
       EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
