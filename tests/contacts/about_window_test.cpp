@@ -7,6 +7,7 @@
 
 #include "contacts/holidays.h"
 #include "contacts/program_folder.h"
+#include "empty_search_path.h"
 #include "gui/event_turn.h"
 #include "host/cp1253.h"
 #include "screen_fixture.h"
@@ -93,6 +94,20 @@ TEST_F(AboutWindow, YesOpensTheDownloadPageAsOneArgumentAfterTheQuestion) {
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[0], question_box("yes"));
   EXPECT_NE(b[1].find(q("Πατήστε OK για επιστροφή..")), std::string::npos) << b[1];
+}
+
+TEST_F(AboutWindow, YesWithNoBrowserTellsThatThePageWasNotOpened) {
+  const EmptySearchPath nothing_installed(folder / "empty");
+  ASSERT_TRUE(returns("wait 300\nkey SPACE\nanswer yes\nanswer ok\n"));
+  EXPECT_EQ(lines_starting("box "),
+            (std::vector<std::string>{
+                question_box("yes"),
+                "box caption=\" \" text=" +
+                    q(("Κανένα πρόγραμμα δεν μπόρεσε να ανοίξει τη σελίδα..\nΗ σελίδα βρίσκεται στο:\n" +
+                       maker_page_address("/products/Downloads/teldrum/"))
+                          .c_str()) +
+                    " buttons=OK icon=! answer=ok"}));
+  EXPECT_EQ(lines_starting("run ").size(), 1u) << "the browser was tried";
 }
 
 TEST_F(AboutWindow, DrawsTheTitleAndThePictureAtItsPlace) {

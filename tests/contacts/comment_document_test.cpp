@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "empty_search_path.h"
 #include "host/process.h"
+#include "host/transcript.h"
 #include "person_screens_fixture.h"
 
 namespace screens_test {
@@ -69,6 +71,46 @@ TEST_F(CommentDocument, ALinkUnderTheNameIsNeverWrittenThrough) {
       EXPECT_EQ(read_bytes(c.target), "the user's own");
     }
     EXPECT_EQ(opened.size(), 1u) << "the editor still opens the document";
+  }
+}
+
+// Nothing on the machine can open the document (nor the help page that the
+// missing word processor offers): a box says so and where the document is;
+// the box that waits for the editor is not shown, and the document is made.
+TEST_F(CommentDocument, NoProgramToOpenItTellsWhereTheDocumentIs) {
+  const std::string page_box =
+      "box caption=\" \" text=" +
+      host::transcript_quote(cp("Κανένα πρόγραμμα δεν μπόρεσε να ανοίξει τη σελίδα..\nΗ σελίδα βρίσκεται στο:\n") +
+                             cp((folder / "openoffice.html").string())) +
+      " buttons=OK icon=! answer=ok";
+  const std::string document_box =
+      "box caption=\" \" text=" +
+      host::transcript_quote(cp("Κανένα πρόγραμμα δεν μπόρεσε να ανοίξει το έγγραφο..\nΤο έγγραφο βρίσκεται στο:\n") +
+                             cp(document().string())) +
+      " buttons=OK icon=! answer=ok";
+  struct Case {
+    const char* what;
+    const char* answers;  // to the word processor's question and the boxes after it
+    std::vector<std::string> boxes_after_the_question;
+  } cases[] = {
+      {"the help page declined", "answer no\nanswer ok\n", {document_box}},
+      {"the help page asked for", "answer yes\nanswer ok\nanswer ok\n", {page_box, document_box}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(document());
+    const EmptySearchPath nothing_installed(root / "empty");
+    load_person("eleni_m_4.dat");
+    EXPECT_TRUE(run(c.answers + click_at(form.at("infos")) + "wait 100\n", [] { open_person_window(); }));
+    EXPECT_TRUE(fs::is_regular_file(document()));
+    EXPECT_EQ(read_bytes(document()), "");
+    std::vector<std::string> boxes = boxes_seen();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].find("Could not detect Open Office"), std::string::npos) << boxes[0];
+    boxes.erase(boxes.begin());
+    EXPECT_EQ(boxes, c.boxes_after_the_question);
+    // The editor was asked for: the start was tried and failed.
+    EXPECT_FALSE(transcript_lines_starting("run \"C:\\\\Windows\\\\notepad.exe\"").empty());
   }
 }
 

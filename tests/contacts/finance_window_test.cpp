@@ -2,6 +2,7 @@
 // and keys in; the day files, the printout, the transcript and the
 // framebuffer out. Also the window's own small routines.
 #include <map>
+#include <optional>
 
 #include "contacts/current_user.h"
 #include "contacts/fields.h"
@@ -10,6 +11,7 @@
 #include "contacts/ledger_printout.h"
 #include "gui/frame.h"
 #include "host/cp1253.h"
+#include "empty_search_path.h"
 #include "screen_fixture.h"
 
 namespace finance_test {
@@ -424,16 +426,27 @@ TEST_F(FinanceWindow, PrintWritesThePageAndGivesTheBrowserItsPath) {
   EXPECT_EQ(object_value("s_m"), "5");
 }
 
+// No browser could be started: the box that says where the page was made,
+// and not the box that waits for the browser's return.
 TEST_F(FinanceWindow, NoBrowserTellsWhereThePageIs) {
-  host::set_run_handler([](const host::RunRequest&) { return host::RunResult{}; });
   learn_layout();
-  EXPECT_FALSE(run_window(press("print") + "answer ok\nanswer ok\nwait 1000\n"));
-  EXPECT_TRUE(fs::exists(folder / "Cache" / "finance_printout.html"));
-  const auto boxes = lines_starting("box ");
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1],
-            "box caption=\"Εκτυπώθηκε αρχείο..\" text=\"Δημιουργήθηκε συγκεντρωτικό αρχείο στο φάκελο Cache..\" "
-            "buttons=OK icon=I answer=ok");
+  for (const bool real_start : {false, true}) {
+    SCOPED_TRACE(real_start ? "nothing on the search path" : "a start that answers not started");
+    fs::remove(folder / "Cache" / "finance_printout.html");
+    reopen();
+    std::optional<EmptySearchPath> nothing_installed;
+    if (real_start)
+      nothing_installed.emplace(root / "empty");
+    else
+      host::set_run_handler([](const host::RunRequest&) { return host::RunResult{}; });
+    EXPECT_FALSE(run_window(press("print") + "answer ok\nanswer ok\nwait 1000\n"));
+    host::set_run_handler(nullptr);
+    EXPECT_TRUE(fs::exists(folder / "Cache" / "finance_printout.html"));
+    EXPECT_EQ(lines_starting("run ").size(), 1u) << "the browser was tried";
+    EXPECT_EQ(lines_starting("box "),
+              std::vector<std::string>{"box caption=\"Εκτυπώθηκε αρχείο..\" text=\"Δημιουργήθηκε συγκεντρωτικό "
+                                       "αρχείο στο φάκελο Cache..\" buttons=OK icon=I answer=ok"});
+  }
 }
 
 TEST_F(FinanceWindow, MissingCacheFolderTellsAndOpensNoBrowser) {

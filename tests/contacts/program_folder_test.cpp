@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include "empty_search_path.h"
 #include "host/cp1253.h"
 #include "platform/temporary_names.h"
 #include "refusing_files.h"
@@ -340,14 +341,19 @@ TEST_F(ProgramFolder, QuotingAndSplittingAreEachOthersInverse) {
   }
 }
 
+// The browser gets the target as one argument; the OK box that waits for
+// its return shows only when it was started, and otherwise a box says that
+// no program could open the page and names it (unless the caller tells).
 TEST_F(ProgramFolder, BrowserGetsTheTargetAsOneArgumentThenAnOkBox) {
   struct Case {
     std::string target;
     bool started;
+    bool caller_tells = false;
   } cases[] = {{"C:\\Program Files\\page one.html", true},
                {"ends in a backslash\\", true},
                {"with \"quotes\" inside", false},
-               {"http://www.velmo.example/products/kavropack.html", false}};
+               {"http://www.velmo.example/products/kavropack.html", false},
+               {"http://www.velmo.example/products/kavropack.html", false, true}};
   for (const Case& c : cases) {
     host::transcript_clear();
     host::RunRequest seen;
@@ -358,16 +364,49 @@ TEST_F(ProgramFolder, BrowserGetsTheTargetAsOneArgumentThenAnOkBox) {
       return res;
     });
     answers("ok");
-    EXPECT_EQ(open_in_browser(c.target), c.started) << c.target;
+    EXPECT_EQ(c.caller_tells ? open_in_browser(c.target, false) : open_in_browser(c.target), c.started) << c.target;
     EXPECT_EQ(seen.program, browser_path());
     EXPECT_EQ(seen.args, std::vector<std::string>{c.target});
     EXPECT_TRUE(seen.wait);
     EXPECT_NE(seen.show, host::Show::Hidden);
+    const std::string text =
+        c.started ? cp("Πατήστε OK για επιστροφή..")
+                  : cp("Κανένα πρόγραμμα δεν μπόρεσε να ανοίξει τη σελίδα..\nΗ σελίδα βρίσκεται στο:\n") + c.target;
     auto b = boxes();
+    if (c.caller_tells && !c.started) {
+      EXPECT_TRUE(b.empty()) << b[0];
+      continue;
+    }
     ASSERT_EQ(b.size(), 1u) << c.target;
-    EXPECT_NE(b[0].find("text=" + host::transcript_quote(cp("Πατήστε OK για επιστροφή.."))), std::string::npos)
-        << b[0];
+    EXPECT_NE(b[0].find("text=" + host::transcript_quote(text)), std::string::npos) << b[0];
   }
+}
+
+// Nothing on the search path: the browser for a page, and the command
+// interpreter for the local help page, start nothing, and the page box
+// names the page.
+TEST_F(ProgramFolder, NoProgramOnThePathTellsThatThePageWasNotOpened) {
+  write_bytes(folder / "openoffice.html", "<html></html>");
+  const std::string address = maker_page_address("/products/kavropack.html");
+  const std::string help_page = host::utf8_to_cp1253((folder / "openoffice.html").string());
+  auto page_box = [](const std::string& where) {
+    return "box caption=\" \" text=" +
+           host::transcript_quote(cp("Κανένα πρόγραμμα δεν μπόρεσε να ανοίξει τη σελίδα..\nΗ σελίδα βρίσκεται στο:\n") +
+                                  where) +
+           " buttons=OK icon=! answer=ok";
+  };
+  const EmptySearchPath nothing_installed(root / "empty");
+  answers("ok");
+  EXPECT_FALSE(open_in_browser(address));
+  EXPECT_EQ(boxes(), std::vector<std::string>{page_box(address)});
+  host::transcript_clear();
+  answers("yes ok");
+  EXPECT_EQ(document_editor_path(), "C:\\Windows\\notepad.exe");
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_NE(b[0].find("Could not detect Open Office"), std::string::npos) << b[0];
+  EXPECT_EQ(b[1], page_box(help_page));
+  EXPECT_EQ(runs().size(), 1u) << "the help page was tried";
 }
 
 TEST_F(ProgramFolder, MissingEditorOffersTheLocalPageAndFallsBackToNotepad) {

@@ -3,6 +3,7 @@
 // table's test handler.
 #include "backup_fixture.h"
 
+#include "empty_search_path.h"
 #include "host/cp1253.h"
 
 namespace backup_test {
@@ -343,6 +344,22 @@ TEST_F(Backup, PackerMissingOffersItsPage) {
   answers("no");
   make_backup(true);
   EXPECT_TRUE(rec.runs.empty());
+}
+
+TEST_F(Backup, PackerMissingAndNoBrowserTellsThatThePageWasNotOpened) {
+  const EmptySearchPath nothing_installed(root / "empty");
+  answers("yes ok");
+  make_backup(false);
+  auto b = boxes();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_NE(b[0].find("answer=yes"), std::string::npos) << b[0];
+  EXPECT_EQ(b[1], "box caption=\" \" text=" +
+                      host::transcript_quote(
+                          cp("Κανένα πρόγραμμα δεν μπόρεσε να ανοίξει τη σελίδα..\nΗ σελίδα βρίσκεται στο:\n") +
+                          packer_page_address()) +
+                      " buttons=OK icon=! answer=ok");
+  EXPECT_EQ(runs().size(), 1u) << "the browser was tried";
+  EXPECT_EQ(run_state_record().backup_month, 0);
 }
 
 TEST_F(Backup, TheWaitPictureIsDrawnCentred) {

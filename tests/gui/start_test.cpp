@@ -98,35 +98,42 @@ TEST_F(StartFixture, EnvironmentPathReplacesTheFirstCandidate) {
 }
 
 // Without a resources folder: the box, then the browser at the download page
-// when the program table has one, else a second box; then a message on
-// standard error and the end with exit code 1.
+// when the program table has one, else (or when it could not be started) a
+// second box; then a message on standard error and the end with exit code 1.
 TEST_F(StartFixture, NoResourcesFolderShowsTheBoxesAndEnds) {
   if (resources_candidate(2) != "" && host::path_is_folder(resources_candidate(2))) GTEST_SKIP();
   struct Case {
     const char* what;
     bool browser;  // an executable that the table starts for the browser on the PATH
     int boxes;
+    bool unstartable = false;  // the browser's file cannot be executed, and it is started for real
   };
-  const Case cases[] = {{"with a browser", true, 1}, {"without a browser", false, 2}};
+  const Case cases[] = {{"with a browser", true, 1},
+                        {"without a browser", false, 2},
+                        {"with a browser that cannot start", true, 2, true}};
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host::transcript_clear();
     start_module_reset();
-    const fs::path bin = root_ / (c.browser ? "bin" : "empty");
+    const fs::path bin = root_ / (c.unstartable ? "broken" : c.browser ? "bin" : "empty");
     fs::create_directories(bin);
     if (c.browser) {
-      write(bin / "xdg-open", "#!/bin/sh\n");
+      write(bin / "xdg-open", c.unstartable ? "#!/nonexistent/interpreter\n" : "#!/bin/sh\n");
       fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     }
     setenv("PATH", bin.c_str(), 1);
     std::vector<host::RunRequest> started;
-    host::set_run_handler([&](const host::RunRequest& r) {
-      started.push_back(r);
-      host::RunResult res;
-      res.started = true;
-      return res;
-    });
+    if (c.unstartable) {
+      setenv("TELDRUM_RUN_REAL", "1", 1);
+    } else {
+      host::set_run_handler([&](const host::RunRequest& r) {
+        started.push_back(r);
+        host::RunResult res;
+        res.started = true;
+        return res;
+      });
+    }
     host::headless::set_script("answer ok\nanswer ok\n");
     write(root_ / "enviroment.nfo", "enviroment_path(" + (root_ / "none").string() + "/)\r\n");
     int code = -1;
@@ -139,6 +146,7 @@ TEST_F(StartFixture, NoResourcesFolderShowsTheBoxesAndEnds) {
     }
     const std::string err = testing::internal::GetCapturedStderr();
     host::set_run_handler(nullptr);
+    unsetenv("TELDRUM_RUN_REAL");
     setenv("PATH", path.c_str(), 1);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("could not find the Resources folder"), std::string::npos) << err;
@@ -147,7 +155,12 @@ TEST_F(StartFixture, NoResourcesFolderShowsTheBoxesAndEnds) {
     for (const std::string& l : host::transcript_lines())
       if (l.find("box caption=\"KavroGUI Could not initialize\"") == 0) ++boxes;
     EXPECT_EQ(boxes, c.boxes);
-    if (c.browser) {
+    if (c.unstartable) {
+      int runs = 0;
+      for (const std::string& l : host::transcript_lines())
+        if (l.find("run \"C:\\\\Program Files\\\\Internet Explorer\\\\IEXPLORE.EXE\"") == 0) ++runs;
+      EXPECT_EQ(runs, 1) << "the browser was tried";
+    } else if (c.browser) {
       ASSERT_EQ(started.size(), 1u);
       EXPECT_EQ(started[0].program, "C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE");
       ASSERT_EQ(started[0].args.size(), 1u);
