@@ -143,7 +143,8 @@ void print_month() {
     // A page that could not be written is never shown: the browser would
     // open an old one, or none.
     message_box(" ", "Δεν ήταν δυνατή η δημιουργία του αρχείου εκτύπωσης στο φάκελο Cache.."_cp, "OK", "!", "");
-  } else if (!open_in_browser(finance_printout_path())) {
+  } else if (!open_in_browser(finance_printout_path(), false)) {
+    // No browser could be started: this box says where the page was made.
     show_message_box("Εκτυπώθηκε αρχείο.."_cp, "Δημιουργήθηκε συγκεντρωτικό αρχείο στο φάκελο Cache.."_cp,
                      message_box_buttons_bits("OK") | message_box_icon_bits("I"));
   }

@@ -15,6 +15,7 @@
 #include "gui/painters.h"
 #include "gui/start.h"
 #include "platform/cp_text.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 
 namespace {
@@ -342,7 +343,15 @@ void open_comment_document() {
   // Made only where nothing stands: a link under the name, even one that
   // leads nowhere, never makes the program write where it leads.
   create_new_empty_file(document);
-  run_and_wait(quote_command_program(document_editor_path()) + " " + quote_command_argument(document), false);
+  if (!run_and_wait(quote_command_program(document_editor_path()) + " " + quote_command_argument(document), false)) {
+    // No editor came up: nothing to wait for; the user is told where the
+    // document is, as the disk names it.
+    tell(" ",
+         "Κανένα πρόγραμμα δεν μπόρεσε να ανοίξει το έγγραφο..\nΤο έγγραφο βρίσκεται στο:\n"_cp +
+             file_actual_name(document),
+         "!");
+    return;
+  }
   tell(" ", "Πατήστε OK όταν ολοκληρώσετε την εργασία σας και θέλετε να επιστρέψετε στο πρόγραμμα.."_cp, "");
 }
 

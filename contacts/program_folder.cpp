@@ -30,6 +30,14 @@ const char* const kSoundFolder = "Sounds\\";
 const char* const kDefaultSound = "default.wav";
 const char* const kEditorPage = "openoffice.html";
 const char* const kLogFile = "log";
+const char* const kPageNotOpened =
+    "Κανένα πρόγραμμα δεν μπόρεσε να ανοίξει τη σελίδα..\nΗ σελίδα βρίσκεται στο:\n"_cp;
+
+// Nothing on this machine could open the page: the user is told where it is
+// (an address, or a file named as the disk has it).
+void tell_page_not_opened(std::string_view where) {
+  message_box(" ", kPageNotOpened + std::string(where), "OK", "!", "");
+}
 
 struct State {
   bool folder_taken = false;
@@ -164,8 +172,9 @@ std::string document_editor_path() {
                                      "Could not detect Open Office.. You can install it if you have an internet "
                                      "connection.. \nWould you like to go there now ?",
                                      "YES/NO", "I", "");
-    if (answer == "yes")
-      run_command("cmd /c " + quote_argument(program_folder() + kEditorPage), "minimized");
+    const std::string page = program_folder() + kEditorPage;
+    if (answer == "yes" && !run_command("cmd /c " + quote_argument(page), "minimized"))
+      tell_page_not_opened(file_actual_name(page));
   }
   if (!program_available(editor)) return std::string(kWindowsFolder) + "\\notepad.exe";
   return editor;
@@ -177,12 +186,16 @@ std::string maker_page_address(std::string_view path) { return std::string(kMake
 
 std::string packer_page_address() { return maker_page_address("/products/kavropack.html"); }
 
-bool open_in_browser(std::string_view target) {
+bool open_in_browser(std::string_view target, bool tell_when_not_started) {
   std::string line = quote_command_program(browser_path()) + " " + quote_argument(target);
-  bool started = run_and_wait(line, false);
+  if (!run_and_wait(line, false)) {
+    // No browser came up: there is nothing to return from.
+    if (tell_when_not_started) tell_page_not_opened(target);
+    return false;
+  }
   message_box("", "Πατήστε OK για επιστροφή.."_cp, "", "",
               "");
-  return started;
+  return true;
 }
 
 bool run_in_folder(std::string_view folder, std::string_view command_line) {

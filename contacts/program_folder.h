@@ -32,7 +32,8 @@ std::string packer_path();
 void set_packer_path(std::string_view path);
 // The editor for comment documents: the word processor when the program
 // table finds one on this machine, otherwise (after offering the local page
-// that tells how to install one) the plain text editor.
+// that tells how to install one) the plain text editor. When the local page
+// could not be opened, a box says so and where the page is.
 std::string document_editor_path();
 std::string browser_path();
 // An address on the maker's web server (the one server setting): the path
@@ -42,8 +43,11 @@ std::string maker_page_address(std::string_view path);
 std::string packer_page_address();
 
 // Starts the browser on the target and waits for it; then an OK box. True
-// when the browser could be started.
-bool open_in_browser(std::string_view target);
+// when the browser could be started. When nothing could be started there is
+// no OK box: a box says that no program could open the page and names the
+// target, unless the caller tells the user itself (tell_when_not_started
+// false).
+bool open_in_browser(std::string_view target, bool tell_when_not_started = true);
 // Runs the command line hidden with the folder current and waits for it.
 // False (after a box naming the command) when it could not be started.
 bool run_in_folder(std::string_view folder, std::string_view command_line);

@@ -227,11 +227,10 @@ std::string find_resources_folder() {
                    "You will need to run this program again after you finish copying the Resources..",
                    kBoxExclamation);
   // The browser is whatever the program table starts for it on this
-  // machine; there is no such file on disk to look for.
+  // machine; there is no such file on disk to look for. One that is there
+  // but cannot be started is told as a missing one.
   const std::string browser = "C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE";
-  if (program_available(browser)) {
-    run_command("\"" + browser + "\" \"" + kDownloadPage + "\"", "NORMAL");
-  } else {
+  if (!program_available(browser) || !run_command("\"" + browser + "\" \"" + kDownloadPage + "\"", "NORMAL")) {
     show_message_box("KavroGUI Could not initialize",
                      std::string("Could not find Internet Explorer.. \nPlease visit ") + kMakerSite,
                      kBoxExclamation);

@@ -72,7 +72,7 @@ struct RunRequest {
 };
 
 struct RunResult {
-  bool started = false;  // false: the program could not be started
+  bool started = false;  // false: nothing was started (no program found, or its exec failed)
   int exit_code = 0;     // when waited for: its exit code (128 + signal when killed)
   int pid = 0;           // the process id when started and not waited for (0 otherwise)
 };

@@ -150,6 +150,8 @@ void sort_texts(std::vector<std::string>& texts, int count);
 std::string file_name_part(std::string_view path, std::string_view part);
 bool copy_text_to_clipboard(std::string_view text);
 std::string paste_text_from_clipboard();
+// Runs the command line and waits for it; false when nothing could be
+// started (no program for it on this machine, or it could not be executed).
 bool run_and_wait(const std::string& command_line, bool hidden);
 // Runs the command line and waits for it; exit_code is the program's exit
 // code (0 when it could not be started). False when it could not be started.
@@ -165,7 +167,9 @@ void stop_sound_file();
 // Ends the program after a run-time error: the transcript's
 // "runtime-error <code> <what>" line, then the exit path with the code.
 [[noreturn]] void exit_program_after_run_time_error(int code, std::string_view what);
-void run_command(const std::string& command_line, const std::string& show);
+// Starts the command line without waiting; true when a program was
+// started (found and executed), false when nothing could be started.
+bool run_command(const std::string& command_line, const std::string& show);
 int start_program(const std::string& program, const std::string& parameters, int show, bool wait);
 void open_folder(const std::string& path);
 void shutdown_computer();

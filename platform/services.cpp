@@ -138,8 +138,8 @@ void exit_program_after_run_time_error(int code, std::string_view what) {
   exit_program(code);
 }
 
-void run_command(const std::string& command_line, const std::string& show) {
-  host::run_command_line(command_line, show_of_word(show), false);
+bool run_command(const std::string& command_line, const std::string& show) {
+  return host::run_command_line(command_line, show_of_word(show), false).started;
 }
 
 int start_program(const std::string& program, const std::string& parameters, int show, bool wait) {

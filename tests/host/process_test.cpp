@@ -191,6 +191,27 @@ TEST_F(RealChildren, AMissingProgramIsNotStarted) {
   EXPECT_FALSE(host::run_command_line("", host::Show::Normal, true).started);
   // A folder is no program.
   EXPECT_FALSE(host::run_command_line("/tmp", host::Show::Normal, true).started);
+  // The table's programs on a machine without them, and one that is on the
+  // path but cannot be executed (its interpreter is missing).
+  ASSERT_EQ(mkdir((dir + "/empty").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((dir + "/broken").c_str(), 0755), 0);
+  {
+    std::ofstream script(dir + "/broken/xdg-open");
+    script << "#!/nonexistent/interpreter\n";
+  }
+  ASSERT_EQ(chmod((dir + "/broken/xdg-open").c_str(), 0755), 0);
+  const std::string path = getenv("PATH") ? getenv("PATH") : "";
+  for (const char* folder : {"/empty", "/broken"}) {
+    setenv("PATH", (dir + folder).c_str(), 1);
+    for (const char* line : {"\"C:\\Program Files\\OpenOffice.org 2.0\\program\\swriter.exe\" \"a.odt\"",
+                             "\"C:\\Windows\\notepad.exe\" \"a.odt\"",
+                             "\"C:\\Program Files\\Internet Explorer\\iexplore.exe\" \"http://x.example/\"",
+                             "cmd /c \"C:\\Teldrum\\openoffice.html\""}) {
+      EXPECT_FALSE(host::run_command_line(line, host::Show::Normal, true).started) << folder << " " << line;
+      EXPECT_FALSE(host::run_command_line(line, host::Show::Minimized, false).started) << folder << " " << line;
+    }
+  }
+  setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(RealChildren, WaitingReallyWaitsAndGivesTheExitCode) {
