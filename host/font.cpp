@@ -2,7 +2,7 @@
 // the face resolution per name and style, the font files' bytes, and per
 // font size the rendered glyph of every byte, so that asking again for a
 // font the painters used before costs a map look-up and drawing a line of
-// text costs only the blending of cached coverage maps.
+// text costs only setting the pixels of cached glyph masks.
 #include "host/font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -165,7 +165,7 @@ struct Glyph {
   int advance = 0;            // whole pixels, along the text
   int left = 0, top = 0;      // bitmap offset from the pen position (top upwards)
   int width = 0, rows = 0;
-  std::vector<std::uint8_t> coverage;  // rows x width, 0..255
+  std::vector<std::uint8_t> ink;  // rows x width, 1 where the glyph inks the pixel
 };
 
 struct SizedFace {
@@ -200,34 +200,39 @@ struct SizedFace {
     g.loaded = true;
     if (!face) return g;
     const FT_UInt idx = index_of(b);
+    // Unsmoothed glyphs, hinted for black and white by the font's own
+    // instructions, with the advances those give: every pixel is ink or left
+    // alone, so text drawn again over itself stays as it was.
+    constexpr FT_Int32 kLoad = FT_LOAD_TARGET_MONO;
     // The advance, unrotated.
     FT_Set_Transform(face, nullptr, nullptr);
-    if (FT_Load_Glyph(face, idx, FT_LOAD_DEFAULT) != 0) return g;
+    if (FT_Load_Glyph(face, idx, kLoad) != 0) return g;
     if (synth_bold) FT_GlyphSlot_Embolden(face->glyph);
     g.advance = (int)((face->glyph->advance.x + 32) >> 6);
     if (transformed) {
       FT_Set_Transform(face, &matrix, nullptr);
-      const FT_Error e = FT_Load_Glyph(face, idx, FT_LOAD_DEFAULT);
+      const FT_Error e = FT_Load_Glyph(face, idx, kLoad);
       FT_Set_Transform(face, nullptr, nullptr);
       if (e != 0) return g;
       if (synth_bold) FT_GlyphSlot_Embolden(face->glyph);
     }
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return g;
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return g;
     const FT_Bitmap& bm = face->glyph->bitmap;
     g.left = face->glyph->bitmap_left;
     g.top = face->glyph->bitmap_top;
     g.width = (int)bm.width;
     g.rows = (int)bm.rows;
-    g.coverage.assign((size_t)g.width * g.rows, 0);
+    g.ink.assign((size_t)g.width * g.rows, 0);
     for (int y = 0; y < g.rows; ++y) {
       const unsigned char* src =
           bm.pitch >= 0 ? bm.buffer + (size_t)y * bm.pitch : bm.buffer + (size_t)(g.rows - 1 - y) * -bm.pitch;
-      std::uint8_t* dst = g.coverage.data() + (size_t)y * g.width;
-      if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      std::uint8_t* dst = g.ink.data() + (size_t)y * g.width;
+      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+        for (int x = 0; x < g.width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 1 : 0;
+      } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        // a grey bitmap of a font's own: the pixels at least half covered
         const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
-        for (int x = 0; x < g.width; ++x) dst[x] = (std::uint8_t)(levels == 255 ? src[x] : src[x] * 255 / levels);
-      } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-        for (int x = 0; x < g.width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        for (int x = 0; x < g.width; ++x) dst[x] = src[x] * 2 >= levels ? 1 : 0;
       }
     }
     return g;
@@ -415,7 +420,6 @@ void draw_text(Surface& s, Font* font, int x, int y, std::string_view text, Colo
   if (!f.face || text.empty()) return;
 
   const Colour c = s.mono ? mono_of(fg) : (fg & 0x00FFFFFFu);
-  const unsigned fr = c & 0xFF, fgc = (c >> 8) & 0xFF, fb = (c >> 16) & 0xFF;
   i64 pen = 0;
   bool drew = false;
   for (unsigned char ch : text) {
@@ -437,32 +441,11 @@ void draw_text(Surface& s, Font* font, int x, int y, std::string_view text, Colo
     if (x0 >= x1 || y0 >= y1) continue;
     drew = true;
     for (i64 yy = y0; yy < y1; ++yy) {
-      const std::uint8_t* cov = g.coverage.data() + (size_t)(yy - gy) * g.width + (x0 - gx);
+      const std::uint8_t* ink = g.ink.data() + (size_t)(yy - gy) * g.width + (x0 - gx);
       Colour* dst = s.row((int)yy) + x0;
       const i64 n = x1 - x0;
-      if (s.mono) {
-        for (i64 i = 0; i < n; ++i)
-          if (cov[i] >= 128) dst[i] = c;
-        continue;
-      }
-      for (i64 i = 0; i < n; ++i) {
-        const unsigned a = cov[i];
-        if (a == 0) continue;
-        if (a == 255) {
-          dst[i] = c;
-          continue;
-        }
-        const Colour d = dst[i];
-        const unsigned ia = 255 - a;
-        unsigned r = fr * a + (d & 0xFF) * ia;
-        unsigned gch = fgc * a + ((d >> 8) & 0xFF) * ia;
-        unsigned b = fb * a + ((d >> 16) & 0xFF) * ia;
-        // x / 255, rounded, for x up to 255 * 255
-        r = (r + 128 + ((r + 128) >> 8)) >> 8;
-        gch = (gch + 128 + ((gch + 128) >> 8)) >> 8;
-        b = (b + 128 + ((b + 128) >> 8)) >> 8;
-        dst[i] = r | (gch << 8) | (b << 16);
-      }
+      for (i64 i = 0; i < n; ++i)
+        if (ink[i]) dst[i] = c;
     }
   }
   if (drew) ++s.generation;

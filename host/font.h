@@ -4,7 +4,8 @@
 // with Arial's metrics and Greek glyphs); a face that is not installed falls
 // back to the default face. A positive height is the character cell's height
 // in pixels, a negative one the em height, 0 a default of 16. Widths are
-// whole-pixel advances without kerning. Text is single-byte; the character
+// whole-pixel advances without kerning, as the font's hinting for black and
+// white gives them. Text is single-byte; the character
 // set picks the code page (161 Greek and 1 default: code page 1253; any
 // other: the bytes are read as Latin-1). Heights beyond 2048 pixels are
 // drawn at 2048. Weight 600 and above asks for the bold face, italic for the
@@ -42,6 +43,9 @@ Extent text_extent(Font* font, std::string_view text);
 // Draws the text with its cell's top left corner at (x, y). In opaque mode the
 // cell box of the text (its advance width by the cell height) is filled with
 // the background colour first. An escapement rotates the text around (x, y).
+// Glyphs are drawn unsmoothed and hinted: each pixel of a glyph takes the text
+// colour and every other pixel stays as it was, so text drawn again at the
+// same place in the same colour changes nothing.
 void draw_text(Surface& s, Font* font, int x, int y, std::string_view text, Colour fg,
                bool opaque, Colour bk);
 

@@ -67,8 +67,7 @@ class CalendarScreen : public ScreenTest {
     return s + "type " + text + "\nkey ENTER\nwait 100\n";
   }
   static Colour pixel(int x, int y) { return host::framebuffer().get(x, y); }
-  // Text is drawn with smoothed edges: its colour shows in full only inside
-  // the strokes, so a pixel close to it counts.
+  // A pixel close to the text's colour counts.
   static bool near(Colour a, Colour b) {
     return std::abs(red_of(a) - red_of(b)) < 40 && std::abs(green_of(a) - green_of(b)) < 40 &&
            std::abs(blue_of(a) - blue_of(b)) < 40;
@@ -214,6 +213,29 @@ TEST_F(CalendarScreen, DecemberToJanuaryAndBack) {
   run(click_control("previous"));
   EXPECT_EQ(obj("month").VALUE, "12");
   EXPECT_EQ(obj("year").VALUE, "2009");
+}
+
+// The labels and boxes below the grid are drawn again over themselves at
+// every month turn: after two turns forward and two back, with the pointer
+// where it was, the screen is as when it was first shown, pixel for pixel.
+// (The layout's build comes first: it sets the comments' colour that every
+// later build draws the header in.)
+TEST_F(CalendarScreen, FourMonthTurnsLeaveTheScreenAsFirstShown) {
+  today(20, 5, 2009);
+  learn_layout();
+  const auto& back = place.at("previous");
+  const std::string rest = "move " + std::to_string(back[0] + 4) + " " + std::to_string(back[1] + 4) + "\nwait 100\n";
+  run(rest);
+  const host::Surface first = host::framebuffer();
+  run(click_control("next") + "wait 100\n" + click_control("next") + "wait 100\n" + click_control("previous") +
+      "wait 100\n" + click_control("previous") + "wait 100\n" + rest);
+  EXPECT_EQ(obj("month").VALUE, "5");
+  EXPECT_EQ(obj("year").VALUE, "2009");
+  const host::Surface& turned = host::framebuffer();
+  ASSERT_EQ(turned.pixels.size(), first.pixels.size());
+  int differ = 0;
+  for (size_t i = 0; i < first.pixels.size(); ++i) differ += turned.pixels[i] != first.pixels[i];
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(CalendarScreen, TheArrowsStopAtTheEndsOfTheYears) {

@@ -117,12 +117,20 @@ TEST(FontMetrics, CellHeightIsTheSameForEveryText) {
       EXPECT_EQ(text_extent(f.get(), t).cy, cell) << c.height << " " << t;
     EXPECT_EQ(text_extent(f.get(), "").cx, 0);
   }
-  // Height 0 is the default font: its widths too are those of height 16.
+  // Height 0 is the default font: its widths and glyphs too are those of
+  // height 16, not 15 (the hinted widths of some letters are the same at both).
   FontPtr zero = make_font("arial", 0), sixteen = make_font("arial", 16), fifteen = make_font("arial", 15);
+  auto picture = [](Font* f, const std::string& t) {
+    Surface s(200, 20, false, kPaper);
+    draw_text(s, f, 0, 0, t, 0, false, 0);
+    return s.pixels;
+  };
   for (const std::string t : {"MMMMMMMMMMMM", "ΑθήναΑθήνα"_cp}) {
     EXPECT_EQ(text_extent(zero.get(), t).cx, text_extent(sixteen.get(), t).cx) << t;
-    EXPECT_NE(text_extent(zero.get(), t).cx, text_extent(fifteen.get(), t).cx) << t;
+    EXPECT_EQ(picture(zero.get(), t), picture(sixteen.get(), t)) << t;
+    EXPECT_NE(picture(zero.get(), t), picture(fifteen.get(), t)) << t;
   }
+  EXPECT_NE(text_extent(zero.get(), "ΑθήναΑθήνα"_cp).cx, text_extent(fifteen.get(), "ΑθήναΑθήνα"_cp).cx);
   // Huge heights are bounded and do not fail.
   for (int h : {INT_MAX, INT_MIN, -100000}) {
     FontPtr f = make_font("arial", h);
@@ -203,19 +211,16 @@ TEST(FontDrawing, OpaqueModeFillsExactlyTheCellBox) {
   EXPECT_EQ(changed(empty, kPaper).count, 0);
 }
 
-TEST(FontDrawing, TransparentTextBlendsOnlyGlyphPixels) {
+TEST(FontDrawing, TransparentTextSetsOnlyGlyphPixelsToTheInk) {
   FontPtr f = make_font("arial", 15);
   Surface s(60, 25, false, 0x00FFFFFF);
   draw_text(s, f.get(), 3, 3, "Ww", 0x00000000, false, 0x000000FF);
-  bool full = false, partial = false;
+  int ink = 0;
   for (Colour c : s.pixels) {
-    const unsigned r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-    EXPECT_TRUE(r == g && g == b) << std::hex << c;  // grey levels between ink and paper only
-    full |= c == 0;
-    partial |= c != 0 && c != 0x00FFFFFF;
+    EXPECT_TRUE(c == 0 || c == 0x00FFFFFF) << std::hex << c;  // unsmoothed: ink or paper, nothing between
+    ink += c == 0;
   }
-  EXPECT_TRUE(full);
-  EXPECT_TRUE(partial);  // anti-aliased edges
+  EXPECT_GT(ink, 30);
   // On a monochrome surface text stays black and white.
   Surface m(60, 25, true, 0x00FFFFFF);
   draw_text(m, f.get(), 3, 3, "Ww", 0, false, 0);
@@ -290,4 +295,54 @@ TEST(FontDrawing, ClipsToTheSurface) {
   const std::string longtext(100000, 'W');
   EXPECT_GT(text_extent(f.get(), longtext).cx, 100000);
   draw_text(s, f.get(), 0, 0, longtext, 0, true, 0);
+}
+
+// A label that a screen draws again where it stands, in its colour, stays as
+// it was: for every font and size the screens and the boxes select, over the
+// backgrounds they draw text on (the window, the text boxes, the calendar's
+// cells, a button's shaded face, the boxes' face and title bar).
+TEST(FontDrawing, TextDrawnAgainInTheSameColourChangesNothing) {
+  struct FontCase {
+    const char* face;
+    int height, weight, escapement;
+  } fonts[] = {{"arial", 13, 0, 0},  {"arial", 15, 0, 0},  {"arial", 16, 0, 0},   {"arial", 16, 700, 0},
+               {"arial", 17, 0, 0},  {"arial", 20, 0, 0},  {"arial", 30, 0, 0},   {"arial", 30, 700, 0},
+               {"arial", 60, 0, 0},  {"arial", 120, 0, 0}, {"System", 16, 700, 0}, {"arial", 15, 0, 900}};
+  struct Ground {
+    const char* what;
+    Colour paper, ink;
+    bool shaded;  // a vertical shade from paper to twice its blue, as on the buttons
+  } grounds[] = {{"window", 0x00F5E9E2, 0x00000000, false},       {"text box", 0x00382218, 0x00FFFFFF, false},
+                 {"past day", 0x00000064, 0x00FFFFFF, false},     {"today", 0x00009B00, 0x00FFFFFF, false},
+                 {"day to come", 0x0000009B, 0x00FFFFFF, false},  {"button", 0x009C5022, 0x00FFFFFF, true},
+                 {"box face", 0x00C0C0C0, 0x00000000, false},     {"box title", 0x00800000, 0x00FFFFFF, false},
+                 {"summary", 0x00F5E9E2, 0x00FF0000, false},      {"paper", 0x00FFFFFF, 0x00000000, false}};
+  const std::string text = "Μήνας : Χρόνος : Στοιχεία νέας καταχώρησης 2026 <-"_cp;
+  for (const FontCase& fc : fonts) {
+    FontPtr f = make_font(fc.face, fc.height, 161, fc.weight, false, fc.escapement);
+    const Extent e = text_extent(f.get(), text);
+    const bool turned = fc.escapement != 0;
+    const int w = (turned ? e.cy : e.cx) + 8, h = (turned ? e.cx : e.cy) + 8;
+    const int x = 4, y = turned ? h - 4 : 4;
+    for (const Ground& g : grounds) {
+      SCOPED_TRACE(std::string(fc.face) + " " + std::to_string(fc.height) + " weight " + std::to_string(fc.weight) +
+                   " turned " + std::to_string(fc.escapement) + " on the " + g.what);
+      Surface ground(w, h, false, g.paper);
+      if (g.shaded)
+        for (int yy = 0; yy < h; ++yy) {
+          const unsigned blue = (g.paper >> 16) & 0xFF, shade = blue + (255 - blue) * yy / h;
+          fill_rect(ground, Rect{0, yy, w, yy + 1}, (g.paper & 0xFFFF) | (shade << 16));
+        }
+      Surface once = ground;
+      draw_text(once, f.get(), x, y, text, g.ink, false, 0);
+      int inked = 0;
+      for (size_t i = 0; i < once.pixels.size(); ++i) inked += once.pixels[i] != ground.pixels[i];
+      EXPECT_GT(inked, e.cx);
+      Surface twice = once;
+      draw_text(twice, f.get(), x, y, text, g.ink, false, 0);
+      int differ = 0;
+      for (size_t i = 0; i < once.pixels.size(); ++i) differ += twice.pixels[i] != once.pixels[i];
+      EXPECT_EQ(differ, 0);
+    }
+  }
 }
