@@ -166,6 +166,9 @@ constexpr int kLastYear = 9999;
 // controls below it.
 void build_calendar_content() {
   back_to_ready_frame();
+  // Comments are black on this screen, the month's name among them: set
+  // before anything is drawn, so the first build looks like every later one.
+  set_comment_colour(make_colour(0, 0, 0), "comment");
   const Colour background = gui_colour(1);
   fill_rectangle(20, 50, window_width() - 20, window_height() - 50, background, background);
   draw_month_calendar(20, 50, window_width() - 20, window_height() - 50, shown_month, shown_year);
@@ -180,7 +183,6 @@ void build_calendar_content() {
   create_object("exit", "buttonc", "Έξοδος"_cp, "no", "", "", last_x2() + 10, last_y1(), -1, 0);
   create_object("next", "buttonc", "->", "no", "", "", last_x2() + 10, last_y1(), -1, 0);
 
-  set_comment_colour(make_colour(0, 0, 0), "comment");
   draw_all_objects();
   drop_redraw_request();
 }

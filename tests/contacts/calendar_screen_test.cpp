@@ -225,6 +225,9 @@ TEST_F(CalendarScreen, FourMonthTurnsLeaveTheScreenAsFirstShown) {
   learn_layout();
   const auto& back = place.at("previous");
   const std::string rest = "move " + std::to_string(back[0] + 4) + " " + std::to_string(back[1] + 4) + "\nwait 100\n";
+  // The comments' colour as the skin gives it at a start, before any
+  // screen has set it.
+  set_comment_colour(make_colour(22, 32, 52), "comment");
   run(rest);
   const host::Surface first = host::framebuffer();
   run(click_control("next") + "wait 100\n" + click_control("next") + "wait 100\n" + click_control("previous") +
