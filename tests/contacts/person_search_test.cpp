@@ -209,8 +209,9 @@ TEST_F(Search, TheCustomQueryOfACategoryHoldsOnTheNextPage) {
 
 // A person opened from the first page and deleted there takes its index
 // lines out above the "next(" count; the next page still starts with the
-// hit after the last one shown, so none is missed or shown twice. With NO
-// nothing changes.
+// hit after the last one shown, so none is missed or shown twice, also when
+// the deleted hit was the page's last, whose line is the last one the page
+// read. With NO nothing changes.
 TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
   run("", [] { open_person_window(); });
   const Box delete_button = box("delete"), leave_person = box("exit");
@@ -218,11 +219,13 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     const char* what;
     const char* answer;
     int also_listed_at;  // a second line naming the deleted person, 0 for none
+    bool last_hit;       // the page's last hit is deleted, not its 5th
   };
-  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0},
-                                         {"deleted, listed twice on the page", "yes", 30},
-                                         {"deleted, listed again on the next page", "yes", 65},
-                                         {"not deleted", "no", 0}}) {
+  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0, false},
+                                         {"deleted, listed twice on the page", "yes", 30, false},
+                                         {"deleted, listed again on the next page", "yes", 65, false},
+                                         {"the page's last hit deleted", "yes", 0, true},
+                                         {"not deleted", "no", 0, false}}) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> files;
     for (int i = 1; i <= 70; ++i) {
@@ -230,18 +233,21 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
       put_person(files.back(), {"CODE(" + std::to_string(i) + ")", "NAME(Νίκος)", "SURNAME(Ρήγας)"});
     }
     std::vector<std::string> index = files;
-    const std::string chosen = files[4];  // the 5th hit
-    if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, chosen);
+    if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, files[4]);
     put_index(index);
 
     const Page first = page_from(0, PERSONQUERY{});
     ASSERT_GE(first.next, 0);
     ASSERT_GT(first.hits.size(), 5u);
-    ASSERT_EQ(first.hits[4].file, chosen);
+    const Hit& hit = c.last_hit ? first.hits.back() : first.hits[4];
+    const std::string chosen = hit.file;
+    if (!c.last_hit) {
+      ASSERT_EQ(chosen, files[4]);
+    }
     run("", [&] { search_persons(0, PERSONQUERY{}, 0); });
     const bool deleted = std::string(c.answer) == "yes";
     // NO keeps the person's window open: its "exit" leaves it.
-    const std::string script = click_at(first.hits[4].edges) + "wait 100\nanswer " + c.answer + "\n" +
+    const std::string script = click_at(hit.edges) + "wait 100\nanswer " + c.answer + "\n" +
                                click_at(delete_button) + "wait 200\n" +
                                (deleted ? "" : click_at(leave_person) + "wait 200\n") +
                                click("next(" + std::to_string(first.next)) + "wait 200\n";
@@ -258,6 +264,8 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     std::vector<std::string> joined;
     for (const Hit& h : first.hits)
       if (!(deleted && h.file == chosen)) joined.push_back(h.file);
+    ASSERT_LT(joined.size(), expected.size());
+    EXPECT_EQ(second.hits.front().file, expected[joined.size()]) << "the next page starts with the next person";
     for (const Hit& h : second.hits) joined.push_back(h.file);
     EXPECT_EQ(joined, expected);
   }
