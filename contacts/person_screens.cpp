@@ -316,10 +316,10 @@ void tell(const char* caption, const std::string& text, const char* icon) {
 }
 
 // Save, the comment document and delete need a person file; a person whose
-// file is gone (deleted from this list, for instance) is refused.
+// file is gone is refused.
 bool person_file_current() {
   if (!current_person_file().empty()) return true;
-  tell(" ", "Η καταχώρηση δεν έχει αρχείο στη βάση δεδομένων (ίσως έχει διαγραφεί).\nΗ ενέργεια δεν έγινε."_cp, "!");
+  tell_person_without_file();
   return false;
 }
 
@@ -370,6 +370,10 @@ bool delete_after_question() {
 }  // namespace
 
 // ---------------------------------------------------------------- the screens
+
+void tell_person_without_file() {
+  tell(" ", "Η καταχώρηση δεν έχει αρχείο στη βάση δεδομένων (ίσως έχει διαγραφεί).\nΗ ενέργεια δεν έγινε."_cp, "!");
+}
 
 void init_person_windows_unit() {
   for (std::string& text : custom_query) text.clear();

@@ -16,6 +16,10 @@ bool new_person_window();
 // or deletes the person; its exit request is cleared when it returns.
 void open_person_window();
 
+// The box that tells that the current person has no file in "Database"
+// (it was deleted, for instance) and that nothing was done.
+void tell_person_without_file();
+
 // Module start and end: the custom query texts of Find Persons empty.
 void init_person_windows_unit();
 void final_person_windows_unit();

@@ -230,6 +230,36 @@ bool index_names(const std::string& file) {
   return found;
 }
 
+// Opens the person of a hit of the page, loaded as current, in the Open
+// Person window and puts the page back afterwards; a delete there is
+// counted in the page.
+void open_hit(const std::string& file, ShownPage& page) {
+  const LinesNaming naming = lines_naming(file, page);
+  // The page is kept while the person is open. A page that could not
+  // be kept is made anew afterwards (and the failure, told once, is
+  // remembered until the file is deleted).
+  const bool kept = save_flash_file(QUERY_INTERACTION_FILE);
+  open_person_window();
+  // A delete takes every line naming the file out of the index.
+  if ((naming.before_start > 0 || naming.before_next > 0) && !index_names(file)) {
+    page.removed_before_start += naming.before_start;
+    page.removed_before_next += naming.before_next;
+  }
+  open_search_results_window();
+  if (!read_flash_file(QUERY_INTERACTION_FILE)) {
+    // The kept page could not be read back: the page is made anew
+    // from the index as it is now.
+    FileHandle index = file_open_read(kIndexFile);
+    if (index) {
+      build_page(index, page.start - page.removed_before_start);
+      file_close(index);
+      page = page_built_last();
+    }
+  }
+  draw_all_objects();
+  if (kept) delete_flash_file(QUERY_INTERACTION_FILE);
+}
+
 }  // namespace
 
 void set_search_silent(bool on) { st().silent = on; }
@@ -285,31 +315,17 @@ void search_results_loop() {
         draw_all_objects();
       } else if (same_text(word, "selection")) {
         const std::string file = file_at(page.files, field_value(2));
-        const LinesNaming naming = lines_naming(file, page);
         load_person(file);
-        // The page is kept while the person is open. A page that could not
-        // be kept is made anew afterwards (and the failure, told once, is
-        // remembered until the file is deleted).
-        const bool kept = save_flash_file(QUERY_INTERACTION_FILE);
-        open_person_window();
-        // A delete takes every line naming the file out of the index.
-        if ((naming.before_start > 0 || naming.before_next > 0) && !index_names(file)) {
-          page.removed_before_start += naming.before_start;
-          page.removed_before_next += naming.before_next;
+        if (current_person_file().empty()) {
+          // The hit's person file is gone (deleted from its window, or by
+          // another program while the page showed): no form opens, the box
+          // tells it and the page stays, the hit back at rest.
+          tell_person_without_file();
+          set_button_state(command, 0);
+          draw_object_by_name(command);
+        } else {
+          open_hit(file, page);
         }
-        open_search_results_window();
-        if (!read_flash_file(QUERY_INTERACTION_FILE)) {
-          // The kept page could not be read back: the page is made anew
-          // from the index as it is now.
-          FileHandle index = file_open_read(kIndexFile);
-          if (index) {
-            build_page(index, page.start - page.removed_before_start);
-            file_close(index);
-            page = page_built_last();
-          }
-        }
-        draw_all_objects();
-        if (kept) delete_flash_file(QUERY_INTERACTION_FILE);
       }
     }
     clear_activated_object();

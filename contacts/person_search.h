@@ -6,6 +6,9 @@
 // "Teldrum , Find Person", a page at a time. The result list then runs until
 // the user leaves it: a hit opens the Open Person window on that person,
 // "next(" shows the next page, "exit" or the close control leave the list.
+// A hit whose person file is gone (deleted from its window, or by another
+// program) opens no window: the box of a person without a file tells it,
+// and the page stays as it is.
 // In silent mode (the holidays window) nothing is drawn and no list runs:
 // the call only adds the hits' "selection(" objects to the object table.
 //

@@ -1,8 +1,8 @@
 // The road of one request, from the main menu: a new person is created,
 // filled in and saved, not found by another name (the form keeps it), found
 // by a sound-alike and a Latin spelling, changed, deleted (NO, then YES)
-// from the result list, chosen again as an empty person, and searched for
-// once more.
+// from the result list, chosen again (a box says that the person has no
+// file, and no form opens), and searched for once more.
 //
 // The session is one input script. Each checkpoint replays the script up to
 // that point on a fresh copy of the program folder (the virtual clock makes
@@ -154,30 +154,27 @@ TEST_F(Road, OneRequestFromTheMainMenu) {
   EXPECT_TRUE(exists(hits[0]));
   EXPECT_FALSE(fs::exists(folder / "query_interaction"));
 
-  // 8. Chosen again: an empty person on which save, infos and delete are
-  // refused.
-  script += click_at(first_hit) + "wait 200\nanswer ok\n" + press(person, "save") + "answer ok\n" +
-            press(person, "infos") + "answer ok\n" + press(person, "delete");
+  // 8. Chosen again: no form opens; a box says that the person has no file,
+  // and the page stays.
+  script += click_at(first_hit) + "wait 200\nanswer ok\n";
   replay(script);
-  EXPECT_EQ(object_value("name"), "");
-  EXPECT_EQ(object_value("code"), "");
+  EXPECT_FALSE(exists("delete")) << "no form";
+  EXPECT_TRUE(exists(hits[0]));
   {
     const std::vector<std::string> boxes = boxes_seen();
-    ASSERT_EQ(boxes.size(), 6u) << testing::PrintToString(boxes);
-    for (size_t i = 3; i < 6; ++i) EXPECT_NE(boxes[i].find("Η ενέργεια δεν έγινε"), std::string::npos) << boxes[i];
-    EXPECT_TRUE(transcript_lines_starting("run ").empty()) << "no editor for an empty person";
-    EXPECT_FALSE(fs::exists(folder / "Database" / "nikos_papadopoylos_1.odt"));
+    ASSERT_EQ(boxes.size(), 4u) << testing::PrintToString(boxes);
+    EXPECT_NE(boxes[3].find("Η καταχώρηση δεν έχει αρχείο στη βάση δεδομένων"), std::string::npos) << boxes[3];
+    EXPECT_FALSE(fs::exists(folder / "query_interaction"));
   }
 
-  // 9. Out of the person and the list, back in the menu; the search again
-  // finds nothing.
-  script += press(person, "exit") + "wait 200\n" + click_at(page_exit) + "wait 200\n" + press(menu, "searchclient") +
+  // 9. Out of the list, back in the menu; the search again finds nothing.
+  script += click_at(page_exit) + "wait 200\n" + press(menu, "searchclient") +
             "answer ok\n" + edit_into(find.at("name"), "key F1\ntype nikos\nkey F1") + press(find, "search") +
             "wait 200\n";
   replay(script);
   {
     const std::vector<std::string> boxes = boxes_seen();
-    ASSERT_EQ(boxes.size(), 7u) << testing::PrintToString(boxes);
+    ASSERT_EQ(boxes.size(), 5u) << testing::PrintToString(boxes);
     EXPECT_NE(boxes.back().find("No matching results for your query"), std::string::npos);
   }
   const std::string end_index = database("map.map");

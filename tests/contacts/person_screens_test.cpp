@@ -479,7 +479,9 @@ TEST_F(OpenPerson, ExitAndTheCloseControlLeaveWithTheExitRequestCleared) {
 
 // Delete from the result list: NO changes nothing, YES removes the file and
 // the index line and brings the page back with the person's button; the
-// button then opens an empty person on which nothing can be done.
+// button then opens no form, only the box that the person has no file. An
+// Open Person window on a person without a file refuses save, the comment
+// document and delete with that box.
 TEST_F(OpenPerson, DeleteFromTheResultList) {
   put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)"});
   put_person("c_d_2.dat", {"CODE(2)", "NAME(Ίων)", "SURNAME(Δράγα)"});
@@ -498,19 +500,25 @@ TEST_F(OpenPerson, DeleteFromTheResultList) {
   EXPECT_TRUE(exists("exit"));
   EXPECT_FALSE(fs::exists(folder / "query_interaction"));
 
-  // Again, with the deleted person chosen once more.
+  // Again, with the deleted person chosen once more: the box, no form.
+  const std::string no_file = "box caption=\" \" text=\"Η καταχώρηση δεν έχει αρχείο στη βάση δεδομένων (ίσως έχει "
+                              "διαγραφεί).\\nΗ ενέργεια δεν έγινε.\" buttons=OK icon=! answer=ok";
   put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)"});
   put_index({"a_b_1.dat", "c_d_2.dat"});
-  const std::string again = script + click_at(first) + "wait 100\nanswer ok\n" + press("save") + "answer ok\n" +
-                            press("infos") + "answer ok\n" + press("delete");
-  EXPECT_TRUE(run(again, [] { search_persons(0, PERSONQUERY{}, 0); }));
-  EXPECT_EQ(current_person_file(), "");
-  EXPECT_EQ(object_value("name"), "") << "an empty person";
-  const std::vector<std::string> boxes = boxes_seen();
-  ASSERT_EQ(boxes.size(), 5u) << testing::PrintToString(boxes);
-  for (size_t i = 2; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find("Η ενέργεια δεν έγινε"), std::string::npos) << boxes[i];
+  EXPECT_TRUE(run(script + click_at(first) + "wait 100\nanswer ok\nwait 200\n",
+                  [] { search_persons(0, PERSONQUERY{}, 0); }));
+  ASSERT_EQ(boxes_seen().size(), 3u) << testing::PrintToString(boxes_seen());
+  EXPECT_EQ(boxes_seen()[2], no_file);
+  EXPECT_FALSE(exists("delete")) << "no form";
+  EXPECT_TRUE(exists(cp("selection(1,,Άννα Ρήγα")));
   EXPECT_EQ(database("map.map"), "c_d_2.dat\r\n");
+
+  load_person("");
+  EXPECT_TRUE(run("answer ok\n" + press("save") + "answer ok\n" + press("infos") + "answer ok\n" + press("delete"),
+                  [] { open_person_window(); }));
+  EXPECT_EQ(boxes_seen(), std::vector<std::string>(3, no_file));
   EXPECT_TRUE(transcript_lines_starting("run ").empty());
+  EXPECT_EQ(database("map.map"), "c_d_2.dat\r\n");
 }
 
 // The NAME of the result page's button that shows the person's name.

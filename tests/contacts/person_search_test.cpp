@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/painters.h"
 #include "host/display.h"
 #include "person_screens_fixture.h"
 
@@ -209,8 +210,9 @@ TEST_F(Search, TheCustomQueryOfACategoryHoldsOnTheNextPage) {
 
 // A person opened from the first page and deleted there takes its index
 // lines out above the "next(" count; the next page still starts with the
-// hit after the last one shown, so none is missed or shown twice. With NO
-// nothing changes.
+// hit after the last one shown, so none is missed or shown twice, also when
+// the deleted hit was the page's last, whose line is the last one the page
+// read. With NO nothing changes.
 TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
   run("", [] { open_person_window(); });
   const Box delete_button = box("delete"), leave_person = box("exit");
@@ -218,11 +220,13 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     const char* what;
     const char* answer;
     int also_listed_at;  // a second line naming the deleted person, 0 for none
+    bool last_hit;       // the page's last hit is deleted, not its 5th
   };
-  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0},
-                                         {"deleted, listed twice on the page", "yes", 30},
-                                         {"deleted, listed again on the next page", "yes", 65},
-                                         {"not deleted", "no", 0}}) {
+  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0, false},
+                                         {"deleted, listed twice on the page", "yes", 30, false},
+                                         {"deleted, listed again on the next page", "yes", 65, false},
+                                         {"the page's last hit deleted", "yes", 0, true},
+                                         {"not deleted", "no", 0, false}}) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> files;
     for (int i = 1; i <= 70; ++i) {
@@ -230,18 +234,21 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
       put_person(files.back(), {"CODE(" + std::to_string(i) + ")", "NAME(Νίκος)", "SURNAME(Ρήγας)"});
     }
     std::vector<std::string> index = files;
-    const std::string chosen = files[4];  // the 5th hit
-    if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, chosen);
+    if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, files[4]);
     put_index(index);
 
     const Page first = page_from(0, PERSONQUERY{});
     ASSERT_GE(first.next, 0);
     ASSERT_GT(first.hits.size(), 5u);
-    ASSERT_EQ(first.hits[4].file, chosen);
+    const Hit& hit = c.last_hit ? first.hits.back() : first.hits[4];
+    const std::string chosen = hit.file;
+    if (!c.last_hit) {
+      ASSERT_EQ(chosen, files[4]);
+    }
     run("", [&] { search_persons(0, PERSONQUERY{}, 0); });
     const bool deleted = std::string(c.answer) == "yes";
     // NO keeps the person's window open: its "exit" leaves it.
-    const std::string script = click_at(first.hits[4].edges) + "wait 100\nanswer " + c.answer + "\n" +
+    const std::string script = click_at(hit.edges) + "wait 100\nanswer " + c.answer + "\n" +
                                click_at(delete_button) + "wait 200\n" +
                                (deleted ? "" : click_at(leave_person) + "wait 200\n") +
                                click("next(" + std::to_string(first.next)) + "wait 200\n";
@@ -258,7 +265,111 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     std::vector<std::string> joined;
     for (const Hit& h : first.hits)
       if (!(deleted && h.file == chosen)) joined.push_back(h.file);
+    ASSERT_LT(joined.size(), expected.size());
+    EXPECT_EQ(second.hits.front().file, expected[joined.size()]) << "the next page starts with the next person";
     for (const Hit& h : second.hits) joined.push_back(h.file);
+    EXPECT_EQ(joined, expected);
+  }
+}
+
+// Every object of the table as one text, to compare a page at two moments.
+std::vector<std::string> object_table() {
+  std::vector<std::string> out;
+  for (int i = 1; i <= object_count(); ++i) {
+    const OBJECTDATA& o = object_data(i);
+    out.push_back(o.NAME + "|" + o.TYPE + "|" + o.VALUE + "|" + o.EXTRA1 + "|" + std::to_string(o.X1) + "," +
+                  std::to_string(o.Y1) + "," + std::to_string(o.X2) + "," + std::to_string(o.Y2) + "|" +
+                  std::to_string(o.EXTRA2) + "|" + std::to_string(o.KIND));
+  }
+  return out;
+}
+
+// A hit whose person file is gone opens no form: the box that a save of a
+// person without a file shows tells it, and the page stays as it was shown
+// before any hit was chosen, object for object and pixel for pixel (the hit
+// back at rest), its "next(" going on with the hit after the last one
+// shown. The file goes by a delete from the person's own window (the page
+// comes back with the hit), or from disk behind the program's back while
+// the page shows.
+TEST_F(Search, AHitWhosePersonFileIsGoneOpensNoFormAndThePageStays) {
+  run("", [] { open_person_window(); });
+  const Box delete_button = box("delete");
+  // The box of a save on a person without a file.
+  run("answer ok\n" + click("save") + "wait 100\n", [] { open_person_window(); });
+  ASSERT_EQ(boxes_seen().size(), 1u);
+  const std::string no_file_box = boxes_seen()[0];
+
+  std::vector<std::string> files;
+  for (int i = 1; i <= 70; ++i) files.push_back("p" + std::to_string(i) + ".dat");
+  auto put_persons = [&] {
+    for (size_t i = 0; i < files.size(); ++i)
+      put_person(files[i], {"CODE(" + std::to_string(i + 1) + ")", "NAME(Νίκος)", "SURNAME(Ρήγας)"});
+    put_index(files);
+  };
+  put_persons();
+  const Page shown = page_from(0, PERSONQUERY{});
+  ASSERT_GE(shown.next, 0);
+  ASSERT_GT(shown.hits.size(), 5u);
+  const Hit& hit = shown.hits[4];
+  const std::string chosen = hit.file;
+  const std::string on_hit = "move " + std::to_string(hit.edges.x1 + 4) + " " + std::to_string(hit.edges.y1 + 4) +
+                             "\nwait 100\n";
+  const std::string choose = click_at(hit.edges) + "answer ok\nwait 200\n";
+  const auto search = [] { search_persons(0, PERSONQUERY{}, 0); };
+
+  struct Case {
+    const char* what;
+    bool behind_the_back;
+  };
+  for (const Case& c : std::vector<Case>{{"deleted from its window", false},
+                                         {"removed from disk while the page shows", true}}) {
+    SCOPED_TRACE(c.what);
+    // The page, with the hit's file gone or not, then the script; made
+    // afresh for every run.
+    auto on_page = [&](bool gone, const std::string& script) {
+      put_persons();
+      if (!c.behind_the_back) {
+        const std::string deleted =
+            gone ? click_at(hit.edges) + "wait 100\nanswer yes\n" + click_at(delete_button) + "wait 200\n" : "";
+        return run(deleted + script, search);
+      }
+      run("", search);
+      if (gone) fs::remove(folder / "Database" / chosen);
+      return run(script, [] {
+        draw_all_objects();
+        search_results_loop();
+      });
+    };
+
+    ASSERT_TRUE(on_page(false, on_hit));
+    const std::vector<std::string> page = object_table();
+    const std::vector<Colour> pixels = last_frame();
+    ASSERT_TRUE(on_page(true, on_hit));
+    ASSERT_FALSE(in_database(chosen));
+    ASSERT_TRUE(exists(cp("selection(5,,Νίκος Ρήγας"))) << "the hit shows";
+    const size_t boxes_before = boxes_seen().size();
+
+    EXPECT_TRUE(on_page(true, on_hit + choose)) << "the list goes on";
+    const std::vector<std::string> boxes = boxes_seen();
+    EXPECT_EQ(std::vector<std::string>(boxes.begin() + std::min(boxes_before, boxes.size()), boxes.end()),
+              std::vector<std::string>{no_file_box});
+    EXPECT_FALSE(exists("delete")) << "no form";
+    EXPECT_EQ(object_table(), page);
+    EXPECT_TRUE(last_frame() == pixels) << "the page's pixels as before";
+    EXPECT_FALSE(fs::exists(folder / "query_interaction"));
+
+    // Chosen twice, then the next page: it starts with the hit after the
+    // last one shown.
+    EXPECT_TRUE(on_page(true, on_hit + choose + choose + click("next(" + std::to_string(shown.next)) + "wait 200\n"));
+    EXPECT_EQ(boxes_seen().size(), boxes_before + 2);
+    const Page second = read_page();
+    EXPECT_FALSE(second.hits.empty());
+    std::vector<std::string> joined;
+    for (const Hit& h : shown.hits)
+      if (h.file != chosen) joined.push_back(h.file);
+    for (const Hit& h : second.hits) joined.push_back(h.file);
+    std::vector<std::string> expected = files;
+    expected.erase(std::find(expected.begin(), expected.end(), chosen));
     EXPECT_EQ(joined, expected);
   }
 }
