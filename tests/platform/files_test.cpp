@@ -466,7 +466,8 @@ TEST(FileLinks, AWriteNeverGoesThroughALinkAtTheFilesName) {
         std::vector<std::string> beside;
         for (const auto& e : fs::directory_iterator(inside)) beside.push_back(e.path().filename().string());
         EXPECT_EQ(beside, (std::vector<std::string>{"state.dat"}));
-        fs::remove_all(root);
+        std::error_code ec;
+        fs::remove_all(root, ec);
       }
     }
   }
