@@ -62,7 +62,7 @@ bool begin_finance_printout(std::int32_t month, std::int32_t year) {
 bool end_finance_printout() {
   if (!printout.open) return false;
   write_line("</table></body></html>");
-  const bool written = write_file_atomically(finance_printout_path(), printout.page);
+  const bool written = write_file_atomically(finance_printout_path(), printout.page, LinkAtName::replace);
   printout = Printout{};
   return written;
 }

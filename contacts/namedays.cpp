@@ -75,7 +75,7 @@ void convert_name_days() {
     for (int d = 1; d <= 31; ++d)
       if (table[m][d].present)
         out += "day|" + int_to_text(d) + "|" + int_to_text(m) + "|" + table[m][d].names + "| |0|0|0|\r\n";
-  file_write_atomic("namedays.dat", out);
+  file_write_atomic("namedays.dat", out, LinkAtName::replace);
 }
 
 void load_name_days() {

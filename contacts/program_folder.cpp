@@ -214,8 +214,8 @@ int last_run_exit_code() { return st().last_exit_code; }
 void write_log_line(std::string_view text) {
   State& s = st();
   std::string name = program_folder() + kLogFile;
-  std::FILE* f = file_open_stream(name, "ab");
-  if (!f) f = file_open_stream(name, "wb");
+  std::FILE* f = file_open_stream(name, "ab", LinkAtName::replace);
+  if (!f) f = file_open_stream(name, "wb", LinkAtName::replace);
   if (!f) return;
   std::uint16_t day, dow, month, year, hour, minute, second, ms;
   get_date(day, dow, month, year);
@@ -280,7 +280,7 @@ bool copy_file(std::string_view source, std::string_view destination) {
   std::FILE* in = file_open_stream(source, "rb");
   if (!in) return false;
   const std::string temp = temp_name_for(std::string(destination));
-  std::FILE* out = file_open_stream(temp, "wb");
+  std::FILE* out = file_open_stream(temp, "wb", LinkAtName::replace);  // the copy's own temporary
   if (!out) {
     std::fclose(in);
     return false;
@@ -317,8 +317,8 @@ std::string with_trailing_backslash(std::string_view path) {
   return out;
 }
 
-bool write_file_atomically(std::string_view name, std::string_view bytes) {
-  return file_write_atomic(name, bytes);
+bool write_file_atomically(std::string_view name, std::string_view bytes, LinkAtName link) {
+  return file_write_atomic(name, bytes, link);
 }
 
 bool create_new_empty_file(std::string_view name) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
 // ---------------------------------------------------------------- program folder
 // Takes the current folder as the program folder (the module's start; it
 // runs before the main block). Calling it again takes the current folder
@@ -72,7 +74,10 @@ std::string quote_command_program(std::string_view program);
 
 // ---------------------------------------------------------------- file utilities
 // Names are relative to the current folder unless absolute. A folder is
-// never taken for a file.
+// never taken for a file. A write never goes through a symbolic link at the
+// file's own name: by default it fails there and the link stays (the
+// user's data); the program's own files pass LinkAtName::replace and take
+// the link's place.
 bool file_exists(std::string_view name);
 bool create_empty_file(std::string_view name);
 void truncate_file(std::string_view name);
@@ -87,7 +92,7 @@ std::string with_trailing_backslash(std::string_view path);
 
 // Writes the text to the file through a temporary file in the same folder
 // renamed over it, so the old contents stay whole when anything fails.
-bool write_file_atomically(std::string_view name, std::string_view bytes);
+bool write_file_atomically(std::string_view name, std::string_view bytes, LinkAtName link = LinkAtName::refuse);
 
 // Creates the empty file only where nothing stands under the name: not a
 // file, not a folder, not a link (a link is never followed, even one that

@@ -165,7 +165,7 @@ bool write_boot_state(int state) {
   const RunStateRecord& r = st().record;
   std::string text = decimal(state) + "\r\n" + st().version + "\r\n" + decimal(r.backup_day) + "\r\n" +
                      decimal(r.backup_month) + "\r\n" + decimal(r.backup_year) + "\r\n";
-  return write_file_atomically(kBootFile, text);
+  return write_file_atomically(kBootFile, text, LinkAtName::replace);
 }
 
 void startup_state_check() {
@@ -247,7 +247,7 @@ void make_backup(bool full) {
     message_box(" ", kBackupFailed + name + kFolderNotSent, "OK", "!", "");
     return;
   }
-  if (!write_file_atomically(folder + kScriptFile, script)) {
+  if (!write_file_atomically(folder + kScriptFile, script, LinkAtName::replace)) {
     message_box(" ", kNoInstructions + name, "OK", "", "");
     return;
   }

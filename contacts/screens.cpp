@@ -81,7 +81,7 @@ bool save_flash_file(const std::string& file_name) {
 
   // Emptied first, so a file that cannot be written never keeps an older
   // table that could be read back for this one.
-  FileHandle f = file_open_write(file_name);
+  FileHandle f = file_open_write(file_name, LinkAtName::replace);
   const bool emptied = f != nullptr && file_close(f);
   flash_objects(file_name);
   const bool written = emptied && file_byte_size(file_name) > 0;

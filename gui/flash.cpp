@@ -103,7 +103,7 @@ void flash_objects(const std::string& file_name) {
       put_text(out, *t);
     for (std::int32_t v : {o.X1, o.Y1, o.X2, o.Y2, o.EXTRA2, o.KIND}) put_number(out, v);
   }
-  std::FILE* f = file_open_stream(file_name, "wb");
+  std::FILE* f = file_open_stream(file_name, "wb", LinkAtName::replace);
   if (!f) {
     write_error_box();
     return;

@@ -489,7 +489,7 @@ void draw_background(int kind) {
 void check_sound_codec() {}
 
 void write_session_log() {
-  std::FILE* f = file_open_stream("KavroGUI_stats.dat", "ab");
+  std::FILE* f = file_open_stream("KavroGUI_stats.dat", "ab", LinkAtName::replace);
   if (!f) return;
   std::fputs("KavroGUI SESSION START 0.6999.9------------------\r\n", f);
   std::fputs("SESSION END---------------------------------\r\n", f);

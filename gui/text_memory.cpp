@@ -64,7 +64,7 @@ bool read_line(std::FILE* f, std::string& line) {
 }
 
 void save(std::string_view file) {
-  std::FILE* f = file_open_stream(file, "wb");
+  std::FILE* f = file_open_stream(file, "wb", LinkAtName::replace);
   if (!f) {
     show_message_box(" ", "Could not save Text_Memory", kBoxWarning);
     return;

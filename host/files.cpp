@@ -1,12 +1,15 @@
 #include "host/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -182,7 +185,7 @@ std::string find_in_folder(const std::string& folder, const std::string& compone
   return find_in_folder(folder, st, component);
 }
 
-bool creates(const char* mode) { return mode[0] == 'w' || mode[0] == 'a'; }
+bool creates(const char* mode) { return mode[0] == 'w' || mode[0] == 'a' || std::strchr(mode, 'x') != nullptr; }
 
 }  // namespace
 
@@ -258,8 +261,16 @@ void folder_changed(std::string_view native_entry) {
   l.by_folder.erase(FolderId{st.st_dev, st.st_ino});
 }
 
-std::FILE* open_file(std::string_view path_cp1253, const char* mode) {
-  std::string p = native_path(path_cp1253);
+std::FILE* open_file(std::string_view path_cp1253, const char* mode, bool replace_link) {
+  return open_disk_file(native_path(path_cp1253), mode, replace_link);
+}
+
+bool disk_link_at(const std::string& native) {
+  struct stat st;
+  return ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_link) {
   struct stat st;
   if (!creates(mode)) {
     std::FILE* f = std::fopen(p.c_str(), mode);
@@ -269,10 +280,40 @@ std::FILE* open_file(std::string_view path_cp1253, const char* mode) {
     }
     return f;
   }
-  const bool existed = ::stat(p.c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) return nullptr;
-  std::FILE* f = std::fopen(p.c_str(), mode);
-  if (f && !existed) folder_changed(p);
+  // The flags of open(2) for the fopen mode, and the mode for fdopen
+  // without what open has already done ("x").
+  const bool update = std::strchr(mode, '+') != nullptr;
+  int flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW;
+  flags |= mode[0] == 'a' ? O_APPEND : O_TRUNC;
+  if (std::strchr(mode, 'x')) flags |= O_EXCL;
+  if (std::strchr(mode, 'e')) flags |= O_CLOEXEC;
+  std::string stream_mode;
+  for (const char* m = mode; *m; ++m)
+    if (*m != 'x' && *m != 'e') stream_mode += *m;
+
+  const bool stood = ::lstat(p.c_str(), &st) == 0;
+  if (stood && S_ISDIR(st.st_mode)) return nullptr;
+  const bool link = stood && S_ISLNK(st.st_mode);
+  if (link) {
+    if (!replace_link) {
+      errno = ELOOP;
+      return nullptr;
+    }
+    // The link goes, never what it leads to; should another link stand
+    // there again before the open, O_NOFOLLOW refuses it.
+    if (::unlink(p.c_str()) != 0) return nullptr;
+  }
+  const int fd = ::open(p.c_str(), flags, 0666);
+  if (fd < 0) {
+    if (link) folder_changed(p);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, stream_mode.c_str());
+  if (!f) {
+    ::close(fd);
+    return nullptr;
+  }
+  if (!stood || link) folder_changed(p);
   return f;
 }
 

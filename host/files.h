@@ -32,8 +32,16 @@ void folder_changed(std::string_view native_entry);
 long folder_listings_read();
 
 // fopen of native_path(path); null when it cannot be opened. A folder is
-// never opened as a file.
-std::FILE* open_file(std::string_view path_cp1253, const char* mode);
+// never opened as a file. A mode that writes ("w", "a", "x") never opens
+// through a symbolic link at the file's own name (links at the folders on
+// the way are followed): the open fails and the link, and what it leads
+// to, stay as they are; with replace_link the link itself is removed and
+// the file is made in its place. Reading follows links.
+std::FILE* open_file(std::string_view path_cp1253, const char* mode, bool replace_link = false);
+// The same for a path on disk (UTF-8, as native_path answers it).
+std::FILE* open_disk_file(const std::string& native, const char* mode, bool replace_link = false);
+// Whether a symbolic link stands at the path on disk itself.
+bool disk_link_at(const std::string& native);
 
 bool path_is_file(std::string_view path_cp1253);
 bool path_is_folder(std::string_view path_cp1253);

@@ -7,15 +7,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "host/files.h"
 
 namespace packer {
 namespace {
 
+// Frees the archive, then closes the file it wrote to.
 struct ArchiveCloser {
   archive* a;
+  std::FILE* out = nullptr;
   ~ArchiveCloser() {
     if (a) archive_write_free(a);
+    if (out) std::fclose(out);
   }
 };
 
@@ -45,7 +51,14 @@ bool write_zip(const std::string& path, const std::vector<Entry>& entries, const
     std::string level = std::to_string(options.level);
     archive_write_set_option(a, "zip", "compression-level", level.c_str());  // older versions ignore it
   }
-  if (archive_write_open_filename(a, path.c_str()) != ARCHIVE_OK) {
+  // The file is the packer's own: a link at its name is replaced, never
+  // written through.
+  closer.out = host::open_disk_file(path, "wb", true);
+  if (!closer.out) {
+    error = "cannot create " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (archive_write_open_FILE(a, closer.out) != ARCHIVE_OK) {
     error = "cannot create " + path + ": " + archive_message(a);
     return false;
   }
@@ -103,6 +116,12 @@ bool write_zip(const std::string& path, const std::vector<Entry>& entries, const
   }
   if (archive_write_close(a) != ARCHIVE_OK) {
     error = "cannot finish " + path + ": " + archive_message(a);
+    return false;
+  }
+  std::FILE* out = closer.out;
+  closer.out = nullptr;
+  if (std::fclose(out) != 0) {
+    error = "cannot finish " + path + ": " + std::strerror(errno);
     return false;
   }
   return true;

@@ -16,7 +16,8 @@ struct ZipOptions {
   int level = 9;
 };
 
-// Writes the entries to the file (it is replaced). False with a message
+// Writes the entries to the file (it is replaced; so is a symbolic link at
+// its name, never written through). False with a message
 // when anything fails; the caller removes the file then.
 bool write_zip(const std::string& path, const std::vector<Entry>& entries, const ZipOptions& options,
                std::string& error);

@@ -161,7 +161,7 @@ void set_ico_pixel(int x, int y, Colour c) {
 void save_ico_file(std::string_view path) {
   const std::string shown(path);
   File file;
-  file.f = file_open_stream(path, "wb");
+  file.f = file_open_stream(path, "wb", LinkAtName::replace);
   if (!file.f) {
     ico_error("Could not save ico file " + shown);
     return;

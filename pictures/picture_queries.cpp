@@ -81,7 +81,7 @@ int animation_step(std::string_view name, int x, int y, int delay, int frame, in
 
 void export_picture_source(std::string_view name, std::string_view file_name, std::string_view variable_name,
                            Colour background, int mode) {
-  std::FILE* f = file_open_stream(file_name, "wb");
+  std::FILE* f = file_open_stream(file_name, "wb", LinkAtName::replace);
   if (!f) return;
   std::string out;
   if (select_picture(name) != 0 && (mode == 1 || mode == 2)) {

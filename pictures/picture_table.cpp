@@ -59,7 +59,7 @@ void empty_slot(Slot& s) {
 }
 
 void append_lines(const char* file, const std::string& text) {
-  std::FILE* f = file_open_stream(file, "ab");
+  std::FILE* f = file_open_stream(file, "ab", LinkAtName::replace);
   if (!f) io_failure(5, file);
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = (std::fclose(f) == 0) && ok;

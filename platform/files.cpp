@@ -16,8 +16,10 @@ struct OpenFile {
 
 namespace {
 
-FileHandle open_with(std::string_view name, const char* mode) {
-  std::FILE* f = host::open_file(name, mode);
+bool replaces(LinkAtName link) { return link == LinkAtName::replace; }
+
+FileHandle open_with(std::string_view name, const char* mode, LinkAtName link = LinkAtName::refuse) {
+  std::FILE* f = host::open_file(name, mode, replaces(link));
   if (!f) return nullptr;
   return new OpenFile{f, false};
 }
@@ -31,10 +33,12 @@ std::string temporary_beside(const std::string& native_target) {
 }  // namespace
 
 FileHandle file_open_read(std::string_view name) { return open_with(name, "rb"); }
-FileHandle file_open_write(std::string_view name) { return open_with(name, "wb"); }
-FileHandle file_open_append(std::string_view name) { return open_with(name, "ab"); }
+FileHandle file_open_write(std::string_view name, LinkAtName link) { return open_with(name, "wb", link); }
+FileHandle file_open_append(std::string_view name, LinkAtName link) { return open_with(name, "ab", link); }
 
-std::FILE* file_open_stream(std::string_view name, const char* mode) { return host::open_file(name, mode); }
+std::FILE* file_open_stream(std::string_view name, const char* mode, LinkAtName link) {
+  return host::open_file(name, mode, replaces(link));
+}
 
 bool file_close(FileHandle file) {
   if (!file) return false;
@@ -98,12 +102,15 @@ bool file_read_all(std::string_view name, std::string& out) {
   return ok;
 }
 
-bool file_write_atomic(std::string_view name, std::string_view bytes) {
+bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link) {
   std::string target = host::native_path(name);
   struct stat st;
-  if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  // The rename would put the file in the link's place.
+  if (!replaces(link) && host::disk_link_at(target)) return false;
   std::string temp = temporary_beside(target);
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  // The temporary name is the writer's own: whatever link stands there goes.
+  std::FILE* f = host::open_disk_file(temp, "wb", true);
   if (!f) return false;
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (std::fflush(f) != 0) ok = false;
@@ -115,9 +122,11 @@ bool file_write_atomic(std::string_view name, std::string_view bytes) {
   return ok;
 }
 
-bool file_rename_over(std::string_view from, std::string_view to) {
-  if (host::path_is_folder(to)) return false;
+bool file_rename_over(std::string_view from, std::string_view to, LinkAtName link) {
   const std::string native_from = host::native_path(from), native_to = host::native_path(to);
+  struct stat st;
+  if (::lstat(native_to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  if (!replaces(link) && host::disk_link_at(native_to)) return false;
   const bool ok = std::rename(native_from.c_str(), native_to.c_str()) == 0;
   host::folder_changed(native_from);
   host::folder_changed(native_to);

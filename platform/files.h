@@ -16,14 +16,27 @@
 struct OpenFile;
 using FileHandle = OpenFile*;
 
+// A write never goes through a symbolic link that stands at the file's own
+// name: a write, an append, an exclusive create, an atomic rewrite and a
+// rename over. What happens instead is the writer's choice:
+//   refuse   the write fails as on a full disk; the link, and what it leads
+//            to, stay as they are (the user's data files);
+//   replace  the link itself is removed (never what it leads to) and the
+//            file is made in its place (the system's own files: screen
+//            state, tables, logs, run files, temporary files).
+// Links at the folders on the way to the file are followed, and reading
+// follows every link.
+enum class LinkAtName { refuse, replace };
+
 // Opening: for reading (the file must exist), for writing (created or
 // emptied), for appending (created when missing). Null on failure.
 FileHandle file_open_read(std::string_view name);
-FileHandle file_open_write(std::string_view name);
-FileHandle file_open_append(std::string_view name);
+FileHandle file_open_write(std::string_view name, LinkAtName link = LinkAtName::refuse);
+FileHandle file_open_append(std::string_view name, LinkAtName link = LinkAtName::refuse);
 // A stdio stream of the file for readers and writers of binary formats that
-// seek and read blocks (fopen modes); null on failure, and for a folder.
-std::FILE* file_open_stream(std::string_view name, const char* mode);
+// seek and read blocks (fopen modes, "x" included); null on failure, and for
+// a folder. The link choice counts for the modes that write.
+std::FILE* file_open_stream(std::string_view name, const char* mode, LinkAtName link = LinkAtName::refuse);
 // Closes the file; false when a write that was buffered failed. A null
 // handle answers false.
 bool file_close(FileHandle file);
@@ -43,9 +56,9 @@ bool file_write_line(FileHandle file, std::string_view text);
 bool file_read_all(std::string_view name, std::string& out);
 // Writes the bytes to a temporary file in the same folder and renames it
 // over the name, so an interrupted write leaves the old file whole.
-bool file_write_atomic(std::string_view name, std::string_view bytes);
+bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link = LinkAtName::refuse);
 // Renames from over to (replacing to); false on failure.
-bool file_rename_over(std::string_view from, std::string_view to);
+bool file_rename_over(std::string_view from, std::string_view to, LinkAtName link = LinkAtName::refuse);
 
 bool file_is_file(std::string_view name);
 bool file_is_folder(std::string_view name);

@@ -136,6 +136,29 @@ TEST_F(PackerEndToEnd, PartialBackupSameDayTwiceLeavesOneArchive) {
   expect_same_bytes(archive, names);
 }
 
+// A link at the archive's name in the backup folder, to a file outside or
+// leading nowhere: the archive takes the link's place; outside nothing is
+// written or made.
+TEST_F(PackerEndToEnd, TheArchiveTakesThePlaceOfALinkAtItsName) {
+  const fs::path outside = root / "Outside";
+  for (bool to_file : {true, false}) {
+    SCOPED_TRACE(to_file ? "a link to a file outside" : "a link that leads nowhere");
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    fs::create_directories(backup_folder());
+    const fs::path target = outside / (to_file ? "users.kvp" : "made.kvp");
+    if (to_file) write_bytes(target, "the user's");
+    const fs::path archive = backup_folder() / "bu_td_7_3_2009.kvp";
+    fs::remove(archive);
+    fs::create_symlink(target, archive);
+    make_backup(false);
+    EXPECT_FALSE(fs::is_symlink(archive));
+    EXPECT_EQ(zip_names(archive, root / "list.txt"), tree_names(folder, {"Database", "User"}));
+    if (to_file) EXPECT_EQ(read_bytes(target), "the user's");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), to_file ? 1 : 0);
+  }
+}
+
 TEST_F(PackerEndToEnd, TemporaryFilesAreNeverPacked) {
   // What writers of this or another run are making, or left when they were
   // ended: never in an archive. Files of the user with similar names are.

@@ -1,6 +1,6 @@
-// The C library's remove, rename and fopen as this test program sees them:
-// the system calls themselves (fopen: the library's own), unless a test
-// refuses a path ending.
+// The C library's remove, rename, fopen and open as this test program sees
+// them: the system calls themselves (fopen: the library's own), unless a
+// test refuses a path ending.
 #include "refusing_files.h"
 
 #include <dlfcn.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -74,4 +75,38 @@ extern "C" std::FILE* fopen(const char* path, const char* mode) {
     return nullptr;
   }
   return library_fopen(path, mode);
+}
+
+namespace {
+
+int open_refusing(const char* path, int flags, mode_t mode) {
+  if (ends_with(path, refused_writing) && (flags & (O_WRONLY | O_RDWR))) {
+    errno = EACCES;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list ap;
+    va_start(ap, flags);
+    mode = static_cast<mode_t>(va_arg(ap, int));
+    va_end(ap);
+  }
+  return open_refusing(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & (O_CREAT | O_TMPFILE)) {
+    va_list ap;
+    va_start(ap, flags);
+    mode = static_cast<mode_t>(va_arg(ap, int));
+    va_end(ap);
+  }
+  return open_refusing(path, flags, mode);
 }

@@ -2,8 +2,8 @@
 // as any user (the owner of a folder, root included, may always erase in
 // it, and root writes a read-only file).
 //
-// The test programs of this folder take the C library's remove, rename and
-// fopen through the functions of refusing_files.cpp, which do what the
+// The test programs of this folder take the C library's remove, rename,
+// fopen and open through the functions of refusing_files.cpp, which do what the
 // library does unless a test has named a path ending to refuse.
 #pragma once
 #include <string>
@@ -14,8 +14,8 @@ namespace refusing_files {
 void refuse_remove(const std::string& ending);
 // rename onto a path that ends in the text fails (EPERM) while set.
 void refuse_rename_onto(const std::string& ending);
-// fopen of a path that ends in the text fails (EACCES) for writing,
-// appending or updating while set; reading still opens it.
+// fopen or open of a path that ends in the text fails (EACCES) for
+// writing, appending or updating while set; reading still opens it.
 void refuse_writing(const std::string& ending);
 // Every refusal off.
 void refuse_nothing();

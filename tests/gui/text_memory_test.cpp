@@ -1,10 +1,14 @@
 // Text_Memory: the commands, the save file and the FAST TEXT suggestion.
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "gui/flash.h"
+#include "gui/objects.h"
 #include "gui/start.h"
 #include "gui/text_memory.h"
 #include "gui_fixture.h"
@@ -281,6 +285,47 @@ TEST_F(TextMemoryTest, AccentRemovalTouchesOnlyTheSevenCapitals) {
       if (c == from) want = to;
     EXPECT_EQ(static_cast<unsigned char>(r[c - 1]), want) << c;
   }
+}
+
+// The toolkit's own files (the Text_Memory save file, the session
+// statistics, a flash file) with a symbolic link at their name, to a file
+// outside or to a name that leads nowhere: the file takes the link's place
+// and holds what was written; outside nothing is written or made.
+TEST_F(TextMemoryTest, TheToolkitsOwnFilesTakeTheLinksPlace) {
+  struct Writer {
+    const char* file;
+    std::function<void()> write;
+    const char* starts;  // how the written file starts
+  };
+  const Writer writers[] = {
+      {"memory.txt", [] { text_memory_command("SAVE", "memory.txt"); }, "1\r\nkept\r\n"},
+      {"KavroGUI_stats.dat", [] { write_session_log(); }, "KavroGUI SESSION START"},
+      {"window_ready", [] {
+         reset_objects(0);
+         flash_objects("window_ready");
+       }, "0\r\n"},
+  };
+  const fs::path outside = dir_ / ".." / ("text_memory_outside_" + std::to_string(::getpid()));
+  for (const Writer& w : writers) {
+    for (bool to_file : {true, false}) {
+      SCOPED_TRACE(std::string(w.file) + (to_file ? ", a link to a file outside" : ", a link that leads nowhere"));
+      fs::remove_all(outside);
+      fs::create_directories(outside);
+      const fs::path target = outside / (to_file ? "users.txt" : "made.txt");
+      if (to_file) std::ofstream(target, std::ios::binary) << "the user's";
+      fs::remove(dir_ / w.file);
+      fs::create_symlink(target, dir_ / w.file);
+      text_memory_reset();
+      add_all({"kept"});
+      w.write();
+      EXPECT_FALSE(fs::is_symlink(dir_ / w.file));
+      EXPECT_EQ(read_file(dir_ / w.file).rfind(w.starts, 0), 0u) << read_file(dir_ / w.file);
+      if (to_file) EXPECT_EQ(read_file(target), "the user's");
+      else EXPECT_FALSE(fs::exists(target));
+      EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), to_file ? 1 : 0);
+    }
+  }
+  fs::remove_all(outside);
 }
 
 }  // namespace

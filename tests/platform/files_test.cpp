@@ -373,4 +373,125 @@ TEST_F(Files, FoldersAreMadeAndEntered) {
   EXPECT_EQ(file_current_folder(), before);
 }
 
+
+// A symbolic link at the name of a file that is written: to a file outside,
+// to a name outside that leads nowhere, to a folder outside. Every writer
+// refuses it by default, the link and what it leads to staying as they
+// were; asked to replace it, the writer removes the link itself and makes
+// the file in its place. Nothing outside is ever written or made.
+TEST(FileLinks, AWriteNeverGoesThroughALinkAtTheFilesName) {
+  struct Writer {
+    const char* title;
+    std::function<bool(const std::string& name, LinkAtName link)> write;
+    const char* made;  // what the file holds when the link was replaced
+  };
+  auto stream = [](const char* mode) {
+    return [mode](const std::string& n, LinkAtName link) {
+      std::FILE* f = file_open_stream(n, mode, link);
+      if (!f) return false;
+      const bool ok = std::fputs("own", f) >= 0;
+      return std::fclose(f) == 0 && ok;
+    };
+  };
+  auto handle = [](FileHandle (*open)(std::string_view, LinkAtName)) {
+    return [open](const std::string& n, LinkAtName link) {
+      FileHandle f = open(n, link);
+      return f != nullptr && file_write(f, "own") && file_close(f);
+    };
+  };
+  const Writer writers[] = {
+      {"file_open_write", handle(file_open_write), "own"},
+      {"file_open_append", handle(file_open_append), "own"},
+      {"stream wb", stream("wb"), "own"},
+      {"stream ab", stream("ab"), "own"},
+      {"stream w+b", stream("w+b"), "own"},
+      {"stream wbx", stream("wbx"), "own"},
+      {"file_write_atomic", [](const std::string& n, LinkAtName link) { return file_write_atomic(n, "own", link); },
+       "own"},
+      {"file_rename_over",
+       [](const std::string& n, LinkAtName link) {
+         std::ofstream(n + ".new", std::ios::binary) << "own";
+         const bool ok = file_rename_over(n + ".new", n, link);
+         fs::remove(n + ".new");
+         return ok;
+       },
+       "own"},
+  };
+  enum Target { kOutsideFile, kNowhere, kOutsideFolder };
+  for (const Writer& w : writers) {
+    for (Target target : {kOutsideFile, kNowhere, kOutsideFolder}) {
+      for (LinkAtName link : {LinkAtName::refuse, LinkAtName::replace}) {
+        SCOPED_TRACE(std::string(w.title) + (target == kOutsideFile ? ", link to a file outside"
+                                             : target == kNowhere   ? ", link that leads nowhere"
+                                                                    : ", link to a folder outside") +
+                     (link == LinkAtName::refuse ? ", refused" : ", replaced"));
+        char tmpl[] = "/tmp/file_links_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        const fs::path root = tmpl, inside = root / "Program", outside = root / "Outside";
+        fs::create_directories(inside);
+        fs::create_directories(outside / "folder");
+        std::ofstream(outside / "users.dat", std::ios::binary) << "the user's";
+        const fs::path to = target == kOutsideFile ? outside / "users.dat"
+                            : target == kNowhere   ? outside / "made_by_the_write.dat"
+                                                   : outside / "folder";
+        const fs::path at = inside / "state.dat";
+        fs::create_symlink(to, at);
+
+        const bool written = w.write(at.string(), link);
+
+        if (link == LinkAtName::refuse) {
+          EXPECT_FALSE(written);
+          EXPECT_TRUE(fs::is_symlink(at));
+          if (fs::is_symlink(at)) EXPECT_EQ(fs::read_symlink(at), to);
+        } else {
+          EXPECT_TRUE(written);
+          EXPECT_FALSE(fs::is_symlink(at));
+          EXPECT_TRUE(fs::is_regular_file(at));
+          std::ifstream in(at, std::ios::binary);
+          std::stringstream got;
+          got << in.rdbuf();
+          EXPECT_EQ(got.str(), w.made);
+        }
+        // outside: the user's file, the empty folder, nothing new
+        std::ifstream in(outside / "users.dat", std::ios::binary);
+        std::stringstream users;
+        users << in.rdbuf();
+        EXPECT_EQ(users.str(), "the user's");
+        EXPECT_TRUE(fs::is_empty(outside / "folder"));
+        std::vector<std::string> there;
+        for (const auto& e : fs::directory_iterator(outside)) there.push_back(e.path().filename().string());
+        std::sort(there.begin(), there.end());
+        EXPECT_EQ(there, (std::vector<std::string>{"folder", "users.dat"}));
+        // no temporary file is left beside the name
+        std::vector<std::string> beside;
+        for (const auto& e : fs::directory_iterator(inside)) beside.push_back(e.path().filename().string());
+        EXPECT_EQ(beside, (std::vector<std::string>{"state.dat"}));
+        std::error_code ec;
+        fs::remove_all(root, ec);
+      }
+    }
+  }
+}
+
+// A link at a folder on the way to the file is the user's choice and is
+// followed; reading follows a link at the file's name as before.
+TEST_F(Files, LinksAtFoldersAreFollowedAndReadingFollowsLinks) {
+  put("Elsewhere/kept.dat", "read through\r\n");
+  fs::create_directory_symlink(name("Elsewhere"), name("Linked"));
+  FileHandle f = file_open_write(name("Linked/day.dat"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(file_write(f, "a"));
+  EXPECT_TRUE(file_close(f));
+  EXPECT_TRUE(file_write_atomic(name("Linked/whole.dat"), "b"));
+  EXPECT_EQ(get("Elsewhere/day.dat"), "a");
+  EXPECT_EQ(get("Elsewhere/whole.dat"), "b");
+
+  fs::create_symlink(name("Elsewhere/kept.dat"), name("link.dat"));
+  std::string out;
+  EXPECT_TRUE(file_read_all(name("link.dat"), out));
+  EXPECT_EQ(out, "read through\r\n");
+  EXPECT_EQ(lines_of("link.dat"), (std::vector<std::string>{"read through"}));
+  EXPECT_TRUE(file_is_file(name("link.dat")));
+}
+
 }  // namespace
