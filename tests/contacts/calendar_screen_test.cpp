@@ -139,9 +139,10 @@ TEST_F(CalendarScreen, MarchOf2009WithTodayOnThe7th) {
 
 TEST_F(CalendarScreen, TheWeekdayLettersStandOverTheirColumns) {
   today(7, 3, 2009);
-  // The comments' colour of the skin: the first build draws the header in
-  // it, and then sets the comments' colour of its own boxes.
-  const Colour ink = gui_colour(10);
+  // The screen's comments are black, the header among them, from the
+  // first build on, whatever the skin's comments' colour.
+  ASSERT_NE(gui_colour(10), make_colour(0, 0, 0));
+  const Colour ink = make_colour(0, 0, 0);
   run("");
   // The cell width of the grid, in the font of the screen.
   const int w = 2 * text_width("000") + 40;
