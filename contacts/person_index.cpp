@@ -118,13 +118,15 @@ bool person_file_there(std::string_view line) {
 // When a listed person whose file is there carries a code above the stored
 // one, "database.dat" was set back (or lost): it is brought up to that code,
 // so the code is not given again. A line alone, without its file, raises
-// nothing.
+// nothing. Only a line whose code is above the stored one and above the
+// highest found so far can raise it, so only such a line's file is looked
+// at: a start with many persons in step with the stored code opens none.
 void catch_up_stored_code() {
   std::int64_t stored = 0;
   if (read_stored_code(stored) == Stored::damaged) return;
   std::vector<std::string> lines;
   if (!read_index_lines(INDEX_FILE, lines)) return;
-  std::int64_t highest = 0;
+  std::int64_t highest = std::max<std::int64_t>(stored, 0);
   for (const std::string& l : lines) {
     std::int64_t c = code_of_file_name(l);
     if (c > highest && person_file_there(l)) highest = c;

@@ -250,6 +250,8 @@ TEST_F(PersonIndex, AListedCodeAboveTheStoredOneIsCommittedAtStart) {
       {"only the lines whose file is there count", true, "3\r\n", "a_b_5.dat\r\nc_d_9.dat\r\n", "5\r\n",
        {"c_d_9.dat"}},
       {"a folder is no person file", true, "3\r\n", "a_b_3.dat\r\nfolder_99.dat\r\n", "", {"folder_99.dat"}},
+      {"a code of ten digits, the last there is", true, "3\r\n", "a_b_3.dat\r\nc_d_2147483647.dat\r\n",
+       "2147483647\r\n"},
   };
   for (const Case& c : cases) {
     fs::remove_all(folder / "Database");
@@ -275,6 +277,32 @@ TEST_F(PersonIndex, AListedCodeAboveTheStoredOneIsCommittedAtStart) {
       EXPECT_EQ(codes(), c.after) << c.what;
     }
   }
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(PersonIndex, TheStartUpCheckOpensOnlyTheFilesOfCodesAboveTheStoredOne) {
+  // Many persons, the stored code the last one's: only the lines whose code
+  // could raise it have their files looked at, and one above it, whose file
+  // is there, still raises it.
+  std::string lines;
+  for (int i = 1; i <= 300; ++i) {
+    const std::string file = "p_q_" + std::to_string(i) + ".dat";
+    put(file, "CODE(1)\r\n");
+    lines += file + "\r\n";
+  }
+  write_bytes(folder / "database.dat", "300\r\n");
+  write_bytes(db("map.map"), lines);
+  const long before = refusing_files::fopen_calls();
+  check_database_map();
+  EXPECT_EQ(codes(), "300\r\n");
+  EXPECT_LE(refusing_files::fopen_calls() - before, 4) << "the index, the codes file";
+
+  put("p_q_301.dat", "CODE(1)\r\n");
+  write_bytes(db("map.map"), lines + "p_q_301.dat\r\n");
+  const long again = refusing_files::fopen_calls();
+  check_database_map();
+  EXPECT_EQ(codes(), "301\r\n");
+  EXPECT_LE(refusing_files::fopen_calls() - again, 8) << "the index, the codes file, one person file, the write";
   EXPECT_TRUE(boxes().empty());
 }
 
