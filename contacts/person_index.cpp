@@ -124,13 +124,15 @@ bool person_file_there(std::string_view line) {
 void catch_up_stored_code() {
   std::int64_t stored = 0;
   if (read_stored_code(stored) == Stored::damaged) return;
-  std::vector<std::string> lines;
-  if (!read_index_lines(INDEX_FILE, lines)) return;
+  FileHandle index = file_open_read(INDEX_FILE);
+  if (!index) return;
   std::int64_t highest = std::max<std::int64_t>(stored, 0);
-  for (const std::string& l : lines) {
-    std::int64_t c = code_of_file_name(l);
-    if (c > highest && person_file_there(l)) highest = c;
+  std::string line;
+  while (file_read_line(index, line)) {
+    std::int64_t c = code_of_file_name(line);
+    if (c > highest && person_file_there(line)) highest = c;
   }
+  file_close(index);
   if (highest > stored) write_code(highest);
 }
 
