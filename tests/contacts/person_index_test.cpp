@@ -466,22 +466,35 @@ TEST_F(PersonIndex, DeletePersonRewritesTheIndexThenErasesTheFile) {
   struct Case {
     const char* what;
     std::string index, file, after;
+    std::string disk = "";                 // the deleted person's file as the disk spells it, "" : as file
+    std::vector<std::string> others = {};  // other persons' files, which stay
   };
   const std::vector<Case> cases = {
       {"one line", "a_a_1.dat\r\nb_b_2.dat\r\nc_c_3.dat\r\n", "b_b_2.dat", "a_a_1.dat\r\nc_c_3.dat\r\n"},
       {"a duplicate line goes too", "a_a_1.dat\r\nb_b_2.dat\r\na_a_1.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
-      {"a case variant", "A_A_1.DAT\r\nb_b_2.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
+      {"a case variant without a file of its own", "A_A_1.DAT\r\nb_b_2.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
       {"LF lines become CR LF", "a_a_1.dat\nb_b_2.dat\nc_c_3.dat", "c_c_3.dat", "a_a_1.dat\r\nb_b_2.dat\r\n"},
       {"the last person", "a_a_1.dat\r\n", "a_a_1.dat", ""},
       {"a file not listed", "a_a_1.dat\r\n", "z_z_9.dat", "a_a_1.dat\r\n"},
+      {"a case twin with its own file stays listed", "alpha_one_1.dat\r\nALPHA_ONE_1.dat\r\nb_b_2.dat\r\n",
+       "alpha_one_1.dat", "ALPHA_ONE_1.dat\r\nb_b_2.dat\r\n", "", {"ALPHA_ONE_1.dat", "b_b_2.dat"}},
+      {"the other twin", "alpha_one_1.dat\r\nALPHA_ONE_1.dat\r\nb_b_2.dat\r\n", "ALPHA_ONE_1.dat",
+       "alpha_one_1.dat\r\nb_b_2.dat\r\n", "", {"alpha_one_1.dat", "b_b_2.dat"}},
+      {"an index made on Windows: lines in other cases than the file", "A_A_1.DAT\r\nb_b_2.dat\r\na_a_1.dat\r\nA_a_1.dat\r\n",
+       "A_A_1.DAT", "b_b_2.dat\r\n", "a_a_1.dat", {"b_b_2.dat"}},
   };
   for (const Case& c : cases) {
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
     write_bytes(db("map.map"), c.index);
-    put(c.file, "CODE(1)\r\n");
+    const std::string disk = c.disk.empty() ? c.file : c.disk;
+    put(disk, "CODE(1)\r\n");
+    for (const std::string& o : c.others) put(o, "CODE(2)\r\n");
     EXPECT_TRUE(delete_person(c.file)) << c.what;
     EXPECT_EQ(index(), c.after) << c.what;
     EXPECT_EQ(get("map2.map"), c.after) << c.what;
-    EXPECT_FALSE(fs::exists(db(c.file))) << c.what;
+    EXPECT_FALSE(fs::exists(db(disk))) << c.what;
+    for (const std::string& o : c.others) EXPECT_EQ(get(o), "CODE(2)\r\n") << c.what << ": " << o;
   }
   EXPECT_TRUE(boxes().empty());
 }

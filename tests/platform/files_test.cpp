@@ -212,6 +212,37 @@ TEST_F(Files, ANameThatExistsOnlyInAnotherCaseIsFound) {
   EXPECT_EQ(file_actual_name(name("Nowhere/x.dat")), name("Nowhere/x.dat"));
 }
 
+TEST_F(Files, ANameAsSpelledTellsApartFilesThatDifferOnlyInCase) {
+  put("Database/alpha_one_1.dat", "small");
+  put("Database/ALPHA_ONE_1.dat", "capital");
+  put("Database/Papas_12.dat", "one");
+  put(std::string("Database/") + "Κώστας_3.dat", "greek");  // on disk in UTF-8
+  fs::create_directories(name("Database/folder_4.dat"));
+  struct Case {
+    std::string asked;
+    bool spelled;  // file_is_file_as_spelled
+  };
+  const std::vector<Case> cases = {
+      {"Database\\alpha_one_1.dat", true},
+      {"Database\\ALPHA_ONE_1.dat", true},
+      {"Database\\Alpha_One_1.dat", false},  // found by file_is_file, not as spelled
+      {"Database\\Papas_12.dat", true},
+      {"Database\\papas_12.dat", false},
+      {"DATABASE\\Papas_12.dat", true},  // the folders are found without regard to case
+      {"database/Papas_12.dat", true},
+      {std::string("Database\\") + "Κώστας_3.dat"_cp, true},
+      {std::string("Database\\") + "ΚΏΣΤΑΣ_3.dat"_cp, false},
+      {"Database\\folder_4.dat", false},  // a folder is no file
+      {"Database\\missing.dat", false},
+      {"Nowhere\\Papas_12.dat", false},
+      {"Database\\", false},
+      {"Database\\..", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(file_is_file_as_spelled(name(c.asked)), c.spelled) << c.asked;
+  EXPECT_TRUE(file_is_file(name("Database\\Alpha_One_1.dat")));
+  EXPECT_TRUE(file_is_file(name("Database\\papas_12.dat")));
+}
+
 // The names of a folder are kept between lookups; every change made after a
 // lookup, by this program or by another right after it, is seen by the next
 // one: a file made, renamed, removed, made again in another case.
