@@ -412,6 +412,17 @@ TEST_F(PersonIndex, TheFileOfAStoppedCreationIsListedByTheNextOne) {
   EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(get("nikos_papas_7.dat"), created);
   EXPECT_EQ(index(), "a_b_6.dat\r\nnikos_papas_7.dat\r\n");
+
+  // A listed person whose file name differs only in case, with a file of
+  // its own, is another person: the stopped creation's file is still unlisted.
+  fs::remove(db("nikos_papas_7.dat"));
+  put("nikos_papas_7.dat", created);
+  put("NIKOS_PAPAS_7.dat", crlf({"CODE(7)", "NAME(NIKOS)", "SURNAME(PAPAS)"}));
+  write_bytes(db("map.map"), "NIKOS_PAPAS_7.dat\r\n");
+  EXPECT_TRUE(create_person("7", cp("Νίκος"), cp("Παπάς")));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(index(), "NIKOS_PAPAS_7.dat\r\nnikos_papas_7.dat\r\n");
+  EXPECT_EQ(get("NIKOS_PAPAS_7.dat"), crlf({"CODE(7)", "NAME(NIKOS)", "SURNAME(PAPAS)"}));
 }
 
 TEST_F(PersonIndex, TheNewLineOfTheIndexIsALineOfItsOwn) {
