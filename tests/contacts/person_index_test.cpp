@@ -338,6 +338,15 @@ TEST_F(PersonIndex, CreatePersonChecksWritesAndLists) {
       {"a leading dot", "7", ".Anna", "Bee", false, "τελεία", ""},
       {"a pasted CR LF", "7", "Anna\r\n", "Bee", false, "αλλαγή γραμμής", ""},
       {"a file name past 255 bytes", "7", std::string(200, 'a'), std::string(60, 'b'), false, "πολύ μεγάλα", ""},
+      {"a name that holds a space", "10", cp("Άννα Μαρία"), cp("Παπάς"), true, "", "anna maria_papas_10.dat"},
+      {"a file name of 255 bytes", "7", std::string(200, 'a'), std::string(48, 'b'), true, "",
+       std::string(200, 'a') + "_" + std::string(48, 'b') + "_7.dat"},
+      {"a file name of 256 bytes", "7", std::string(200, 'a'), std::string(49, 'b'), false, "πολύ μεγάλα", ""},
+      // "€" is one byte in the code page and three on disk.
+      {"253 bytes in the code page, 255 on disk", "7", std::string(197, 'a') + cp("€"), std::string(48, 'b'), true, "",
+       std::string(197, 'a') + cp("€") + "_" + std::string(48, 'b') + "_7.dat"},
+      {"254 bytes in the code page, 256 on disk", "7", std::string(197, 'a') + cp("€"), std::string(49, 'b'), false,
+       "πολύ μεγάλα", ""},
       {"a code that is no number", "7/..", "Anna", "Bee", false, "", ""},
   };
   for (const Case& c : cases) {
@@ -357,7 +366,7 @@ TEST_F(PersonIndex, CreatePersonChecksWritesAndLists) {
       EXPECT_TRUE(box_says(b[0], "caption=\" \"") && box_says(b[0], "buttons=OK icon=I")) << c.what << b[0];
     }
     if (c.created) {
-      EXPECT_EQ(get(c.file), crlf({"CODE(" + c.code + ")", "NAME(" + c.name + ")", "SURNAME(" + c.surname + ")",
+      EXPECT_EQ(get(host::cp1253_to_utf8(c.file)), crlf({"CODE(" + c.code + ")", "NAME(" + c.name + ")", "SURNAME(" + c.surname + ")",
                                    cp("COUNTRY(Ελλάδα)")}))
           << c.what;
       EXPECT_EQ(index(), "first_one_1.dat\r\n" + c.file + "\r\n") << c.what;

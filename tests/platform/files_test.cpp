@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "host/cp1253.h"
 #include "host/files.h"
 #include "platform/cp_text.h"
 #include "platform/files.h"
+#include "platform/temporary_names.h"
 #include "tests/platform/file_size_limit.h"
 
 namespace fs = std::filesystem;
@@ -327,6 +329,25 @@ TEST_F(Files, AtomicRewriteReplacesTheWholeFile) {
   EXPECT_EQ(get("fresh.dat"), "made");
   // no temporary file is left beside them
   EXPECT_EQ(entries().size(), 2u);
+
+  // Names of the 255 bytes a file name may take on disk: the temporary
+  // file's name is cut short to fit, at a letter's start, and keeps the
+  // shape the start-up clean-up knows.
+  const std::string longest = std::string(251, 'a') + ".dat";
+  const std::string euros = std::string(237, 'e') + "€€€€_7.dat";  // "€" takes three bytes on disk
+  ASSERT_EQ(euros.size(), 255u);
+  for (const std::string& leaf : {longest, euros}) {
+    EXPECT_TRUE(file_write_atomic(name(host::utf8_to_cp1253(leaf)), "long")) << leaf;
+    EXPECT_EQ(get(leaf), "long") << leaf;
+    const std::string temporary = temporary_names::atomic_temporary(root_ + "/" + leaf, 4194304, 99999u);
+    const std::string temporary_leaf = temporary.substr(root_.size() + 1);
+    EXPECT_EQ(temporary.substr(0, root_.size() + 1), root_ + "/");
+    EXPECT_LE(temporary_leaf.size(), 255u) << temporary_leaf;
+    EXPECT_EQ(temporary_leaf.substr(temporary_leaf.size() - 17), ".tmp4194304_99999");
+    EXPECT_EQ(temporary_names::atomic_write_maker(temporary_leaf), 4194304) << temporary_leaf;
+    EXPECT_EQ(host::cp1253_to_utf8(host::utf8_to_cp1253(temporary_leaf)), temporary_leaf) << "whole letters";
+  }
+  EXPECT_EQ(entries().size(), 4u);
 }
 
 // The old file stays whole when the rewrite is cut short: in a child whose
