@@ -37,10 +37,10 @@ inline long digits(std::string_view s, size_t at, size_t stop) {
 // The most bytes a name takes on disk.
 constexpr size_t kLongestLeaf = 255;
 
-// The target's path with its last name cut short, where the ending would
-// take it past kLongestLeaf, at the start of a letter (the names are UTF-8
-// on disk), so that a target of the longest name there is still gets its
-// temporary file.
+// The target's path and the ending; where the ending would take the last
+// name past kLongestLeaf, that name is cut short at the start of a letter
+// (the names are UTF-8 on disk), so that a target whose name is as long as
+// a name can be still gets its temporary file.
 inline std::string atomic_temporary(std::string_view target, long pid, unsigned n) {
   const std::string ending = ".tmp" + std::to_string(pid) + "_" + std::to_string(n);
   const size_t slash = target.find_last_of('/');
