@@ -5,6 +5,10 @@
 //                 outside ends at once, without the shut-down steps);
 //   EmptyScript   the same binary with an empty script, closed from
 //                 outside at its first message pump;
+//   ManyPersons   StartToMenu in a program folder whose index lists 50 000
+//                 persons, each with its file in "Database", the stored
+//                 code the last one's (the empty folder's StartToMenu is
+//                 the measure beside it);
 //   ProcessOnly   fork and exec of /bin/true, the floor under both.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -26,31 +31,60 @@ void write_file(const fs::path& p, const std::string& bytes) {
   f << bytes;
 }
 
-const fs::path& program_folder() {
-  static const fs::path folder = [] {
-    char tmpl[] = "/tmp/teldrum_startup_bench_XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
-    fs::path f = fs::path(tmpl) / "Teldrum";
-    fs::create_directories(f);
-    fs::copy(fs::path(TELDRUM_SOURCE_DIR) / "data", f, fs::copy_options::recursive);
-    fs::remove(f / "Database" / "empty.txt");
-    write_file(f / "Database" / "map.map", "");
-    write_file(f / "database.dat", "0\r\n");
-    write_file(f / "menu.txt", "wait 1\nclose\n");
-    write_file(f / "empty.txt", "");
+constexpr int kManyPersons = 50000;
+
+// A program folder after a normal run, with `persons` persons listed in the
+// index, each with its file.
+fs::path make_program_folder(int persons) {
+  char tmpl[] = "/tmp/teldrum_startup_bench_XXXXXX";
+  if (!::mkdtemp(tmpl)) std::abort();
+  fs::path f = fs::path(tmpl) / "Teldrum";
+  fs::create_directories(f);
+  fs::copy(fs::path(TELDRUM_SOURCE_DIR) / "data", f, fs::copy_options::recursive);
+  fs::remove(f / "Database" / "empty.txt");
+  std::string index;
+  for (int i = 1; i <= persons; ++i) {
+    const std::string code = std::to_string(i);
+    const std::string file = "person_number_" + code + ".dat";
+    write_file(f / "Database" / file, "CODE(" + code + ")\r\nNAME(person)\r\nSURNAME(number)\r\nBIRTH(0|0|0)\r\n");
+    index += file + "\r\n";
+  }
+  write_file(f / "Database" / "map.map", index);
+  write_file(f / "database.dat", std::to_string(persons) + "\r\n");
+  write_file(f / "menu.txt", "wait 1\nclose\n");
+  write_file(f / "empty.txt", "");
+  return f;
+}
+
+// The folders live until the process ends (never destroyed, so that the
+// clean-up at exit still has their names).
+const fs::path& kept_folder(int persons) {
+  const fs::path* f = new fs::path(make_program_folder(persons));
+  static std::vector<const fs::path*>* made = nullptr;
+  if (!made) {
+    made = new std::vector<const fs::path*>;
     std::atexit([] {
       std::error_code ec;
-      fs::remove_all(program_folder().parent_path(), ec);
+      for (const fs::path* p : *made) fs::remove_all(p->parent_path(), ec);
     });
-    return f;
-  }();
+  }
+  made->push_back(f);
+  return *f;
+}
+
+const fs::path& program_folder() {
+  static const fs::path& folder = kept_folder(0);
+  return folder;
+}
+
+const fs::path& many_persons_folder() {
+  static const fs::path& folder = kept_folder(kManyPersons);
   return folder;
 }
 
 // One run; the run state says the last run ended normally, backed up that
 // day (4 March 2026, a day without a flagged name day).
-int run_teldrum(const char* script) {
-  const fs::path& folder = program_folder();
+int run_teldrum(const char* script, const fs::path& folder = program_folder()) {
   write_file(folder / "boot", "0\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -74,6 +108,14 @@ void StartToMenu(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(run_teldrum("menu.txt"));
 }
 BENCHMARK(StartToMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void ManyPersons(benchmark::State& state) {
+  const fs::path& folder = many_persons_folder();
+  if (run_teldrum("menu.txt", folder) != 0) state.SkipWithError("teldrum did not end with 0");
+  for (auto _ : state) benchmark::DoNotOptimize(run_teldrum("menu.txt", folder));
+  state.counters["persons"] = kManyPersons;
+}
+BENCHMARK(ManyPersons)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void EmptyScript(benchmark::State& state) {
   if (run_teldrum("empty.txt") != 0) state.SkipWithError("teldrum did not end with 0");

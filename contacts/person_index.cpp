@@ -89,15 +89,15 @@ bool read_index_lines(std::string_view path, std::vector<std::string>& lines) {
 
 bool listed(const std::vector<std::string>& lines, std::string_view file) {
   for (const std::string& l : lines)
-    if (same_text(l, file)) return true;
+    if (index_line_names(l, file)) return true;
   return false;
 }
 
-// The index without every line equal to the file name, CR LF lines.
+// The index without every line that names the file, CR LF lines.
 std::string index_without(const std::vector<std::string>& lines, std::string_view file) {
   std::string out;
   for (const std::string& l : lines) {
-    if (same_text(l, file)) continue;
+    if (index_line_names(l, file)) continue;
     out += l;
     out += "\r\n";
   }
@@ -118,17 +118,21 @@ bool person_file_there(std::string_view line) {
 // When a listed person whose file is there carries a code above the stored
 // one, "database.dat" was set back (or lost): it is brought up to that code,
 // so the code is not given again. A line alone, without its file, raises
-// nothing.
+// nothing. Only a line whose code is above the stored one and above the
+// highest found so far can raise it, so only such a line's file is looked
+// at: a start with many persons in step with the stored code opens none.
 void catch_up_stored_code() {
   std::int64_t stored = 0;
   if (read_stored_code(stored) == Stored::damaged) return;
-  std::vector<std::string> lines;
-  if (!read_index_lines(INDEX_FILE, lines)) return;
-  std::int64_t highest = 0;
-  for (const std::string& l : lines) {
-    std::int64_t c = code_of_file_name(l);
-    if (c > highest && person_file_there(l)) highest = c;
+  FileHandle index = file_open_read(INDEX_FILE);
+  if (!index) return;
+  std::int64_t highest = std::max<std::int64_t>(stored, 0);
+  std::string line;
+  while (file_read_line(index, line)) {
+    std::int64_t c = code_of_file_name(line);
+    if (c > highest && person_file_there(line)) highest = c;
   }
+  file_close(index);
   if (highest > stored) write_code(highest);
 }
 
@@ -343,6 +347,21 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
 }
 
 std::string last_created_person_file() { return created_last; }
+
+bool index_line_names(std::string_view line, std::string_view file) {
+  if (line == file) return true;
+  if (!same_text(line, file)) return false;
+  const std::string folder = program_folder() + PERSON_FOLDER;
+  // The file that the name finds on disk (without regard to case, when it
+  // is not spelled so) is the person's: a line spelled as that file names it.
+  const std::string found = file_actual_name(folder + std::string(file));
+  const std::size_t cut = found.find_last_of("/\\");
+  if (file_is_file(folder + std::string(file)) && std::string_view(found).substr(cut + 1) == line) return true;
+  // Otherwise a line of its own spelling names the file of that spelling
+  // when there is one, another person's; without one, it was written where
+  // names are found without regard to case, and names this person.
+  return !file_is_file_as_spelled(folder + std::string(line));
+}
 
 bool delete_person(std::string_view file) {
   if (!is_person_file_name(file)) return false;

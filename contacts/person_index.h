@@ -68,12 +68,22 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
 // The person file that create_person made last ('' before any).
 std::string last_created_person_file();
 
-// Deletes a person: rewrites the index without every line equal to the
-// file name (ASCII case ignored), keeps that copy as "map2.map", then
-// erases the person file. True when the index was rewritten (even when the
-// file could not be erased: the person is no longer listed). Without an
-// index a "File Error 2 ( `file` )" box and false; the empty file name (no
-// person current) is refused with false.
+// True when the index line names the person file: it is spelled exactly as
+// the file name, or it differs from it only in ASCII case and no file of
+// the line's own spelling is in "Database" other than the person's file
+// itself (the one the file name finds on disk). So two persons whose file
+// names differ only in case are told apart, and a line of an index made
+// where names are found without regard to case still names its person.
+// A delete takes out the lines that name the file, and counts of a
+// person's lines count them.
+bool index_line_names(std::string_view line, std::string_view file);
+
+// Deletes a person: rewrites the index without every line that names the
+// file (index_line_names), keeps that copy as "map2.map", then erases the
+// person file. True when the index was rewritten (even when the file could
+// not be erased: the person is no longer listed). Without an index a "File
+// Error 2 ( `file` )" box and false; the empty file name (no person
+// current) is refused with false.
 bool delete_person(std::string_view file_name);
 
 // Back to the module's start (tests): the created-last name empty.

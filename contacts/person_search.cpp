@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "contacts/fields.h"
+#include "contacts/person_index.h"
 #include "contacts/person_screens.h"
 #include "contacts/persons.h"
 #include "contacts/program_folder.h"
@@ -189,8 +190,8 @@ ShownPage page_built_last() {
 }
 
 // How many of the index lines above the page's start, and above its
-// "next(" count, name the file (ASCII case ignored, as a delete matches
-// them).
+// "next(" count, name the file as a delete takes them out
+// (index_line_names).
 struct LinesNaming {
   int before_start = 0;
   int before_next = 0;
@@ -205,7 +206,7 @@ LinesNaming lines_naming(const std::string& file, const ShownPage& page) {
   if (!index) return out;
   std::string line;
   for (int read = 1; read <= last && file_read_line(index, line); ++read) {
-    if (!same_text(line, file)) continue;
+    if (!index_line_names(line, file)) continue;
     if (read <= start) ++out.before_start;
     if (read <= next) ++out.before_next;
   }
@@ -218,14 +219,16 @@ std::string file_at(const std::vector<std::string>& files, int place) {
   return place >= 1 && place <= static_cast<int>(files.size()) ? files[place - 1] : std::string();
 }
 
-// True when a line of the index names the file (ASCII case ignored), or
-// when the index cannot be read (nothing is known to be gone then).
-bool index_names(const std::string& file) {
+// True when a line of the index is spelled exactly as the file (a delete
+// of the file takes every such line out, and leaves a line of a person
+// whose file name differs only in case), or when the index cannot be read
+// (nothing is known to be gone then).
+bool index_lists(const std::string& file) {
   FileHandle index = file_open_read(kIndexFile);
   if (!index) return true;
   std::string line;
   bool found = false;
-  while (!found && file_read_line(index, line)) found = same_text(line, file);
+  while (!found && file_read_line(index, line)) found = line == file;
   file_close(index);
   return found;
 }
@@ -241,7 +244,7 @@ void open_hit(const std::string& file, ShownPage& page) {
   const bool kept = save_flash_file(QUERY_INTERACTION_FILE);
   open_person_window();
   // A delete takes every line naming the file out of the index.
-  if ((naming.before_start > 0 || naming.before_next > 0) && !index_names(file)) {
+  if ((naming.before_start > 0 || naming.before_next > 0) && !index_lists(file)) {
     page.removed_before_start += naming.before_start;
     page.removed_before_next += naming.before_next;
   }

@@ -110,12 +110,25 @@ bool disk_is(const std::string& disk_path, mode_t kind) {
 }
 
 int remove_disk_leftovers(const std::string& disk_folder, const std::function<long(std::string_view)>& maker) {
+  // The names are judged as they are read, and only the leftovers among
+  // them are kept, so a folder of many files costs its listing alone.
+  struct Leftover {
+    std::string leaf;
+    long pid;
+  };
+  std::vector<Leftover> found;
+  if (DIR* dir = ::opendir(disk_folder.c_str())) {
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string_view leaf = e->d_name;
+      if (leaf == "." || leaf == "..") continue;
+      if (const long pid = maker(leaf)) found.push_back({std::string(leaf), pid});
+    }
+    ::closedir(dir);
+  }
   int removed = 0;
-  for (const std::string& leaf : disk_folder_names(disk_folder)) {
-    const long pid = maker(leaf);
-    if (pid == 0) continue;
-    const std::string path = disk_folder + "/" + leaf;
-    if (!disk_is(path, S_IFREG) || !maker_has_ended(pid)) continue;
+  for (const Leftover& l : found) {
+    const std::string path = disk_folder + "/" + l.leaf;
+    if (!disk_is(path, S_IFREG) || !maker_has_ended(l.pid)) continue;
     if (::unlink(path.c_str()) == 0) ++removed;
   }
   return removed;

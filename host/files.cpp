@@ -327,6 +327,18 @@ bool path_is_folder(std::string_view path_cp1253) {
   return ::stat(native_path(path_cp1253).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool path_is_file_as_spelled(std::string_view path_cp1253) {
+  const size_t cut = path_cp1253.find_last_of("\\/");
+  const std::string_view leaf = cut == std::string_view::npos ? path_cp1253 : path_cp1253.substr(cut + 1);
+  if (leaf.empty() || leaf == "." || leaf == "..") return false;
+  std::string folder = cut == std::string_view::npos ? std::string(".")
+                       : cut == 0                    ? std::string("/")
+                                                     : native_path(path_cp1253.substr(0, cut));
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  struct stat st;
+  return ::stat((folder + cp1253_to_utf8(leaf)).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string current_folder() {
   std::vector<char> buf(4096);
   while (::getcwd(buf.data(), buf.size()) == nullptr) {

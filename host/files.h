@@ -45,6 +45,11 @@ bool disk_link_at(const std::string& native);
 
 bool path_is_file(std::string_view path_cp1253);
 bool path_is_folder(std::string_view path_cp1253);
+// True when a file (not a folder) stands in the path's folder under the
+// path's last name spelled exactly so, byte for byte: the folders are found
+// as for any path, but the last name is not looked up without regard to
+// case.
+bool path_is_file_as_spelled(std::string_view path_cp1253);
 
 // The current folder as the system writes it (code page 1253, no trailing
 // slash; the start folder and the folders above it in their spelling) and

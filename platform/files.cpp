@@ -48,10 +48,12 @@ bool file_close(FileHandle file) {
   return ok;
 }
 
+// A handle is used by one thread at a time: its bytes are read without
+// taking the stream's lock for each of them.
 bool file_read_line(FileHandle file, std::string& line) {
   line.clear();
   if (!file) return false;
-  int c = std::getc(file->f);
+  int c = getc_unlocked(file->f);
   if (c == EOF) return false;
   char buf[512];
   std::size_t n = 0;
@@ -61,7 +63,7 @@ bool file_read_line(FileHandle file, std::string& line) {
       line.append(buf, n);
       n = 0;
     }
-    c = std::getc(file->f);
+    c = getc_unlocked(file->f);
   }
   line.append(buf, n);
   if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
@@ -135,6 +137,7 @@ bool file_rename_over(std::string_view from, std::string_view to, LinkAtName lin
 
 bool file_is_file(std::string_view name) { return host::path_is_file(name); }
 bool file_is_folder(std::string_view name) { return host::path_is_folder(name); }
+bool file_is_file_as_spelled(std::string_view name) { return host::path_is_file_as_spelled(name); }
 
 bool file_remove(std::string_view name) {
   if (!host::path_is_file(name)) return false;

@@ -62,6 +62,11 @@ bool file_rename_over(std::string_view from, std::string_view to, LinkAtName lin
 
 bool file_is_file(std::string_view name);
 bool file_is_folder(std::string_view name);
+// True when a file (not a folder) stands under the name's last part spelled
+// exactly so, byte for byte; its folders are found as for any name. Tells
+// apart two files whose names differ only in case, which every other
+// routine here takes for one another when the name is not spelled as either.
+bool file_is_file_as_spelled(std::string_view name);
 // Removes the file; false (and nothing else happens) when it cannot.
 bool file_remove(std::string_view name);
 // The size in bytes, -1 when the file does not exist.

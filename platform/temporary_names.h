@@ -4,7 +4,8 @@
 // holds the id of the process that made it, so a leftover is told from the
 // file of a writer that still runs.
 //
-//   <target>.tmp<pid>_<n>   file_write_atomic (n counts the writes of the process)
+//   <target>.tmp<pid>_<n>   file_write_atomic (n counts the writes of the process;
+//                           a target's long last name is cut short to fit)
 //   <target>.tmp~<pid>      copy_file of the program folder module
 //   .<archive>.part<pid>    the packer, while it writes an archive
 //
@@ -33,8 +34,23 @@ inline long digits(std::string_view s, size_t at, size_t stop) {
 
 }  // namespace detail
 
+// The most bytes a name takes on disk.
+constexpr size_t kLongestLeaf = 255;
+
+// The target's path and the ending; where the ending would take the last
+// name past kLongestLeaf, that name is cut short at the start of a letter
+// (the names are UTF-8 on disk), so that a target whose name is as long as
+// a name can be still gets its temporary file.
 inline std::string atomic_temporary(std::string_view target, long pid, unsigned n) {
-  return std::string(target) + ".tmp" + std::to_string(pid) + "_" + std::to_string(n);
+  const std::string ending = ".tmp" + std::to_string(pid) + "_" + std::to_string(n);
+  const size_t slash = target.find_last_of('/');
+  const size_t leaf = slash == std::string_view::npos ? 0 : slash + 1;
+  size_t keep = target.size() - leaf;
+  if (keep + ending.size() > kLongestLeaf) {
+    keep = kLongestLeaf - ending.size();
+    while (keep > 1 && (static_cast<unsigned char>(target[leaf + keep]) & 0xC0) == 0x80) --keep;
+  }
+  return std::string(target.substr(0, leaf + keep)) + ending;
 }
 
 inline std::string copy_temporary(std::string_view target, long pid) {

@@ -250,6 +250,8 @@ TEST_F(PersonIndex, AListedCodeAboveTheStoredOneIsCommittedAtStart) {
       {"only the lines whose file is there count", true, "3\r\n", "a_b_5.dat\r\nc_d_9.dat\r\n", "5\r\n",
        {"c_d_9.dat"}},
       {"a folder is no person file", true, "3\r\n", "a_b_3.dat\r\nfolder_99.dat\r\n", "", {"folder_99.dat"}},
+      {"a code of ten digits, the last there is", true, "3\r\n", "a_b_3.dat\r\nc_d_2147483647.dat\r\n",
+       "2147483647\r\n"},
   };
   for (const Case& c : cases) {
     fs::remove_all(folder / "Database");
@@ -275,6 +277,32 @@ TEST_F(PersonIndex, AListedCodeAboveTheStoredOneIsCommittedAtStart) {
       EXPECT_EQ(codes(), c.after) << c.what;
     }
   }
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(PersonIndex, TheStartUpCheckOpensOnlyTheFilesOfCodesAboveTheStoredOne) {
+  // Many persons, the stored code the last one's: only the lines whose code
+  // could raise it have their files looked at, and one above it, whose file
+  // is there, still raises it.
+  std::string lines;
+  for (int i = 1; i <= 300; ++i) {
+    const std::string file = "p_q_" + std::to_string(i) + ".dat";
+    put(file, "CODE(1)\r\n");
+    lines += file + "\r\n";
+  }
+  write_bytes(folder / "database.dat", "300\r\n");
+  write_bytes(db("map.map"), lines);
+  const long before = refusing_files::fopen_calls();
+  check_database_map();
+  EXPECT_EQ(codes(), "300\r\n");
+  EXPECT_LE(refusing_files::fopen_calls() - before, 4) << "the index, the codes file";
+
+  put("p_q_301.dat", "CODE(1)\r\n");
+  write_bytes(db("map.map"), lines + "p_q_301.dat\r\n");
+  const long again = refusing_files::fopen_calls();
+  check_database_map();
+  EXPECT_EQ(codes(), "301\r\n");
+  EXPECT_LE(refusing_files::fopen_calls() - again, 8) << "the index, the codes file, one person file, the write";
   EXPECT_TRUE(boxes().empty());
 }
 
@@ -310,6 +338,15 @@ TEST_F(PersonIndex, CreatePersonChecksWritesAndLists) {
       {"a leading dot", "7", ".Anna", "Bee", false, "τελεία", ""},
       {"a pasted CR LF", "7", "Anna\r\n", "Bee", false, "αλλαγή γραμμής", ""},
       {"a file name past 255 bytes", "7", std::string(200, 'a'), std::string(60, 'b'), false, "πολύ μεγάλα", ""},
+      {"a name that holds a space", "10", cp("Άννα Μαρία"), cp("Παπάς"), true, "", "anna maria_papas_10.dat"},
+      {"a file name of 255 bytes", "7", std::string(200, 'a'), std::string(48, 'b'), true, "",
+       std::string(200, 'a') + "_" + std::string(48, 'b') + "_7.dat"},
+      {"a file name of 256 bytes", "7", std::string(200, 'a'), std::string(49, 'b'), false, "πολύ μεγάλα", ""},
+      // "€" is one byte in the code page and three on disk.
+      {"253 bytes in the code page, 255 on disk", "7", std::string(197, 'a') + cp("€"), std::string(48, 'b'), true, "",
+       std::string(197, 'a') + cp("€") + "_" + std::string(48, 'b') + "_7.dat"},
+      {"254 bytes in the code page, 256 on disk", "7", std::string(197, 'a') + cp("€"), std::string(49, 'b'), false,
+       "πολύ μεγάλα", ""},
       {"a code that is no number", "7/..", "Anna", "Bee", false, "", ""},
   };
   for (const Case& c : cases) {
@@ -329,7 +366,7 @@ TEST_F(PersonIndex, CreatePersonChecksWritesAndLists) {
       EXPECT_TRUE(box_says(b[0], "caption=\" \"") && box_says(b[0], "buttons=OK icon=I")) << c.what << b[0];
     }
     if (c.created) {
-      EXPECT_EQ(get(c.file), crlf({"CODE(" + c.code + ")", "NAME(" + c.name + ")", "SURNAME(" + c.surname + ")",
+      EXPECT_EQ(get(host::cp1253_to_utf8(c.file)), crlf({"CODE(" + c.code + ")", "NAME(" + c.name + ")", "SURNAME(" + c.surname + ")",
                                    cp("COUNTRY(Ελλάδα)")}))
           << c.what;
       EXPECT_EQ(index(), "first_one_1.dat\r\n" + c.file + "\r\n") << c.what;
@@ -384,6 +421,17 @@ TEST_F(PersonIndex, TheFileOfAStoppedCreationIsListedByTheNextOne) {
   EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(get("nikos_papas_7.dat"), created);
   EXPECT_EQ(index(), "a_b_6.dat\r\nnikos_papas_7.dat\r\n");
+
+  // A listed person whose file name differs only in case, with a file of
+  // its own, is another person: the stopped creation's file is still unlisted.
+  fs::remove(db("nikos_papas_7.dat"));
+  put("nikos_papas_7.dat", created);
+  put("NIKOS_PAPAS_7.dat", crlf({"CODE(7)", "NAME(NIKOS)", "SURNAME(PAPAS)"}));
+  write_bytes(db("map.map"), "NIKOS_PAPAS_7.dat\r\n");
+  EXPECT_TRUE(create_person("7", cp("Νίκος"), cp("Παπάς")));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(index(), "NIKOS_PAPAS_7.dat\r\nnikos_papas_7.dat\r\n");
+  EXPECT_EQ(get("NIKOS_PAPAS_7.dat"), crlf({"CODE(7)", "NAME(NIKOS)", "SURNAME(PAPAS)"}));
 }
 
 TEST_F(PersonIndex, TheNewLineOfTheIndexIsALineOfItsOwn) {
@@ -438,22 +486,35 @@ TEST_F(PersonIndex, DeletePersonRewritesTheIndexThenErasesTheFile) {
   struct Case {
     const char* what;
     std::string index, file, after;
+    std::string disk = "";                 // the deleted person's file as the disk spells it, "" : as file
+    std::vector<std::string> others = {};  // other persons' files, which stay
   };
   const std::vector<Case> cases = {
       {"one line", "a_a_1.dat\r\nb_b_2.dat\r\nc_c_3.dat\r\n", "b_b_2.dat", "a_a_1.dat\r\nc_c_3.dat\r\n"},
       {"a duplicate line goes too", "a_a_1.dat\r\nb_b_2.dat\r\na_a_1.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
-      {"a case variant", "A_A_1.DAT\r\nb_b_2.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
+      {"a case variant without a file of its own", "A_A_1.DAT\r\nb_b_2.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
       {"LF lines become CR LF", "a_a_1.dat\nb_b_2.dat\nc_c_3.dat", "c_c_3.dat", "a_a_1.dat\r\nb_b_2.dat\r\n"},
       {"the last person", "a_a_1.dat\r\n", "a_a_1.dat", ""},
       {"a file not listed", "a_a_1.dat\r\n", "z_z_9.dat", "a_a_1.dat\r\n"},
+      {"a case twin with its own file stays listed", "alpha_one_1.dat\r\nALPHA_ONE_1.dat\r\nb_b_2.dat\r\n",
+       "alpha_one_1.dat", "ALPHA_ONE_1.dat\r\nb_b_2.dat\r\n", "", {"ALPHA_ONE_1.dat", "b_b_2.dat"}},
+      {"the other twin", "alpha_one_1.dat\r\nALPHA_ONE_1.dat\r\nb_b_2.dat\r\n", "ALPHA_ONE_1.dat",
+       "alpha_one_1.dat\r\nb_b_2.dat\r\n", "", {"alpha_one_1.dat", "b_b_2.dat"}},
+      {"an index made on Windows: lines in other cases than the file", "A_A_1.DAT\r\nb_b_2.dat\r\na_a_1.dat\r\nA_a_1.dat\r\n",
+       "A_A_1.DAT", "b_b_2.dat\r\n", "a_a_1.dat", {"b_b_2.dat"}},
   };
   for (const Case& c : cases) {
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
     write_bytes(db("map.map"), c.index);
-    put(c.file, "CODE(1)\r\n");
+    const std::string disk = c.disk.empty() ? c.file : c.disk;
+    put(disk, "CODE(1)\r\n");
+    for (const std::string& o : c.others) put(o, "CODE(2)\r\n");
     EXPECT_TRUE(delete_person(c.file)) << c.what;
     EXPECT_EQ(index(), c.after) << c.what;
     EXPECT_EQ(get("map2.map"), c.after) << c.what;
-    EXPECT_FALSE(fs::exists(db(c.file))) << c.what;
+    EXPECT_FALSE(fs::exists(db(disk))) << c.what;
+    for (const std::string& o : c.others) EXPECT_EQ(get(o), "CODE(2)\r\n") << c.what << ": " << o;
   }
   EXPECT_TRUE(boxes().empty());
 }

@@ -219,34 +219,51 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
   struct Case {
     const char* what;
     const char* answer;
-    int also_listed_at;  // a second line naming the deleted person, 0 for none
-    bool last_hit;       // the page's last hit is deleted, not its 5th
+    int also_listed_at;       // a second line naming the deleted person, 0 for none
+    std::string also = "";    // that line's spelling, "" : the deleted person's
+    bool twin = false;        // that spelling is another person's file, who stays
+    bool last_hit = false;    // the page's last hit is deleted, not its 5th
   };
-  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0, false},
-                                         {"deleted, listed twice on the page", "yes", 30, false},
-                                         {"deleted, listed again on the next page", "yes", 65, false},
-                                         {"the page's last hit deleted", "yes", 0, true},
-                                         {"not deleted", "no", 0, false}}) {
+  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0},
+                                         {"deleted, listed twice on the page", "yes", 30},
+                                         {"deleted, listed again on the next page", "yes", 65},
+                                         {"deleted, listed again in capitals on the page", "yes", 30, "P5.DAT"},
+                                         {"deleted, a case twin of its own on the page", "yes", 30, "P5.dat", true},
+                                         {"deleted, a case twin of its own on the next page", "yes", 65, "P5.dat", true},
+                                         {"the page's last hit deleted", "yes", 0, "", false, true},
+                                         {"not deleted", "no", 0}}) {
     SCOPED_TRACE(c.what);
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
     std::vector<std::string> files;
     for (int i = 1; i <= 70; ++i) {
       files.push_back("p" + std::to_string(i) + ".dat");
       put_person(files.back(), {"CODE(" + std::to_string(i) + ")", "NAME(Νίκος)", "SURNAME(Ρήγας)"});
     }
     std::vector<std::string> index = files;
-    if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, files[4]);
+    const std::string fifth = files[4];  // the 5th hit
+    const std::string also = c.also.empty() ? fifth : c.also;
+    if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, also);
+    if (c.twin) {
+      put_person(also, {"CODE(5)", "NAME(Ίων)", "SURNAME(Ρήγας)"});
+      files.push_back(also);
+    }
     put_index(index);
-
+    const bool deleted = std::string(c.answer) == "yes";
     const Page first = page_from(0, PERSONQUERY{});
     ASSERT_GE(first.next, 0);
     ASSERT_GT(first.hits.size(), 5u);
     const Hit& hit = c.last_hit ? first.hits.back() : first.hits[4];
     const std::string chosen = hit.file;
     if (!c.last_hit) {
-      ASSERT_EQ(chosen, files[4]);
+      ASSERT_EQ(chosen, fifth);
     }
+    // The lines the delete takes out: the deleted person's, in any case,
+    // but not a twin's.
+    auto gone = [&](const std::string& line) {
+      return deleted && (line == chosen || (c.also_listed_at && line == also && !c.twin));
+    };
     run("", [&] { search_persons(0, PERSONQUERY{}, 0); });
-    const bool deleted = std::string(c.answer) == "yes";
     // NO keeps the person's window open: its "exit" leaves it.
     const std::string script = click_at(hit.edges) + "wait 100\nanswer " + c.answer + "\n" +
                                click_at(delete_button) + "wait 200\n" +
@@ -257,14 +274,17 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     ASSERT_FALSE(second.hits.empty());
     EXPECT_LT(second.next, 0) << "the last page";
     EXPECT_EQ(in_database(chosen), !deleted);
+    std::vector<std::string> kept;
+    for (const std::string& line : index)
+      if (!gone(line)) kept.push_back(line);
+    EXPECT_EQ(database("map.map"), crlf(kept));
     // Every hit of the index as it is now, once, in order.
     std::vector<std::string> expected;
-    for (const std::string& line : index)
-      if (std::find(files.begin(), files.end(), line) != files.end() && !(deleted && line == chosen))
-        expected.push_back(line);
+    for (const std::string& line : kept)
+      if (std::find(files.begin(), files.end(), line) != files.end() && !gone(line)) expected.push_back(line);
     std::vector<std::string> joined;
     for (const Hit& h : first.hits)
-      if (!(deleted && h.file == chosen)) joined.push_back(h.file);
+      if (!gone(h.file)) joined.push_back(h.file);
     ASSERT_LT(joined.size(), expected.size());
     EXPECT_EQ(second.hits.front().file, expected[joined.size()]) << "the next page starts with the next person";
     for (const Hit& h : second.hits) joined.push_back(h.file);

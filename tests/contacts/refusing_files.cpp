@@ -19,6 +19,7 @@ std::string refused_remove;
 std::string refused_rename;
 std::string refused_writing;
 std::string last_from;
+long fopens = 0;
 
 bool ends_with(const char* path, const std::string& ending) {
   if (ending.empty() || !path) return false;
@@ -40,6 +41,8 @@ void refuse_nothing() {
 }
 
 std::string last_rename_from() { return last_from; }
+
+long fopen_calls() { return fopens; }
 
 }  // namespace refusing_files
 
@@ -64,6 +67,7 @@ extern "C" int rename(const char* from, const char* to) {
 }
 
 extern "C" std::FILE* fopen(const char* path, const char* mode) {
+  ++fopens;
   if (ends_with(path, refused_writing) && mode && std::strpbrk(mode, "wa+")) {
     errno = EACCES;
     return nullptr;

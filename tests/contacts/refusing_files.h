@@ -19,6 +19,9 @@ void refuse_rename_onto(const std::string& ending);
 void refuse_writing(const std::string& ending);
 // Every refusal off.
 void refuse_nothing();
+// How many fopen calls the program has made so far (refused ones too), so
+// a test sees how many files a routine opens.
+long fopen_calls();
 // The source of the last rename asked for (refused or not), so a test sees
 // the temporary names that writers use.
 std::string last_rename_from();

@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "host/cp1253.h"
 #include "host/files.h"
 #include "platform/cp_text.h"
 #include "platform/files.h"
+#include "platform/temporary_names.h"
 #include "tests/platform/file_size_limit.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +214,37 @@ TEST_F(Files, ANameThatExistsOnlyInAnotherCaseIsFound) {
   EXPECT_EQ(file_actual_name(name("Nowhere/x.dat")), name("Nowhere/x.dat"));
 }
 
+TEST_F(Files, ANameAsSpelledTellsApartFilesThatDifferOnlyInCase) {
+  put("Database/alpha_one_1.dat", "small");
+  put("Database/ALPHA_ONE_1.dat", "capital");
+  put("Database/Papas_12.dat", "one");
+  put(std::string("Database/") + "Κώστας_3.dat", "greek");  // on disk in UTF-8
+  fs::create_directories(name("Database/folder_4.dat"));
+  struct Case {
+    std::string asked;
+    bool spelled;  // file_is_file_as_spelled
+  };
+  const std::vector<Case> cases = {
+      {"Database\\alpha_one_1.dat", true},
+      {"Database\\ALPHA_ONE_1.dat", true},
+      {"Database\\Alpha_One_1.dat", false},  // found by file_is_file, not as spelled
+      {"Database\\Papas_12.dat", true},
+      {"Database\\papas_12.dat", false},
+      {"DATABASE\\Papas_12.dat", true},  // the folders are found without regard to case
+      {"database/Papas_12.dat", true},
+      {std::string("Database\\") + "Κώστας_3.dat"_cp, true},
+      {std::string("Database\\") + "ΚΏΣΤΑΣ_3.dat"_cp, false},
+      {"Database\\folder_4.dat", false},  // a folder is no file
+      {"Database\\missing.dat", false},
+      {"Nowhere\\Papas_12.dat", false},
+      {"Database\\", false},
+      {"Database\\..", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(file_is_file_as_spelled(name(c.asked)), c.spelled) << c.asked;
+  EXPECT_TRUE(file_is_file(name("Database\\Alpha_One_1.dat")));
+  EXPECT_TRUE(file_is_file(name("Database\\papas_12.dat")));
+}
+
 // The names of a folder are kept between lookups; every change made after a
 // lookup, by this program or by another right after it, is seen by the next
 // one: a file made, renamed, removed, made again in another case.
@@ -296,6 +329,25 @@ TEST_F(Files, AtomicRewriteReplacesTheWholeFile) {
   EXPECT_EQ(get("fresh.dat"), "made");
   // no temporary file is left beside them
   EXPECT_EQ(entries().size(), 2u);
+
+  // Names of the 255 bytes a file name may take on disk: the temporary
+  // file's name is cut short to fit, at a letter's start, and keeps the
+  // shape the start-up clean-up knows.
+  const std::string longest = std::string(251, 'a') + ".dat";
+  const std::string euros = std::string(237, 'e') + "€€€€_7.dat";  // "€" takes three bytes on disk
+  ASSERT_EQ(euros.size(), 255u);
+  for (const std::string& leaf : {longest, euros}) {
+    EXPECT_TRUE(file_write_atomic(name(host::utf8_to_cp1253(leaf)), "long")) << leaf;
+    EXPECT_EQ(get(leaf), "long") << leaf;
+    const std::string temporary = temporary_names::atomic_temporary(root_ + "/" + leaf, 4194304, 99999u);
+    const std::string temporary_leaf = temporary.substr(root_.size() + 1);
+    EXPECT_EQ(temporary.substr(0, root_.size() + 1), root_ + "/");
+    EXPECT_LE(temporary_leaf.size(), 255u) << temporary_leaf;
+    EXPECT_EQ(temporary_leaf.substr(temporary_leaf.size() - 17), ".tmp4194304_99999");
+    EXPECT_EQ(temporary_names::atomic_write_maker(temporary_leaf), 4194304) << temporary_leaf;
+    EXPECT_EQ(host::cp1253_to_utf8(host::utf8_to_cp1253(temporary_leaf)), temporary_leaf) << "whole letters";
+  }
+  EXPECT_EQ(entries().size(), 4u);
 }
 
 // The old file stays whole when the rewrite is cut short: in a child whose
