@@ -107,6 +107,14 @@ TEST_F(ProgramFolder, CopyRefusals) {
   EXPECT_FALSE(fs::exists(folder / "new.dat"));
   EXPECT_FALSE(copy_file("a.dat", "Dir"));
   EXPECT_TRUE(fs::is_directory(folder / "Dir"));
+  refusing_files::refuse_rename_onto("keep.dat");
+  EXPECT_FALSE(copy_file("a.dat", "keep.dat"));
+  refusing_files::refuse_nothing();
+  EXPECT_EQ(read_bytes(folder / "keep.dat"), "KEEP");
+  // no temporary copy is left beside the files
+  int files = 0;
+  for (auto& e : fs::directory_iterator(folder)) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);
 }
 
 TEST_F(ProgramFolder, AFolderIsNoFile) {
@@ -221,6 +229,7 @@ TEST_F(ProgramFolder, StartUpRemovesWhatEndedWritersLeftAndNothingElse) {
       {"Backup/bu_td_7_3_2009.kvp", false},
       {"Backup/.photos.zip.part" + ended, false},
       {"Backup/.bu_td_7_3.kvp.part" + ended, false},
+      {"Backup/.bu_td_7_3_2009_.kvp.part" + ended, false},
       {"Backup/bu_td_7_3_2009.kvp.part" + ended, false},
       {"Backup/notes.txt.tmp" + ended + "_1", false},
   };

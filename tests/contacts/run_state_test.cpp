@@ -240,6 +240,11 @@ TEST_F(RunState, ScriptOfThePartialBackupPacksTheListedFoldersAndUser) {
   std::string s = backup_script(false, program_folder(), 17, 11, 2010);
   expect_crlf_lines(s);
   EXPECT_EQ(without_cr(s), golden("script_partial.txt", program_folder()));
+  // A list that names the user folder in another case packs it once.
+  add_backup_folder("user");
+  s = without_cr(backup_script(false, program_folder(), 17, 11, 2010));
+  EXPECT_NE(s.find("adddir(Database)\nadddir(user)\npack(bu_td_17_11_2010.kvp)\n"), std::string::npos) << s;
+  EXPECT_EQ(s.find("adddir(User)"), std::string::npos) << s;
 }
 
 TEST_F(RunState, ScriptLeavesOutListedFoldersThatDoNotExist) {

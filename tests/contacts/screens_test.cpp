@@ -81,6 +81,15 @@ TEST_F(Screens, FailedSaveNeverReadsAnOlderFileBack) {
   EXPECT_FALSE(read_flash_file("query_interaction"));
   EXPECT_GT(find_object("new"), 0);
   EXPECT_LT(find_object("old"), 1);
+
+  // Once deleted, the file is written and read again, with no box.
+  delete_flash_file("query_interaction");
+  EXPECT_TRUE(save_flash_file("query_interaction"));
+  EXPECT_NE(read_bytes(folder / "query_interaction").find("new"), std::string::npos);
+  reset_objects(0);
+  EXPECT_TRUE(read_flash_file("query_interaction"));
+  EXPECT_GT(find_object("new"), 0);
+  EXPECT_EQ(boxes().size(), 1u);
 }
 
 TEST_F(Screens, PasswordTextNeverReachesTheFileAndComesBackAfterReading) {

@@ -17,7 +17,12 @@ TELDRUM_BACKEND=headless TELDRUM_SCREEN=1024x768 TELDRUM_SCRIPT=script.txt TELDR
 start_xvfb 1024x768x24
 xdotool mousemove 0 0
 TELDRUM_BACKEND=sdl start_program "$tmp/gc.log" "$build/guicenter"
-sleep 2
+# the pointer moves over the empty screen as in the headless script
+sleep 1
+xdotool mousemove 5 5
+sleep 0.2
+xdotool mousemove 0 0
+sleep 1
 import -window root "$tmp/shot.png"
 "$build/window_demo" compare "$tmp/shot.png" "$tmp/dialog.png" 1024 768
 keep_shot "$tmp/shot.png" guicenter_xvfb

@@ -23,21 +23,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM
 
-# Xvfb picks a free display number itself and tells it on a descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-n=""
-for _ in $(seq 200); do
-  n=$(tr -dc 0-9 <"$work/display")
-  [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
-  kill -0 "$xpid" 2>/dev/null || break
-  sleep 0.05
-done
-if [ -z "$n" ] || [ ! -e "/tmp/.X11-unix/X$n" ]; then
-  echo "sdl_window: Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
+start_xvfb 1024x768x24 -br || exit 1
+xpid=$xvfb
+n=${DISPLAY#:}
 
 passed=0
 failed=0

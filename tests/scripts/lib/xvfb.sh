@@ -1,19 +1,57 @@
 # Sourced by the tests that need a real X server.
-# start_xvfb SIZE: starts Xvfb on a display number that it picks itself,
-# waits until it serves, exports DISPLAY and sets xvfb to its process id.
+#
+# The server runs with -noreset. Without it, the server resets whenever its
+# last client leaves (a script's xdotool search or import), and the reset
+# drops every client whose connection it has accepted but whose setup it has
+# not read yet: a program that connects just as such a client leaves fails
+# to open the display. On an idle machine the two rarely fall in one of the
+# server's wake-ups; on a busy one, where the server waits long for the CPU,
+# they do. Each reset also compiles the keymap again, which a busy machine
+# makes slow.
+
+# start_xvfb SIZE [OPTION...]: starts Xvfb with the options on a display
+# number that it picks itself, waits until the display takes a client,
+# exports DISPLAY and sets xvfb to the server's process id. A server that
+# does not come up is ended and a new one started, once.
 start_xvfb() {
-  local size=${1:-1024x768x24} dir
+  local size=${1:-1024x768x24}
+  shift || true
+  command -v xdotool >/dev/null || { echo "start_xvfb: xdotool is missing (run setup.sh)" >&2; return 1; }
+  try_xvfb "$size" "$@" || try_xvfb "$size" "$@"
+}
+
+# try_xvfb SIZE [OPTION...]: one server, as start_xvfb; false, with the
+# server ended and its log shown, when it tells no display number within 10
+# seconds or its display takes no client within 10 seconds after that.
+try_xvfb() {
+  local size=$1 dir n="" served=""
+  shift
   dir=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+  Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset "$@" 3>"$dir/display" 2>"$dir/log" &
   xvfb=$!
-  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
-  if [ ! -s "$dir/display" ]; then
-    echo "Xvfb did not start:" >&2
+  for _ in $(seq 100); do
+    n=$(tr -dc 0-9 <"$dir/display")
+    [ -n "$n" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -n "$n" ]; then
+    for _ in $(seq 100); do
+      kill -0 "$xvfb" 2>/dev/null || break
+      if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then served=1; break; fi
+      sleep 0.1
+    done
+  fi
+  if [ -z "$served" ]; then
+    if [ -z "$n" ]; then echo "Xvfb told no display number:" >&2; else echo "Xvfb's display :$n takes no client:" >&2; fi
     cat "$dir/log" >&2
+    end_processes "$xvfb"
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=""
     rm -rf "$dir"
     return 1
   fi
-  export DISPLAY=:$(cat "$dir/display")
+  export DISPLAY=":$n"
   rm -rf "$dir"
 }
 
