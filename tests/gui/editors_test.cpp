@@ -91,12 +91,13 @@ class Editors : public TurnFixture {
   }
   // The basic editor's caret is the line x = end x + 2 from the field's top
   // y1 to y1 + the height of "A", end x standing just after the drawn text
-  // (one star per character when masked): the two snapshots differ in that
-  // line and nowhere else, and not at all when it lies beyond the window.
+  // (one star per character when masked), or the box's last column inside
+  // its frame when that line would lie on the frame or past it: the two
+  // snapshots differ in that line and nowhere else.
   void basic_caret_at(const std::string& text, bool masked) {
     const host::Surface off = load(snapshot_path("caret_off")), on = load(snapshot_path("caret_on"));
     ASSERT_EQ(off.pixels.size(), on.pixels.size());
-    const int x = kFieldX + w(masked ? std::string(text.size(), '*') : text) + 2;
+    const int x = std::min(kFieldX + w(masked ? std::string(text.size(), '*') : text) + 2, kBoxX2 - 2);
     int at_caret = 0, elsewhere = 0;
     for (int py = 0; py < on.height; ++py)
       for (int px = 0; px < on.width; ++px) {
