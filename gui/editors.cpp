@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "gui/event_turn.h"
@@ -30,6 +31,10 @@ struct Editors {
   std::string field;
   bool masked = false;
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // The first x that no character or caret of the edited box may reach:
+  // the inner side of the box's right frame line, set as an edit starts.
+  // No limit before the first edit.
+  int text_right = std::numeric_limits<int>::max();
 };
 
 Editors e;
@@ -61,7 +66,47 @@ void read_timings() {
   e.poll_sleep = get_gui_parameter(1);
 }
 
-void caret_line(int x, int y1, int y2, Colour c) { draw_line(x, y1, x, y2, c); }
+// The caret never stands on the box's frame or beyond it: past the last
+// column inside the box it is drawn in that column.
+void caret_line(int x, int y1, int y2, Colour c) {
+  x = std::min(x, e.text_right - 1);
+  draw_line(x, y1, x, y2, c);
+}
+
+// The right limit of the text of a box being edited. The text cursor stands
+// 4 pixels in from the box's left edge and width is the box's X2 - X1; the
+// frame's right line covers X2 - 1 and X2. A character is drawn only when
+// it ends before X2 - 1, as the text-box painter measures what it shows.
+int box_text_right(int x1, int width) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t(x1) + width - 5, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+// The characters of the text, from its start, that drawn from x end before
+// right (the whole text when it fits); measured character by character.
+std::string_view fitting_part(std::string_view text, int x, int right) {
+  std::int64_t end = x;
+  size_t n = 0;
+  while (n < text.size()) {
+    end += text_width(text.substr(n, 1));
+    if (end >= right) break;
+    ++n;
+  }
+  return text.substr(0, n);
+}
+
+// Draws what of the text fits before the box's right limit.
+void draw_text_fitting(int x, int y, std::string_view text) {
+  const std::string_view shown = fitting_part(text, x, e.text_right);
+  if (!shown.empty()) draw_text_at(x, y, shown);
+}
+
+// The right end of a field fill: the field rectangle, and inside the box
+// everything a character may have covered.
+int fill_right(int x2) {
+  if (e.text_right == std::numeric_limits<int>::max()) return x2;
+  return std::max(x2, e.text_right - 1);
+}
 
 // The blink of the caret on poll n of a wait: drawn on a multiple of the
 // period, taken away half a period later. A period of 0 or below never
@@ -212,8 +257,10 @@ void draw_field_text(const std::string& text, int x, int y, int first, int last,
   const int from = std::max(first, 1), to = std::min(last, n);
   for (int i = from; i <= to; ++i) {
     const std::string_view c = masked ? std::string_view("*") : std::string_view(text).substr(i - 1, 1);
+    const int cw = text_width(c);
+    if (std::int64_t(x) + cw >= e.text_right) break;  // it would reach the box's frame
     draw_text_at(x, y, c);
-    x += text_width(c);
+    x += cw;
   }
 }
 
@@ -226,7 +273,7 @@ int field_text_width(const std::string& text, int first, int last) {
 }
 
 void redraw_field() {
-  fill_rectangle(e.x1, e.y1, e.x2, e.y2, gui_colour(7), gui_colour(7));
+  fill_rectangle(e.x1, e.y1, fill_right(e.x2), e.y2, gui_colour(7), gui_colour(7));
   draw_field_text(e.field, e.x1, e.y1, e.first, e.last, e.masked);
 }
 
@@ -311,7 +358,7 @@ bool keep_caret_visible(const std::string& text) {
   e.cursor = std::clamp(e.cursor, 0, length_of(text));
   if (e.field.empty()) {
     e.first = e.cursor = e.last = 0;
-    fill_rectangle(e.x1, e.y1, e.x2, e.y2, gui_colour(7), gui_colour(7));
+    fill_rectangle(e.x1, e.y1, fill_right(e.x2), e.y2, gui_colour(7), gui_colour(7));
     return false;
   }
   if (e.cursor > e.last && length_of(text) >= e.last) {
@@ -436,6 +483,7 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
   e.x2 = e.x1 + width - text_width("A");
   e.y2 = e.y1 + text_height("A");
   e.usable_width = width - 17;
+  e.text_right = box_text_right(e.x1, width);
   e.first = 0;
   e.field = text;  // the view routines measure the field
   place_caret_in_view(text, width);
@@ -682,8 +730,10 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
         int x = before_x;
         for (char c : key) {
           const std::string_view s = masked ? std::string_view("*") : std::string_view(&c, 1);
+          const int cw = text_width(s);
+          if (std::int64_t(x) + cw >= e.text_right) break;
           draw_text_at(x, e.y1, s);
-          x += text_width(s);
+          x += cw;
         }
       }
       if (redraw) redraw_field();
@@ -712,20 +762,26 @@ std::string edit_field_basic(const std::string& text, int width, bool masked) {
 
   const int x1 = text_cursor_x(), y1 = text_cursor_y();
   const int x2 = x1 + width, y2 = y1 + text_height("A");
+  // The text is kept and measured whole; what would pass the box's right
+  // edge is not drawn, nor is anything drawn or filled there.
+  e.text_right = box_text_right(x1, width);
   int end_x = x1 + text_width(text);
   set_mouse_position(mouse_x() + 1, mouse_y());
   if (masked) {
-    draw_text_at(x1, y1, std::string(text.size(), '*'));
+    draw_text_fitting(x1, y1, std::string(text.size(), '*'));
     end_x = x1 + drawn_width(text, true);
   } else {
-    draw_text_at(x1, y1, text);
+    draw_text_fitting(x1, y1, text);
   }
   bool control = false, alt = false, shown = false, accent = false, edit_allowed = false;
   reset_mouse_buttons();
   read_mouse_button(1);
   std::string field = text;
 
-  auto fill = [](int a, int b, int c, int d) { fill_rectangle(a, b, c, d, gui_colour(7), gui_colour(7)); };
+  auto fill = [](int a, int b, int c, int d) {
+    c = std::min(c, e.text_right - 1);
+    if (c >= a) fill_rectangle(a, b, c, d, gui_colour(7), gui_colour(7));
+  };
 
   std::string carried;  // a key taken while swallowing repeats
   std::string key;
@@ -738,7 +794,7 @@ std::string edit_field_basic(const std::string& text, int width, bool masked) {
       const std::string suggestion = fast_text_suggestion(field);
       if (!suggestion.empty()) {
         set_text_colour(gui_colour(9));
-        draw_text_at(end_x, y1, suggestion);
+        draw_text_fitting(end_x, y1, suggestion);
         set_text_colour(gui_colour(8));
         if (!carried.empty()) {
           key = carried;
@@ -783,7 +839,7 @@ std::string edit_field_basic(const std::string& text, int width, bool masked) {
           edit_context_menu(mx, my, field);
           const int x0 = end_x - drawn_width(old, masked);
           fill(x0, y1, end_x + 2, y1 + text_height("A"));
-          draw_text_at(x0, y1, masked ? std::string(field.size(), '*') : field);
+          draw_text_fitting(x0, y1, masked ? std::string(field.size(), '*') : field);
           end_x = x0 + drawn_width(field, masked);
           key.clear();
         }
@@ -836,7 +892,7 @@ std::string edit_field_basic(const std::string& text, int width, bool masked) {
         const std::string last(1, field.back());
         const int x = end_x - drawn_width(last, masked);
         const int h = text_height(field);
-        for (int i = x; i <= end_x; ++i) draw_line(i, y1, i, y1 + h, gui_colour(7));
+        for (int i = x; i <= std::min(end_x, e.text_right - 1); ++i) draw_line(i, y1, i, y1 + h, gui_colour(7));
         end_x = x;
         field.pop_back();
       }
@@ -844,7 +900,7 @@ std::string edit_field_basic(const std::string& text, int width, bool masked) {
       if ((literal || key.size() <= 2 || edit_allowed) && drawn_width(key, masked) + end_x - x1 < width - 2) {
         draw_modifier_keys(1, false, control, alt, shown_key(key));
         if (accent && !literal) key = accent_first_letter(key);
-        draw_text_at(end_x, y1, masked ? std::string(key.size(), '*') : key);
+        draw_text_fitting(end_x, y1, masked ? std::string(key.size(), '*') : key);
         end_x += drawn_width(key, masked);
         field += key;
         edit_allowed = false;
@@ -878,6 +934,7 @@ const std::string& field_text() { return e.field; }
 
 void set_field_state(const std::string& text, int cursor, int first, int last, int usable_width, bool masked, int x1,
                      int y1, int x2, int y2) {
+  e.text_right = std::numeric_limits<int>::max();
   e.field = text;
   e.cursor = cursor;
   e.first = first;

@@ -19,7 +19,9 @@
 // ("enter", "delete", ...); a masked box never draws its characters, nor
 // puts them on a clipboard or in the modifier display; a modifier held
 // while a key goes down never takes the place of that key; a key that ends
-// the swallowing of arrow repeats is kept for the next pass.
+// the swallowing of arrow repeats is kept for the next pass; no character,
+// suggestion or caret is drawn on the box's right frame line or past it (a
+// text wider than the box is kept whole and shown as far as it fits).
 //
 // The module state (the editor clipboard copy, the timings, the caret and
 // the view of the advanced editor) lives in editors.cpp.
@@ -50,6 +52,8 @@ bool edit_text_changed();
 // Characters are numbered from 1; a first of 0 counts as 1 and a last
 // beyond the length as the length. Widths are text_width of the character,
 // or of "*" while the field is masked.
+// draw_field_text stops at the first character that would reach the right
+// frame line of the box last edited.
 void draw_field_text(const std::string& text, int x, int y, int first, int last, bool masked);
 int field_text_width(const std::string& text, int first, int last);
 void redraw_field();

@@ -521,6 +521,62 @@ TEST_F(OpenPerson, DeleteFromTheResultList) {
   EXPECT_EQ(database("map.map"), "c_d_2.dat\r\n");
 }
 
+// The custom boxes of the shipped categories, found through a hit as a
+// user finds a person: a number longer than "Φαξ" holds typed, the box edited
+// again and left with ESCAPE, the number copied and pasted through the
+// right-click menu into "Εταιρεία", "Σύζυγος" and "Όνομα εορτής", F5.
+// Outside the edited boxes' frames the window is as it was before the
+// first click (after an F5 of its own).
+TEST_F(OpenPerson, ATextLongerThanItsBoxStaysInsideTheBox) {
+  set_categories({"Φαξ", "Τηλέφωνο εργασίας", "Εταιρεία", "Ιστοσελίδα", "Σύζυγος", "Όνομα εορτής"});
+  run("", [] { open_person_window(); });
+  form = layout();
+  put_person("a_b_1.dat", {"CODE(1)", "NAME(Άννα)", "SURNAME(Ρήγα)"});
+  put_index({"a_b_1.dat"});
+  run("", [] { search_persons(0, PERSONQUERY{}, 0); });
+  const std::string open = click_at(box(cp("selection(1,,Άννα Ρήγα"))) + "wait 300\n";
+  // F5 redraws every object; the screen before has had its F5 too.
+  EXPECT_TRUE(run(open + "key F5\nwait 300\n", [] { search_persons(0, PERSONQUERY{}, 0); }));
+  ASSERT_TRUE(exists("cust(6"));
+  const std::vector<Colour> before = last_frame();
+
+  const Box fax = form.at("cust(1");
+  auto menu = [](const Box& b, int downs) {
+    std::string s = click_at(b) + "wait 100\nclick " + std::to_string(b.x1 + 10) + " " + std::to_string(b.y1 + 8) +
+                    " right\nwait 100\n";
+    for (int i = 0; i < downs; ++i) s += "key DOWN\n";
+    return s + "key ENTER\nwait 1000\nkey ENTER\nwait 100\n";
+  };
+  std::string script = open + type_into(fax, "21055500001234567890") + click_at(fax) + "wait 1000\nkey ESCAPE\nwait 100\n" +
+                       menu(fax, 1);  // copy
+  std::vector<Box> edited = {fax};
+  for (const char* name : {"cust(3", "cust(5", "cust(6"}) {
+    script += menu(form.at(name), 2);  // paste
+    edited.push_back(form.at(name));
+  }
+  script += "key F5\nwait 300\n";
+  EXPECT_TRUE(run(script, [] { search_persons(0, PERSONQUERY{}, 0); }));
+  EXPECT_EQ(object_value("cust(1"), "21055500001234567890");
+  EXPECT_EQ(object_value("cust(6"), "21055500001234567890");
+
+  const std::vector<Colour>& now = last_frame();
+  ASSERT_EQ(now.size(), before.size());
+  const int w = 640, h = int(now.size()) / w;
+  int differ = 0, left = w, right = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (x >= w - 6 && x <= w - 5 && y >= h - 6 && y <= h - 5) continue;  // the turn's activity dot
+      bool in_box = false;
+      for (const Box& b : edited)
+        in_box = in_box || (x >= b.x1 - 1 && x <= b.x2 && y >= b.y1 - 1 && y <= b.y1 + text_height("A") + 8);
+      if (in_box || now[size_t(y) * w + x] == before[size_t(y) * w + x]) continue;
+      ++differ;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  EXPECT_EQ(differ, 0) << "pixels changed outside the boxes, from x " << left << " to " << right;
+}
+
 // The NAME of the result page's button that shows the person's name.
 std::string hit_named(const std::string& shown) {
   for (int i = 1; i <= object_count(); ++i) {

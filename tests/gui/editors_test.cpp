@@ -91,12 +91,13 @@ class Editors : public TurnFixture {
   }
   // The basic editor's caret is the line x = end x + 2 from the field's top
   // y1 to y1 + the height of "A", end x standing just after the drawn text
-  // (one star per character when masked): the two snapshots differ in that
-  // line and nowhere else, and not at all when it lies beyond the window.
+  // (one star per character when masked), or the box's last column inside
+  // its frame when that line would lie on the frame or past it: the two
+  // snapshots differ in that line and nowhere else.
   void basic_caret_at(const std::string& text, bool masked) {
     const host::Surface off = load(snapshot_path("caret_off")), on = load(snapshot_path("caret_on"));
     ASSERT_EQ(off.pixels.size(), on.pixels.size());
-    const int x = kFieldX + w(masked ? std::string(text.size(), '*') : text) + 2;
+    const int x = std::min(kFieldX + w(masked ? std::string(text.size(), '*') : text) + 2, kBoxX2 - 2);
     int at_caret = 0, elsewhere = 0;
     for (int py = 0; py < on.height; ++py)
       for (int px = 0; px < on.width; ++px) {
@@ -585,6 +586,76 @@ TEST_F(Editors, AnInsertKeepsTheEndOfATextThatFitsInView) {
       for (int x = kFieldX; x < right; ++x)
         if (x != caret_x && edited.get(x, y) != get_pixel(x, y)) ++differ;
     EXPECT_EQ(differ, 0) << "the field does not show \"" << c.shown << "\"";
+  }
+}
+
+TEST_F(Editors, NothingIsDrawnPastTheBoxsRightEdge) {
+  // A box of the screen on a window of its own colour: a text too long for
+  // it typed, the edit ended, the box edited again (the caret blinking for
+  // a while), a long text pasted through the right-click menu, a last edit
+  // with BACKSPACE. Whatever the editor and the painter drew, no pixel
+  // outside the box's frame differs from the screen before the first click.
+  // The boxes' widths differ by a pixel or two, so that the character cut
+  // at the right edge ends at every column near it. (The turn's activity
+  // dot in the window's corner changes colour by itself.)
+  const std::string digits = "2105550000123456";
+  struct OverflowCase {
+    const char* what;
+    char editor;  // 'A' advanced, 'B' basic
+    int width;    // X2 - X1
+    std::string typed;  // US key positions
+    std::string pasted;
+    std::vector<std::string> memory = {};
+  };
+  const std::string greek_long = "ΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩΩ"_cp;
+  std::vector<OverflowCase> cases;
+  for (int width : {120, 121, 122, 123, 124, 125, 126, 127}) {
+    for (char editor : {'A', 'B'}) {
+      cases.push_back({"digits", editor, width, digits + digits, digits + "X" + digits});
+      cases.push_back({"wide letters", editor, width, repeat("w", 20), "X" + greek_long});
+    }
+  }
+  cases.push_back({"basic: a suggestion longer than the room left", 'B', 200, "abcdefghijk", "abc",
+                   {"abcdefghijk" + repeat("m", 30)}});
+  const int h = text_height("A");
+  const Colour window_colour = make_colour(1, 2, 3);
+  for (const OverflowCase& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " " + c.editor + " " + std::to_string(c.width));
+    reset_objects(0);
+    const int x1 = kBoxX1, y1 = kBoxY1, x2 = kBoxX1 + c.width, bottom = y1 + h + 8;
+    create_object("name", "TEXTBOX", "", "", "", "", x1, y1, x2, 0);
+    set_keyboard_field_mode(c.editor == 'A');
+    keyboard_module_reset();
+    set_keyboard_language("english");
+    text_memory_reset();
+    for (const auto& m : c.memory) text_memory_command("ADD", m);
+    set_gui_clipboard(c.pasted);
+    set_editor_clipboard(c.pasted);
+    fill_window(window_colour);
+    draw_all_objects();
+    set_mouse_position(kRestX, kRestY);
+    run("wait 100\n");  // the turn's own marks
+    const std::vector<Colour> before = host::framebuffer().pixels;
+    const std::string right_click =
+        "click " + std::to_string(x1 + 10) + " " + std::to_string(y1 + 8) + " right\nwait 100\n";
+    run(click("name") + "wait 100\ntype " + c.typed + "\nwait 500\nkey ENTER\nwait 100\n" +  // typed too long
+        click("name") + "wait 1000\nkey ESCAPE\nwait 100\n" +                                 // opened again
+        click("name") + "wait 100\n" + right_click + "key DOWN\nkey DOWN\nkey ENTER\nwait 1000\nkey ENTER\n" +
+        "wait 100\n" + click("name") + "wait 1000\nkey BACKSPACE\nwait 1000\nkey ENTER\nwait 100\n");
+    const host::Surface& now = host::framebuffer();
+    int differ = 0, left = now.width, right = -1;
+    for (int y = 0; y < now.height; ++y)
+      for (int x = 0; x < now.width; ++x) {
+        if (x >= x1 - 1 && x <= x2 && y >= y1 - 1 && y <= bottom) continue;  // the box and its frame
+        if (x >= now.width - 6 && x <= now.width - 5 && y >= now.height - 6 && y <= now.height - 5) continue;
+        if (now.get(x, y) == before[size_t(y) * now.width + x]) continue;
+        ++differ;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    EXPECT_EQ(differ, 0) << "pixels changed outside the box, from x " << left << " to " << right << " (box "
+                         << x1 << ".." << x2 << ")";
+    EXPECT_FALSE(object_value("name").empty());
   }
 }
 
