@@ -87,11 +87,31 @@ form_shown() {
   echo "search form: code box $code, \"Αναζήτηση\" $search_face, \"Έξοδος\" $exit_face"
   [ "$code" = 24,34,56 ] && [ "$search_face" = 79,137,219 ] && [ "$exit_face" = 79,137,219 ]
 }
+# The result page drawn: its first hit's blue face.
+hit_shown() {
+  window_shot hits
+  local face
+  face=$(rgb_at hits 60 52)
+  echo "first hit $face"
+  [ "$face" = 89,149,229 ]
+}
+# The Open Person window drawn: the person's name in its row.
+person_shown() {
+  window_shot opened
+  local name
+  name=$(count_dark "$tmp/window_opened.png" 110x18+102+84)
+  echo "dark pixels in the name row: $name"
+  [ "$name" -gt 40 ]
+}
+
 # Each step waits until the window shows the one before it done.
 wait_until "the main menu" menu_shown
 press $search_client
 wait_until "the search form" form_shown
 press $search
+# The pointer goes to rest once the page is there: its event turn takes
+# that move and marks it, as in the headless run.
+wait_until "the result page" hit_shown
 rest
 wait_until "the result page as drawn headless" compare page
 # The hit buttons stand in a column from (15, 50), 10 pixels apart: blue
@@ -101,6 +121,7 @@ IFS=, read -r r g b <<<"$(pixel "$tmp/window_page.png" 60 85)"; echo "second hit
 IFS=, read -r r g b <<<"$(pixel "$tmp/window_page.png" 60 78)"; echo "gap $r,$g,$b"; [ "$r" -gt 180 ] && [ "$g" -gt 180 ]
 
 press $first_hit
+wait_until "the Open Person window" person_shown
 rest
 wait_until "the Open Person window as drawn headless" compare person
 # Text in the name, area and e-mail rows.
