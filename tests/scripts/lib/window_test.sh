@@ -118,11 +118,13 @@ screen_rgb() {
 # rgb_at NAME X Y: the "r,g,b" of the pixel (X, Y) in the window's picture
 # NAME (taken by window_shot).
 rgb_at() { pixel "$tmp/window_$1.png" "$2" "$3"; }
+# screen_is X Y R,G,B: the screen's pixel (X, Y) has that colour now.
+screen_is() { [ "$(screen_rgb "$1" "$2")" = "$3" ]; }
 
 # The screens' event turn marks each pointer move that it takes with a dot
 # at the window's bottom right corner: red over an object, green over
 # nothing. mark_is COLOUR: the screen shows the dot in COLOUR now.
-mark_is() { [ "$(screen_rgb $((X + 634)) $((Y + 474)))" = "$1" ]; }
+mark_is() { screen_is $((X + 634)) $((Y + 474)) "$1"; }
 
 # press X Y: a click at (X, Y) of the window that the screen there takes:
 # the pointer rests over nothing at (5, 470) first, then moves onto the
