@@ -118,6 +118,7 @@ screen_rgb() {
 # rgb_at NAME X Y: the "r,g,b" of the pixel (X, Y) in the window's picture
 # NAME (taken by window_shot).
 rgb_at() { pixel "$tmp/window_$1.png" "$2" "$3"; }
+
 # screen_is X Y R,G,B: the screen's pixel (X, Y) has that colour now.
 screen_is() { [ "$(screen_rgb "$1" "$2")" = "$3" ]; }
 
