@@ -9,15 +9,21 @@ source "$2/tests/scripts/lib/window_test.sh"
 need_tools Xvfb xdotool
 export TELDRUM_BACKEND=sdl
 start_xvfb 640x480x24
+# connected PID: the process holds a connected local socket, its
+# connection to the X server (the first one that either program makes).
+connected() { ss -xp | grep -q "pid=$1,"; }
 for round in 1 2 3; do
   # a client that holds its connection until it is killed
   start_program "$tmp/client.log" xdotool sleep 30
   client=$pid
+  wait_until "round $round: the client's connection" connected "$client"
   sleep 0.5
   kill -STOP "$xvfb"
   start_program "$tmp/demo.log" "$build/window_demo" draw "$tmp/fb.png" 0
   demo=$pid
-  sleep 0.5
+  # a program slowed by a busy machine connects late: the round needs its
+  # connection waiting at the held server
+  wait_until "round $round: the program's connection" connected "$demo"
   kill -KILL "$client"
   wait "$client" 2>/dev/null || true
   sleep 0.2

@@ -13,16 +13,16 @@ need_tools Xvfb xdotool
 start_xvfb 1024x768x24
 export TELDRUM_BACKEND=sdl
 
+# The box edited shows its caret, a white line at its start.
+box_edited() { screen_is 104 110 255,255,255; }
+
 # edit_box KEYS EXPECTED: KEYS is the function that types the case.
 edit_box() {
   start_program "$tmp/demo.log" "$build/editor_demo" 30
   local demo=$pid
   wait_for_line ready "$tmp/demo.log"
-  sleep 0.5
-  xdotool mousemove 150 108
-  sleep 0.3
-  xdotool click 1
-  sleep 0.3
+  press 150 108
+  wait_until "$1: the box edited" box_edited
   "$1"
   xdotool key Return
   ended "$demo" || { echo "$1: the edit did not end"; cat "$tmp/demo.log"; exit 1; }

@@ -20,7 +20,9 @@ xdotool mousemove 630 300
 export TELDRUM_BACKEND=sdl
 start_program "$tmp/demo.log" "$build/finance_demo" "$tmp/folder"
 wait_for_line opening "$tmp/demo.log"
-sleep 2
-import -window root "$tmp/shot.png"
+same_as_headless() {
+  import -window root "$tmp/shot.png"
+  "$build/objects_demo" check "$tmp/shot.png" "$tmp/fb.png"
+}
+wait_until "the finance window as drawn headless" same_as_headless
 keep_shot "$tmp/shot.png" finance_xvfb
-"$build/objects_demo" check "$tmp/shot.png" "$tmp/fb.png"

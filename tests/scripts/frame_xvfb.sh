@@ -9,7 +9,9 @@ start_xvfb 800x600x24
 export TELDRUM_BACKEND=sdl
 start_program "$tmp/demo.log" "$build/frame_demo" draw "$source_dir/data" "$tmp/fb.png" 20
 wait_for_line drawn "$tmp/demo.log"
-sleep 1
-import -window root "$tmp/shot.png"
-"$build/frame_demo" check "$tmp/shot.png" "$tmp/fb.png"
+shows_frame() {
+  import -window root "$tmp/shot.png"
+  "$build/frame_demo" check "$tmp/shot.png" "$tmp/fb.png"
+}
+wait_until "the framed window on the screen" shows_frame
 keep_shot "$tmp/shot.png" frame_xvfb

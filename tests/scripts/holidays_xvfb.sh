@@ -21,24 +21,25 @@ printf 'p1.dat\r\np2.dat\r\np3.dat\r\n' >Database/map.map
 printf '3\r\n' >database.dat
 
 start_teldrum holidays
-sleep 2
 window_place
-window_shot listing holidays_xvfb
 
 # The window's picture: the listing is black text on the window colour and
-# the balloons are many colours at the bottom right.
+# the balloons are many colours at the bottom right; "exit", drawn after
+# the listing, is centred, 30 pixels above the window's bottom.
 listing="$tmp/window_listing.png"
-balloons=$(colours "$listing" 170x170+470+310)
-echo "colours in the balloons' corner: $balloons"
-[ "$balloons" -gt 50 ]
-dark=$(convert "$listing" -crop 300x200+50+40 +repage -threshold 30% -negate -format '%[fx:int(mean*w*h)]' info:)
-echo "dark pixels of the listing's top: $dark"
-[ "$dark" -gt 500 ]
-
-# "exit" is centred, 30 pixels above the window's bottom.
-xdotool mousemove $((X + 320)) $((Y + 460))
-sleep 0.3
-xdotool click 1
+listing_shown() {
+  window_shot listing holidays_xvfb
+  local balloons dark exit_face
+  balloons=$(colours "$listing" 170x170+470+310)
+  echo "colours in the balloons' corner: $balloons"
+  dark=$(convert "$listing" -crop 300x200+50+40 +repage -threshold 30% -negate -format '%[fx:int(mean*w*h)]' info:)
+  echo "dark pixels of the listing's top: $dark"
+  exit_face=$(rgb_at listing 320 460)
+  echo "\"exit\" $exit_face"
+  [ "$balloons" -gt 50 ] && [ "$dark" -gt 500 ] && [ "$exit_face" = 68,125,208 ]
+}
+wait_until "the listing" listing_shown
+press 320 460
 ended $prog || { echo "holidays_xvfb: still running after exit"; exit 1; }
 wait $prog
 grep -qx 'exit 0' transcript.txt

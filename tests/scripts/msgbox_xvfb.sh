@@ -10,10 +10,12 @@ export TELDRUM_BACKEND=sdl TELDRUM_TRANSCRIPT="$tmp/transcript.txt"
 start_program "$tmp/demo.log" "$build/msgbox_demo" show "$tmp/box.png" "$tmp/layout.txt"
 demo=$pid
 wait_for_line shown "$tmp/demo.log"
-sleep 1
-import -window root "$tmp/shot.png"
+shows_box() {
+  import -window root "$tmp/shot.png"
+  "$build/msgbox_demo" check "$tmp/shot.png" "$tmp/box.png" "$tmp/layout.txt"
+}
+wait_until "the box on the screen" shows_box
 keep_shot "$tmp/shot.png" msgbox_xvfb
-"$build/msgbox_demo" check "$tmp/shot.png" "$tmp/box.png" "$tmp/layout.txt"
 
 # The keys go to the window under the pointer.
 xdotool mousemove 320 100

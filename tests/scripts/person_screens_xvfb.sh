@@ -67,16 +67,7 @@ start_xvfb 1024x768x24
 write_boot
 start_teldrum
 window_place
-press() {
-  xdotool mousemove $((X + $1)) $((Y + $2))
-  sleep 0.3
-  xdotool click 1
-  sleep 1
-}
-rest() {
-  xdotool mousemove $((X + 5)) $((Y + 470))
-  sleep 1.5
-}
+rest() { xdotool mousemove $((X + 5)) $((Y + 470)); }
 
 # The window's picture, compared with the headless one inside the shape.
 compare() {
@@ -87,12 +78,42 @@ compare() {
   echo "$name: pixels inside the shape that differ from the headless picture: $differ"
   [ "$differ" -eq 0 ]
 }
+# The search form drawn: the code box at the top and, last, the buttons
+# "Αναζήτηση" and "Έξοδος" below the border.
+form_shown() {
+  window_shot form
+  local code search_face exit_face
+  code=$(rgb_at form 160 108) search_face=$(rgb_at form 320 366) exit_face=$(rgb_at form 408 366)
+  echo "search form: code box $code, \"Αναζήτηση\" $search_face, \"Έξοδος\" $exit_face"
+  [ "$code" = 24,34,56 ] && [ "$search_face" = 79,137,219 ] && [ "$exit_face" = 79,137,219 ]
+}
+# The result page drawn: its first hit's blue face.
+hit_shown() {
+  window_shot hits
+  local face
+  face=$(rgb_at hits 60 52)
+  echo "first hit $face"
+  [ "$face" = 89,149,229 ]
+}
+# The Open Person window drawn: the person's name in its row.
+person_shown() {
+  window_shot opened
+  local name
+  name=$(count_dark "$tmp/window_opened.png" 110x18+102+84)
+  echo "dark pixels in the name row: $name"
+  [ "$name" -gt 40 ]
+}
 
-sleep 1
+# Each step waits until the window shows the one before it done.
+wait_until "the main menu" menu_shown
 press $search_client
+wait_until "the search form" form_shown
 press $search
+# The pointer goes to rest once the page is there: its event turn takes
+# that move and marks it, as in the headless run.
+wait_until "the result page" hit_shown
 rest
-compare page
+wait_until "the result page as drawn headless" compare page
 # The hit buttons stand in a column from (15, 50), 10 pixels apart: blue
 # faces at their tops, the window's face in the gaps.
 IFS=, read -r r g b <<<"$(pixel "$tmp/window_page.png" 60 52)"; echo "first hit $r,$g,$b"; [ "$b" -gt "$r" ]
@@ -100,8 +121,9 @@ IFS=, read -r r g b <<<"$(pixel "$tmp/window_page.png" 60 85)"; echo "second hit
 IFS=, read -r r g b <<<"$(pixel "$tmp/window_page.png" 60 78)"; echo "gap $r,$g,$b"; [ "$r" -gt 180 ] && [ "$g" -gt 180 ]
 
 press $first_hit
+wait_until "the Open Person window" person_shown
 rest
-compare person
+wait_until "the Open Person window as drawn headless" compare person
 # Text in the name, area and e-mail rows.
 name=$(count_dark "$tmp/window_person.png" 110x18+102+84); area=$(count_dark "$tmp/window_person.png" 100x18+487+119)
 echo "dark pixels: name $name, area $area"

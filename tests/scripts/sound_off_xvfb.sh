@@ -23,12 +23,11 @@ printf '2\r\n' >database.dat
 export ALSA_CONFIG_PATH="$tmp/no_card.conf" SDL_AUDIODRIVER=alsa
 
 start_teldrum holidays
-sleep 2
 window_place
-# "exit" is centred, 30 pixels above the window's bottom.
-xdotool mousemove $((X + 320)) $((Y + 460))
-sleep 0.3
-xdotool click 1
+# "exit" is centred, 30 pixels above the window's bottom; it comes after the
+# listing and its sounds.
+wait_until "\"exit\" below the listing" screen_is $((X + 320)) $((Y + 460)) 68,125,208
+press 320 460
 ended $prog || { echo "$test_name: still running after exit"; exit 1; }
 wait $prog
 grep -qx 'exit 0' transcript.txt

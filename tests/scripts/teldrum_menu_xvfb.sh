@@ -27,15 +27,19 @@ start_xvfb 1024x768x24
 write_boot
 start_teldrum
 window_place
+wait_until "the main menu" menu_shown
 xdotool mousemove $((X + 560)) $((Y + 440))
-sleep 2
-window_shot menu teldrum_menu_xvfb
-# Inside the window's shape every pixel equals the headless picture; the
-# shape leaves out only the frame's transparent edge pixels, where the
-# screen's black shows.
-differ=$(shape_differ "$tmp/window_menu.png" "$tmp/menu.png")
-echo "pixels inside the shape that differ from the headless menu: $differ"
-[ "$differ" -eq 0 ]
+# Inside the window's shape every pixel equals the headless picture (once
+# the menu has taken the pointer's move); the shape leaves out only the
+# frame's transparent edge pixels, where the screen's black shows.
+as_headless() {
+  window_shot menu teldrum_menu_xvfb
+  local differ
+  differ=$(shape_differ "$tmp/window_menu.png" "$tmp/menu.png")
+  echo "pixels inside the shape that differ from the headless menu: $differ"
+  [ "$differ" -eq 0 ]
+}
+wait_until "the menu as drawn headless" as_headless
 convert "$tmp/menu.png" -fill white +opaque black "$tmp/drawn.png"
 convert \( "$tmp/window_menu_shape.png" -negate \) "$tmp/drawn.png" -compose multiply -composite "$tmp/cut.png"
 cut=$(convert "$tmp/cut.png" -format '%[fx:int(mean*w*h+0.5)]' info:)
@@ -60,9 +64,7 @@ IFS=, read -r r g b <<<"$(pixel "$window" 200 420)"; echo "window face $r,$g,$b"
 IFS=, read -r r g b <<<"$(pixel "$window" 300 8)"; echo "title bar $r,$g,$b"; [ "$b" -gt 100 ] && [ "$b" -gt "$r" ]
 
 # "Έξοδος" ends the menu; the shut-down writes the run state.
-xdotool mousemove $((X + 320)) $((Y + 392))
-sleep 0.3
-xdotool click 1
+press 320 392
 ended $prog || true
 status=0
 wait $prog || status=$?

@@ -26,7 +26,8 @@ for how in fail term; do
   rm -f "$work/pids"
   bash "$work/inner.sh" unused "$source_dir" "$work/pids" "$how" &
   inner=$!
-  for _ in $(seq 100); do [ -s "$work/pids" ] && break; sleep 0.1; done
+  # (the inner script starts a server and a program: slow on a busy machine)
+  for _ in $(seq 300); do [ -s "$work/pids" ] && break; sleep 0.1; done
   [ -s "$work/pids" ] || { echo "$how: the inner script did not start"; exit 1; }
   read -r deaf xvfb <"$work/pids"
   if [ "$how" = term ]; then kill "$inner"; fi

@@ -23,25 +23,16 @@ start_teldrum() {
   start_program "$tmp/run.log" "$build/teldrum" "$@"
   prog=$pid
   win=""
-  for _ in $(seq 100); do
+  local deadline=$((SECONDS + wait_seconds))
+  while [ -z "$win" ] && [ "$SECONDS" -lt "$deadline" ]; do
     win=$(xdotool search --name '^Teldrum$' 2>/dev/null | head -1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
+    [ -n "$win" ] || sleep 0.1
   done
   [ -n "$win" ] || { echo "$test_name: no window"; cat "$tmp/run.log"; exit 1; }
 }
 
 # window_place: X and Y, where the window stands on the screen.
 window_place() { eval "$(xdotool getwindowgeometry --shell "$win")"; }
-
-# window_shot NAME [KEPT]: the screen's picture in $tmp/screen_NAME.png and
-# the window's 640 x 480 part of it in $tmp/window_NAME.png, kept as KEPT
-# when asked.
-window_shot() {
-  import -window root "$tmp/screen_$1.png"
-  convert "$tmp/screen_$1.png" -crop "640x480+$X+$Y" +repage "$tmp/window_$1.png"
-  if [ -n "${2:-}" ]; then keep_shot "$tmp/window_$1.png" "$2"; fi
-}
 
 # shape_differ WINDOW HEADLESS: how many pixels inside the window's shape
 # differ from the headless picture of the same screen. The shape leaves out
@@ -52,4 +43,14 @@ shape_differ() {
   convert "$1" -fill white +opaque black "$shape"
   convert \( "$1" "$2" -compose difference -composite -colorspace gray -threshold 0 \) \
     "$shape" -compose multiply -composite -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# menu_shown: a screenshot ("menu") shows the main menu with its column of
+# buttons drawn down to the last one, "Έξοδος".
+menu_shown() {
+  window_shot menu
+  local first last
+  first=$(rgb_at menu 320 152) last=$(rgb_at menu 320 383)
+  echo "main menu: first button $first, last button $last"
+  [ "$first" = 89,149,229 ] && [ "$last" = 89,149,229 ]
 }

@@ -39,19 +39,52 @@ start_program() {
   pid=$!
 }
 
-# wait_for_line TEXT LOG: waits up to 10 seconds for TEXT in the program's
-# output; fails, showing the output, when it does not come.
+# How long a script waits for what a program shows or does before it
+# fails: a busy machine, or a build with the sanitizers, makes the programs
+# many times slower than an idle one, and every wait ends as soon as the
+# thing it waits for is there.
+wait_seconds=${TELDRUM_WAIT_SECONDS:-30}
+
+# wait_for_line TEXT LOG: waits for TEXT in the program's output; fails,
+# showing the output, when it does not come.
 wait_for_line() {
-  for _ in $(seq 100); do grep -q "$1" "$2" 2>/dev/null && return 0; sleep 0.1; done
-  cat "$2"
-  return 1
+  local deadline=$((SECONDS + wait_seconds))
+  until grep -q "$1" "$2" 2>/dev/null; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      cat "$2"
+      return 1
+    fi
+    sleep 0.1
+  done
 }
 
-# ended PID: waits up to 10 seconds for the process to end; false when it
-# still runs then.
+# ended PID: waits for the process to end; false when it still runs then.
 ended() {
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-  return 1
+  local deadline=$((SECONDS + wait_seconds))
+  while kill -0 "$1" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# wait_until WHAT CONDITION [ARG...]: runs the condition (a command or a
+# function, often one that takes a screenshot and looks at its pixels)
+# again and again until it holds, and shows the output of the try that
+# held. When it still does not hold after wait_seconds, the script fails
+# with the condition's last output and "WHAT: not within N seconds". The
+# condition runs in a subshell, without set -e: it ends in its test.
+wait_until() {
+  local what=$1 out deadline=$((SECONDS + wait_seconds))
+  shift
+  until out=$("$@" 2>&1); do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      [ -z "$out" ] || echo "$out"
+      echo "$test_name: $what: not within $wait_seconds seconds"
+      exit 1
+    fi
+    sleep 0.1
+  done
+  [ -z "$out" ] || echo "$out"
 }
 
 # keep_shot FILE NAME: a copy of the picture as NAME.png in the folder that
@@ -65,3 +98,46 @@ keep_shot() {
 pixel() { convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop 1x1+$2+$3 info:; }
 count_dark() { convert "$1" -crop "$2" +repage -threshold 25% -negate -format '%[fx:int(mean*w*h)]' info:; }
 colours() { convert "$1" -crop "$2" +repage -unique-colors -format '%w' info:; }
+
+# The window's place on the screen, X and Y: (0, 0), where the programs
+# open it, until a script tells otherwise (window_place).
+X=0 Y=0
+
+# window_shot NAME [KEPT]: the window's 640 x 480 part of the screen's
+# picture in $tmp/window_NAME.png, kept as KEPT when asked.
+window_shot() {
+  import -window root -crop "640x480+$X+$Y" +repage "$tmp/window_$1.png"
+  if [ -n "${2:-}" ]; then keep_shot "$tmp/window_$1.png" "$2"; fi
+}
+
+# screen_rgb X Y: the "r,g,b" of the screen's pixel (X, Y) now.
+screen_rgb() {
+  import -window root -crop "1x1+$1+$2" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" info:
+}
+
+# rgb_at NAME X Y: the "r,g,b" of the pixel (X, Y) in the window's picture
+# NAME (taken by window_shot).
+rgb_at() { pixel "$tmp/window_$1.png" "$2" "$3"; }
+
+# screen_is X Y R,G,B: the screen's pixel (X, Y) has that colour now.
+screen_is() { [ "$(screen_rgb "$1" "$2")" = "$3" ]; }
+
+# The screens' event turn marks each pointer move that it takes with a dot
+# at the window's bottom right corner: red over an object, green over
+# nothing. mark_is COLOUR: the screen shows the dot in COLOUR now.
+mark_is() { screen_is $((X + 634)) $((Y + 474)) "$1"; }
+
+# press X Y: a click at (X, Y) of the window that the screen there takes:
+# the pointer rests over nothing at (5, 470) first, then moves onto the
+# object at (X, Y), and the button goes down only once the screen has taken
+# that move (the dot turned green, then red). A press that the program
+# reads in one go with the move before it is lost, and a click while the
+# screen before still runs goes to that one.
+press() {
+  xdotool mousemove $((X + 5)) $((Y + 470))
+  wait_until "the pointer taken at rest at (5, 470)" mark_is 0,255,0
+  xdotool mousemove $((X + $1)) $((Y + $2))
+  wait_until "the pointer taken over the object at ($1, $2)" mark_is 255,0,0
+  sleep 0.3
+  xdotool click 1
+}
