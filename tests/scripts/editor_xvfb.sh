@@ -13,8 +13,8 @@ need_tools Xvfb xdotool
 start_xvfb 1024x768x24
 export TELDRUM_BACKEND=sdl
 
-# The box edited shows its caret, a white line at its start.
-box_edited() { screen_is 104 110 255,255,255; }
+# The box's frame turns from blue to yellow while it is edited.
+box_edited() { screen_is 150 100 255,230,23; }
 
 # edit_box KEYS EXPECTED: KEYS is the function that types the case.
 edit_box() {
