@@ -23,22 +23,21 @@ printf '3\r\n' >database.dat
 start_teldrum holidays
 window_place
 
+# "exit", centred 30 pixels above the window's bottom, is drawn after the
+# listing.
+wait_until "\"exit\" below the listing" screen_is $((X + 320)) $((Y + 460)) 68,125,208
+window_shot listing holidays_xvfb
+
 # The window's picture: the listing is black text on the window colour and
-# the balloons are many colours at the bottom right; "exit", drawn after
-# the listing, is centred, 30 pixels above the window's bottom.
+# the balloons are many colours at the bottom right.
 listing="$tmp/window_listing.png"
-listing_shown() {
-  window_shot listing holidays_xvfb
-  local balloons dark exit_face
-  balloons=$(colours "$listing" 170x170+470+310)
-  echo "colours in the balloons' corner: $balloons"
-  dark=$(convert "$listing" -crop 300x200+50+40 +repage -threshold 30% -negate -format '%[fx:int(mean*w*h)]' info:)
-  echo "dark pixels of the listing's top: $dark"
-  exit_face=$(rgb_at listing 320 460)
-  echo "\"exit\" $exit_face"
-  [ "$balloons" -gt 50 ] && [ "$dark" -gt 500 ] && [ "$exit_face" = 68,125,208 ]
-}
-wait_until "the listing" listing_shown
+balloons=$(colours "$listing" 170x170+470+310)
+echo "colours in the balloons' corner: $balloons"
+[ "$balloons" -gt 50 ]
+dark=$(convert "$listing" -crop 300x200+50+40 +repage -threshold 30% -negate -format '%[fx:int(mean*w*h)]' info:)
+echo "dark pixels of the listing's top: $dark"
+[ "$dark" -gt 500 ]
+
 press 320 460
 ended $prog || { echo "holidays_xvfb: still running after exit"; exit 1; }
 wait $prog
