@@ -237,6 +237,9 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     bool last_hit = false;    // the page's last hit is deleted, not its 5th
     int page = 1;             // the page the delete is made from
     Kept kept = Kept::written;  // how "query_interaction" takes the page
+    // A person file unlisted, a case twin of the deleted person's, so that
+    // the second line, in a case of its own, opens one of the two.
+    std::string unlisted = "";
   };
   const fs::path kept_page = folder / "query_interaction";
   const fs::path outside = root / "Outside" / "the_users_file";
@@ -254,7 +257,9 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
             Kept::cannot_be_written},
            {"deleted, the page not kept", "yes", 0, "", false, false, 1, Kept::cannot_be_written},
            {"deleted, a link at the page's file", "yes", 0, "", false, false, 1, Kept::link_at_it},
-           {"not deleted, a link at the page's file", "no", 0, "", false, false, 1, Kept::link_at_it}}) {
+           {"not deleted, a link at the page's file", "no", 0, "", false, false, 1, Kept::link_at_it},
+           {"deleted, listed again in a case of its own on the page, a twin unlisted", "yes", 30, "P5.DAT", false,
+            false, 1, Kept::written, "P5.dat"}}) {
     SCOPED_TRACE(c.what);
     // Two pages of persons, three for a delete from the second.
     const int persons = c.page == 1 ? 70 : 130;
@@ -277,12 +282,13 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     const std::string also = c.also.empty() ? fifth : c.also;
     std::vector<std::string> index = files;
     if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, also);
-    if (c.twin) files.push_back(also);
+    if (c.twin || !c.unlisted.empty()) files.push_back(also);
     // Each run starts from the same disk: the persons, the index and what
     // stands at "query_interaction".
     auto set_up = [&] {
       put_persons();
       if (c.twin) put_person(also, {"CODE(5)", "NAME(Ίων)", "SURNAME(Ρήγας)"});
+      if (!c.unlisted.empty()) put_person(c.unlisted, {"CODE(5)", "NAME(Ίων)", "SURNAME(Ρήγας)"});
       put_index(index);
       screens_reset();
       fs::remove_all(root / "Outside");
@@ -296,6 +302,11 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     };
     const bool deleted = std::string(c.answer) == "yes";
     set_up();
+    // Which file the second line opens, read through it as the program
+    // reads.
+    std::string through_also;
+    file_read_all(program_folder() + "Database\\" + also, through_also);
+    const bool also_opens_the_deleted = through_also == database(fifth);
     const Page first = page_from(0, PERSONQUERY{});
     ASSERT_GE(first.next, 0);
     const int start = c.page == 1 ? 0 : first.next;
@@ -310,7 +321,7 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     // The lines the delete takes out: the deleted person's, in any case,
     // but not a twin's.
     auto gone = [&](const std::string& line) {
-      return deleted && (line == chosen || (c.also_listed_at && line == also && !c.twin));
+      return deleted && (line == chosen || (c.also_listed_at && line == also && !c.twin && also_opens_the_deleted));
     };
     // The page that could not be kept tells it in a box when the person
     // opens; NO keeps the person's window open: its "exit" leaves it.
