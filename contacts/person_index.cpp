@@ -352,15 +352,14 @@ bool index_line_names(std::string_view line, std::string_view file) {
   if (line == file) return true;
   if (!same_text(line, file)) return false;
   const std::string folder = program_folder() + PERSON_FOLDER;
-  // The file that the name finds on disk (without regard to case, when it
-  // is not spelled so) is the person's: a line spelled as that file names it.
-  const std::string found = file_actual_name(folder + std::string(file));
-  const std::size_t cut = found.find_last_of("/\\");
-  if (file_is_file(folder + std::string(file)) && std::string_view(found).substr(cut + 1) == line) return true;
-  // Otherwise a line of its own spelling names the file of that spelling
-  // when there is one, another person's; without one, it was written where
-  // names are found without regard to case, and names this person.
-  return !file_is_file_as_spelled(folder + std::string(line));
+  const std::string of_line = folder + std::string(line), of_file = folder + std::string(file);
+  // Opening the line opens the file it finds on disk, exactly as spelled
+  // when there is one, else the one found without regard to case: the
+  // line names the person when that is the person's file.
+  if (file_is_file(of_file)) return file_is_file(of_line) && file_actual_name(of_line) == file_actual_name(of_file);
+  // The person's file is gone: a line that opens no file either was
+  // written for it where names are found without regard to case.
+  return !file_is_file(of_line);
 }
 
 bool delete_person(std::string_view file) {

@@ -69,11 +69,13 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
 std::string last_created_person_file();
 
 // True when the index line names the person file: it is spelled exactly as
-// the file name, or it differs from it only in ASCII case and no file of
-// the line's own spelling is in "Database" other than the person's file
-// itself (the one the file name finds on disk). So two persons whose file
-// names differ only in case are told apart, and a line of an index made
-// where names are found without regard to case still names its person.
+// the file name, or it differs from it only in ASCII case and opening it
+// opens the person's file (the file of the line's own spelling when there
+// is one, else the one found without regard to case, as every open finds
+// it). When the person's file is gone, such a line names it when it opens
+// no file either. So persons whose file names differ only in case are told
+// apart, however many there are, and a line of an index made where names
+// are found without regard to case still names its person.
 // A delete takes out the lines that name the file, and counts of a
 // person's lines count them.
 bool index_line_names(std::string_view line, std::string_view file);

@@ -341,8 +341,13 @@ void open_comment_document() {
   const std::string document =
       program_folder() + "Database\\" + file_name_part(current_person_file(), "FILENAME") + ".odt";
   // Made only where nothing stands: a link under the name, even one that
-  // leads nowhere, never makes the program write where it leads.
-  create_new_empty_file(document);
+  // leads nowhere, never makes the program write where it leads. A
+  // document that is neither there nor made (such a link, a full disk) is
+  // told, and no editor is started for it.
+  if (!create_new_empty_file(document) && !file_is_file(document)) {
+    tell(" ", "Δεν ήταν δυνατή η δημιουργία του εγγράφου:\n"_cp + file_actual_name(document), "!");
+    return;
+  }
   if (!run_and_wait(quote_command_program(document_editor_path()) + " " + quote_command_argument(document), false)) {
     // No editor came up: nothing to wait for; the user is told where the
     // document is, as the disk names it.

@@ -8,6 +8,7 @@
 #include "host/process.h"
 #include "host/transcript.h"
 #include "person_screens_fixture.h"
+#include "refusing_files.h"
 
 namespace screens_test {
 namespace {
@@ -31,13 +32,15 @@ class CommentDocument : public ScreensTest {
     });
   }
   void TearDown() override {
+    refusing_files::refuse_nothing();
     host::set_run_handler(nullptr);
     ScreensTest::TearDown();
   }
-  // Presses "infos" and returns from the editor.
-  void press_infos() {
+  // Presses "infos" and returns from the editor; without an editor to
+  // start (`starts` false), the one box is answered.
+  void press_infos(bool starts = true) {
     load_person("eleni_m_4.dat");
-    const std::string answers = asks ? "answer no\nanswer ok\n" : "answer ok\n";
+    const std::string answers = asks && starts ? "answer no\nanswer ok\n" : "answer ok\n";
     EXPECT_TRUE(run(answers + click_at(form.at("infos")) + "wait 100\n", [] { open_person_window(); }));
   }
   fs::path document() const { return folder / "Database" / "eleni_m_4.odt"; }
@@ -47,30 +50,54 @@ class CommentDocument : public ScreensTest {
   std::vector<std::string> opened;
 };
 
+// A link to a file is the user's document and opens in the editor; where
+// the document cannot be made (a link that leads nowhere, a full disk) a
+// box says so and where it would be, and no editor is started nor waited
+// for.
 TEST_F(CommentDocument, ALinkUnderTheNameIsNeverWrittenThrough) {
   const fs::path outside = root / "Outside";
   fs::create_directories(outside);
+  const std::string not_made_box =
+      "box caption=\" \" text=" +
+      host::transcript_quote(cp("Δεν ήταν δυνατή η δημιουργία του εγγράφου:\n") + cp(document().string())) +
+      " buttons=OK icon=! answer=ok";
+  enum class AtTheName { link_to_nowhere, link_to_a_file, nothing_and_a_full_disk };
   struct Case {
     const char* what;
+    AtTheName at;
     fs::path target;  // where the link leads
-    bool target_exists;
   } cases[] = {
-      {"a link that leads nowhere", outside / "made_by_the_program.odt", false},
-      {"a link to a file outside", outside / "the_users.odt", true},
+      {"a link that leads nowhere", AtTheName::link_to_nowhere, outside / "made_by_the_program.odt"},
+      {"a link to a file outside", AtTheName::link_to_a_file, outside / "the_users.odt"},
+      {"nothing there, and the disk full", AtTheName::nothing_and_a_full_disk, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.target_exists) write_bytes(c.target, "the user's own");
     fs::remove(document());
-    fs::create_symlink(c.target, document());
+    if (c.at == AtTheName::link_to_a_file) write_bytes(c.target, "the user's own");
+    if (c.at == AtTheName::nothing_and_a_full_disk) refusing_files::refuse_writing("eleni_m_4.odt");
+    else fs::create_symlink(c.target, document());
     opened.clear();
-    press_infos();
-    EXPECT_TRUE(fs::is_symlink(document()));
-    EXPECT_EQ(fs::exists(c.target), c.target_exists);
-    if (c.target_exists) {
+    host::transcript_clear();
+    press_infos(c.at == AtTheName::link_to_a_file);
+    refusing_files::refuse_nothing();
+    const std::vector<std::string> boxes = boxes_seen();
+    if (c.at == AtTheName::link_to_a_file) {
       EXPECT_EQ(read_bytes(c.target), "the user's own");
+      EXPECT_EQ(opened.size(), 1u) << "the editor opens the document";
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_NE(boxes.back().find("Πατήστε OK όταν ολοκληρώσετε"), std::string::npos) << boxes.back();
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{not_made_box});
+      EXPECT_TRUE(opened.empty()) << "no editor starts";
+      EXPECT_TRUE(transcript_lines_starting("run ").empty());
     }
-    EXPECT_EQ(opened.size(), 1u) << "the editor still opens the document";
+    if (c.at == AtTheName::nothing_and_a_full_disk) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(document())));
+    } else {
+      EXPECT_TRUE(fs::is_symlink(document()));
+      EXPECT_EQ(fs::exists(c.target), c.at == AtTheName::link_to_a_file);
+    }
   }
 }
 

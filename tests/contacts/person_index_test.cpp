@@ -488,7 +488,15 @@ TEST_F(PersonIndex, DeletePersonRewritesTheIndexThenErasesTheFile) {
     std::string index, file, after;
     std::string disk = "";                 // the deleted person's file as the disk spells it, "" : as file
     std::vector<std::string> others = {};  // other persons' files, which stay
+    // A line in a case of its own, which opens one of the files as the
+    // disk finds it: the index after the delete when that file is the
+    // deleted one ("after" is the index when it is another person's).
+    std::string odd = "", after_when_odd_opens_it = "";
   };
+  // Three twins; the index lists two of them as spelled and one in a case
+  // that no file has. Each row deletes another twin, so the odd line opens
+  // the deleted file in at most one of them, whichever twin the disk finds.
+  const std::string twins_index = "alpha_one_1.dat\r\nALPHA_ONE_1.dat\r\naLPHA_oNE_1.dat\r\n";
   const std::vector<Case> cases = {
       {"one line", "a_a_1.dat\r\nb_b_2.dat\r\nc_c_3.dat\r\n", "b_b_2.dat", "a_a_1.dat\r\nc_c_3.dat\r\n"},
       {"a duplicate line goes too", "a_a_1.dat\r\nb_b_2.dat\r\na_a_1.dat\r\n", "a_a_1.dat", "b_b_2.dat\r\n"},
@@ -502,7 +510,15 @@ TEST_F(PersonIndex, DeletePersonRewritesTheIndexThenErasesTheFile) {
        "alpha_one_1.dat\r\nb_b_2.dat\r\n", "", {"alpha_one_1.dat", "b_b_2.dat"}},
       {"an index made on Windows: lines in other cases than the file", "A_A_1.DAT\r\nb_b_2.dat\r\na_a_1.dat\r\nA_a_1.dat\r\n",
        "A_A_1.DAT", "b_b_2.dat\r\n", "a_a_1.dat", {"b_b_2.dat"}},
+      {"three twins, the line in a case of its own goes only with the file it opens", twins_index,
+       "alpha_one_1.dat", "ALPHA_ONE_1.dat\r\naLPHA_oNE_1.dat\r\n", "", {"Alpha_One_1.dat", "ALPHA_ONE_1.dat"},
+       "aLPHA_oNE_1.dat", "ALPHA_ONE_1.dat\r\n"},
+      {"three twins, the unlisted one deleted", twins_index, "Alpha_One_1.dat", twins_index, "",
+       {"alpha_one_1.dat", "ALPHA_ONE_1.dat"}, "aLPHA_oNE_1.dat", "alpha_one_1.dat\r\nALPHA_ONE_1.dat\r\n"},
+      {"three twins, the capitals deleted", twins_index, "ALPHA_ONE_1.dat", "alpha_one_1.dat\r\naLPHA_oNE_1.dat\r\n",
+       "", {"alpha_one_1.dat", "Alpha_One_1.dat"}, "aLPHA_oNE_1.dat", "alpha_one_1.dat\r\n"},
   };
+  int odd_opened_another = 0;
   for (const Case& c : cases) {
     fs::remove_all(folder / "Database");
     fs::create_directories(folder / "Database");
@@ -510,12 +526,28 @@ TEST_F(PersonIndex, DeletePersonRewritesTheIndexThenErasesTheFile) {
     const std::string disk = c.disk.empty() ? c.file : c.disk;
     put(disk, "CODE(1)\r\n");
     for (const std::string& o : c.others) put(o, "CODE(2)\r\n");
+    std::string after = c.after;
+    if (!c.odd.empty()) {
+      // Where the odd line leads: the file that opening it reads (and a
+      // save through it would write).
+      std::string opened;
+      ASSERT_TRUE(file_read_all(program_folder() + "Database\\" + c.odd, opened)) << c.what;
+      if (opened == "CODE(1)\r\n") after = c.after_when_odd_opens_it;
+      else ++odd_opened_another;
+    }
     EXPECT_TRUE(delete_person(c.file)) << c.what;
-    EXPECT_EQ(index(), c.after) << c.what;
-    EXPECT_EQ(get("map2.map"), c.after) << c.what;
+    EXPECT_EQ(index(), after) << c.what;
+    EXPECT_EQ(get("map2.map"), after) << c.what;
     EXPECT_FALSE(fs::exists(db(disk))) << c.what;
     for (const std::string& o : c.others) EXPECT_EQ(get(o), "CODE(2)\r\n") << c.what << ": " << o;
+    if (!c.odd.empty() && after.find(c.odd) != std::string::npos) {
+      // The line kept still opens its person.
+      std::string opened;
+      EXPECT_TRUE(file_read_all(program_folder() + "Database\\" + c.odd, opened)) << c.what;
+      EXPECT_EQ(opened, "CODE(2)\r\n") << c.what;
+    }
   }
+  EXPECT_GE(odd_opened_another, 2) << "the odd line opens one twin of the three";
   EXPECT_TRUE(boxes().empty());
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "contacts/screens.h"
 #include "gui/painters.h"
 #include "host/display.h"
 #include "person_screens_fixture.h"
+#include "refusing_files.h"
 
 namespace screens_test {
 namespace {
@@ -64,6 +66,10 @@ Page read_page() {
 
 class Search : public ScreensTest {
  protected:
+  void TearDown() override {
+    refusing_files::refuse_nothing();
+    ScreensTest::TearDown();
+  }
   // Persons 1..n with names of mixed lengths; every 17th listed person has
   // no file and every 23rd line of the index is empty. Answers the index
   // lines; `files` gets the listed persons whose file exists, in order.
@@ -213,9 +219,15 @@ TEST_F(Search, TheCustomQueryOfACategoryHoldsOnTheNextPage) {
 // hit after the last one shown, so none is missed or shown twice, also when
 // the deleted hit was the page's last, whose line is the last one the page
 // read. With NO nothing changes.
+// A delete from a page, the page shown again, then "next(": every hit of
+// the index as it is now shows once, in order, none skipped. The page comes
+// back from "query_interaction", or is made anew from the index when that
+// file cannot be written; a link at that name is replaced by the program's
+// own file, which goes when the page is back.
 TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
   run("", [] { open_person_window(); });
   const Box delete_button = box("delete"), leave_person = box("exit");
+  enum class Kept { written, cannot_be_written, link_at_it };
   struct Case {
     const char* what;
     const char* answer;
@@ -223,37 +235,85 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     std::string also = "";    // that line's spelling, "" : the deleted person's
     bool twin = false;        // that spelling is another person's file, who stays
     bool last_hit = false;    // the page's last hit is deleted, not its 5th
+    int page = 1;             // the page the delete is made from
+    Kept kept = Kept::written;  // how "query_interaction" takes the page
+    // A person file unlisted, a case twin of the deleted person's, so that
+    // the second line, in a case of its own, opens one of the two.
+    std::string unlisted = "";
   };
-  for (const Case& c : std::vector<Case>{{"deleted", "yes", 0},
-                                         {"deleted, listed twice on the page", "yes", 30},
-                                         {"deleted, listed again on the next page", "yes", 65},
-                                         {"deleted, listed again in capitals on the page", "yes", 30, "P5.DAT"},
-                                         {"deleted, a case twin of its own on the page", "yes", 30, "P5.dat", true},
-                                         {"deleted, a case twin of its own on the next page", "yes", 65, "P5.dat", true},
-                                         {"the page's last hit deleted", "yes", 0, "", false, true},
-                                         {"not deleted", "no", 0}}) {
+  const fs::path kept_page = folder / "query_interaction";
+  const fs::path outside = root / "Outside" / "the_users_file";
+  for (const Case& c : std::vector<Case>{
+           {"deleted", "yes", 0},
+           {"deleted, listed twice on the page", "yes", 30},
+           {"deleted, listed again on the next page", "yes", 65},
+           {"deleted, listed again in capitals on the page", "yes", 30, "P5.DAT"},
+           {"deleted, a case twin of its own on the page", "yes", 30, "P5.dat", true},
+           {"deleted, a case twin of its own on the next page", "yes", 65, "P5.dat", true},
+           {"the page's last hit deleted", "yes", 0, "", false, true},
+           {"not deleted", "no", 0},
+           {"deleted from the second page, listed on the first", "yes", 10, "", false, false, 2},
+           {"deleted from the second page, listed on the first, the page not kept", "yes", 10, "", false, false, 2,
+            Kept::cannot_be_written},
+           {"deleted, the page not kept", "yes", 0, "", false, false, 1, Kept::cannot_be_written},
+           {"deleted, a link at the page's file", "yes", 0, "", false, false, 1, Kept::link_at_it},
+           {"not deleted, a link at the page's file", "no", 0, "", false, false, 1, Kept::link_at_it},
+           {"deleted, listed again in a case of its own on the page, a twin unlisted", "yes", 30, "P5.DAT", false,
+            false, 1, Kept::written, "P5.dat"}}) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(folder / "Database");
-    fs::create_directories(folder / "Database");
+    // Two pages of persons, three for a delete from the second.
+    const int persons = c.page == 1 ? 70 : 130;
     std::vector<std::string> files;
-    for (int i = 1; i <= 70; ++i) {
-      files.push_back("p" + std::to_string(i) + ".dat");
-      put_person(files.back(), {"CODE(" + std::to_string(i) + ")", "NAME(Νίκος)", "SURNAME(Ρήγας)"});
-    }
-    std::vector<std::string> index = files;
-    const std::string fifth = files[4];  // the 5th hit
+    for (int i = 1; i <= persons; ++i) files.push_back("p" + std::to_string(i) + ".dat");
+    auto put_persons = [&] {
+      fs::remove_all(folder / "Database");
+      fs::create_directories(folder / "Database");
+      for (int i = 1; i <= persons; ++i)
+        put_person(files[i - 1], {"CODE(" + std::to_string(i) + ")", "NAME(Νίκος)", "SURNAME(Ρήγας)"});
+    };
+    // How many hits the first page of these persons holds.
+    put_persons();
+    put_index(files);
+    const size_t first_page_hits = page_from(0, PERSONQUERY{}).hits.size();
+    ASSERT_GT(first_page_hits, 10u);
+    // The 5th hit of the page; a second line above the second page moves
+    // its persons one line down.
+    const std::string fifth = c.page == 1 ? files[4] : files[first_page_hits + 3];
     const std::string also = c.also.empty() ? fifth : c.also;
+    std::vector<std::string> index = files;
     if (c.also_listed_at) index.insert(index.begin() + c.also_listed_at, also);
-    if (c.twin) {
-      put_person(also, {"CODE(5)", "NAME(Ίων)", "SURNAME(Ρήγας)"});
-      files.push_back(also);
-    }
-    put_index(index);
+    if (c.twin || !c.unlisted.empty()) files.push_back(also);
+    // Each run starts from the same disk: the persons, the index and what
+    // stands at "query_interaction".
+    auto set_up = [&] {
+      put_persons();
+      if (c.twin) put_person(also, {"CODE(5)", "NAME(Ίων)", "SURNAME(Ρήγας)"});
+      if (!c.unlisted.empty()) put_person(c.unlisted, {"CODE(5)", "NAME(Ίων)", "SURNAME(Ρήγας)"});
+      put_index(index);
+      screens_reset();
+      fs::remove_all(root / "Outside");
+      fs::remove(kept_page);
+      if (c.kept == Kept::link_at_it) {
+        fs::create_directories(outside.parent_path());
+        write_bytes(outside, "the user's");
+        fs::create_symlink(outside, kept_page);
+      }
+      if (c.kept == Kept::cannot_be_written) refusing_files::refuse_writing("query_interaction");
+    };
     const bool deleted = std::string(c.answer) == "yes";
+    set_up();
+    // Which file the second line opens, read through it as the program
+    // reads.
+    std::string through_also;
+    file_read_all(program_folder() + "Database\\" + also, through_also);
+    const bool also_opens_the_deleted = through_also == database(fifth);
     const Page first = page_from(0, PERSONQUERY{});
     ASSERT_GE(first.next, 0);
-    ASSERT_GT(first.hits.size(), 5u);
-    const Hit& hit = c.last_hit ? first.hits.back() : first.hits[4];
+    const int start = c.page == 1 ? 0 : first.next;
+    const Page shown = c.page == 1 ? first : page_from(start, PERSONQUERY{});
+    ASSERT_GE(shown.next, 0);
+    ASSERT_GT(shown.hits.size(), 5u);
+    const Hit& hit = c.last_hit ? shown.hits.back() : shown.hits[4];
     const std::string chosen = hit.file;
     if (!c.last_hit) {
       ASSERT_EQ(chosen, fifth);
@@ -261,18 +321,37 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     // The lines the delete takes out: the deleted person's, in any case,
     // but not a twin's.
     auto gone = [&](const std::string& line) {
-      return deleted && (line == chosen || (c.also_listed_at && line == also && !c.twin));
+      return deleted && (line == chosen || (c.also_listed_at && line == also && !c.twin && also_opens_the_deleted));
     };
-    run("", [&] { search_persons(0, PERSONQUERY{}, 0); });
-    // NO keeps the person's window open: its "exit" leaves it.
-    const std::string script = click_at(hit.edges) + "wait 100\nanswer " + c.answer + "\n" +
-                               click_at(delete_button) + "wait 200\n" +
-                               (deleted ? "" : click_at(leave_person) + "wait 200\n") +
-                               click("next(" + std::to_string(first.next)) + "wait 200\n";
-    EXPECT_TRUE(run(script, [&] { search_persons(0, PERSONQUERY{}, 0); }));
-    const Page second = read_page();
-    ASSERT_FALSE(second.hits.empty());
-    EXPECT_LT(second.next, 0) << "the last page";
+    // The page that could not be kept tells it in a box when the person
+    // opens; NO keeps the person's window open: its "exit" leaves it.
+    const std::string to_the_page = (c.kept == Kept::cannot_be_written ? "answer ok\n" : "") + click_at(hit.edges) +
+                                    "wait 100\nanswer " + c.answer + "\n" + click_at(delete_button) + "wait 200\n" +
+                                    (deleted ? "" : click_at(leave_person) + "wait 200\n");
+    const auto from_the_page = [&] { search_persons(start, PERSONQUERY{}, 0); };
+
+    // Back on the page.
+    set_up();
+    EXPECT_TRUE(run(to_the_page, from_the_page));
+    refusing_files::refuse_nothing();
+    const Page back = read_page();
+    ASSERT_FALSE(back.hits.empty());
+    // A kept page keeps the deleted person's button; one made anew has none.
+    const bool button_stays =
+        std::any_of(back.hits.begin(), back.hits.end(), [&](const Hit& h) { return h.file == chosen; });
+    EXPECT_EQ(button_stays, !deleted || c.kept != Kept::cannot_be_written);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(kept_page))) << "the page's file goes with the person window";
+    if (c.kept == Kept::link_at_it) {
+      EXPECT_EQ(read_bytes(outside), "the user's");
+    }
+
+    // And on to the next page.
+    set_up();
+    EXPECT_TRUE(run(to_the_page + click("next(" + std::to_string(back.next)) + "wait 200\n", from_the_page));
+    refusing_files::refuse_nothing();
+    const Page next = read_page();
+    ASSERT_FALSE(next.hits.empty());
+    EXPECT_LT(next.next, 0) << "the last page";
     EXPECT_EQ(in_database(chosen), !deleted);
     std::vector<std::string> kept;
     for (const std::string& line : index)
@@ -281,13 +360,15 @@ TEST_F(Search, AfterADeleteFromAPageTheNextPageStartsAfterTheLastHitShown) {
     // Every hit of the index as it is now, once, in order.
     std::vector<std::string> expected;
     for (const std::string& line : kept)
-      if (std::find(files.begin(), files.end(), line) != files.end() && !gone(line)) expected.push_back(line);
+      if (std::find(files.begin(), files.end(), line) != files.end()) expected.push_back(line);
     std::vector<std::string> joined;
-    for (const Hit& h : first.hits)
-      if (!gone(h.file)) joined.push_back(h.file);
+    for (const Page* p : {c.page == 1 ? nullptr : &first, &back})
+      if (p)
+        for (const Hit& h : p->hits)
+          if (!gone(h.file)) joined.push_back(h.file);
     ASSERT_LT(joined.size(), expected.size());
-    EXPECT_EQ(second.hits.front().file, expected[joined.size()]) << "the next page starts with the next person";
-    for (const Hit& h : second.hits) joined.push_back(h.file);
+    EXPECT_EQ(next.hits.front().file, expected[joined.size()]) << "the next page starts with the next person";
+    for (const Hit& h : next.hits) joined.push_back(h.file);
     EXPECT_EQ(joined, expected);
   }
 }
