@@ -1,8 +1,9 @@
 // The screen pattern: the frame drawn and deleted, "window_ready" and the
 // rebuild from it, flash files that cannot be written, and password boxes
-// kept out of flash files.
+// kept out of flash files; every loaded picture drawn alone.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <vector>
 
