@@ -56,14 +56,18 @@ void load_logo_pictures() {
   if (!file_change_folder(folder + "Art\\")) run_time_error(3, "the Art folder cannot be entered");
   int x0 = load_position_x();
   int y0 = load_position_y();
+  // The four pictures side by side in one row of the picture memory, each
+  // starting on the column after the last one of the picture before it
+  // ("sizex" is the width less one), so that none covers a column of its
+  // neighbour.
   load_rux_picture("dezur_logo");
-  int w = picture_attribute("dezur_logo", "sizex");
+  int w = picture_attribute("dezur_logo", "sizex") + 1;
   duplicate_picture("dezur_logo", "dezur_logo_inv", x0 + w, y0);
   mirror_picture("dezur_logo_inv", "horizontaly");
   set_load_position(x0 + 2 * w, y0);
   load_picture("balloons.rux");
   int x1 = load_position_x();
-  set_load_position(x1 + picture_attribute("balloons", "sizex"), y0);
+  set_load_position(x1 + picture_attribute("balloons", "sizex") + 1, y0);
   load_picture("greenbtn.rux");
   if (!file_change_folder(folder)) run_time_error(3, "the program folder cannot be entered again");
 }

@@ -307,7 +307,7 @@ std::string start_gui(const std::string& skin_asked) {
   load_metrics();
   set_transparent_colour(make_colour(123, 123, 0));
 
-  std::int64_t x = 1, y = 1, tallest = 1;
+  std::int64_t x = 1, y = 1, tallest = 1, bottom = 1;
   for (int k = 1; k <= 42; ++k) {
     set_load_position(int(x + 1), int(y + 1));
     if (k == 17) enter_or_stop(S + "Window\\");
@@ -315,14 +315,17 @@ std::string start_gui(const std::string& skin_asked) {
     const char* name = kSkinPictures[k - 1];
     load_rux_picture(name);
     tallest = std::max<std::int64_t>(tallest, picture_attribute(name, "SIZEY"));
+    const std::int64_t last_row = std::int64_t(picture_attribute(name, "Y")) + picture_attribute(name, "SIZEY") + 1;
+    bottom = std::max(bottom, last_row);
     x += std::int64_t(picture_attribute(name, "SIZEX")) + 2;
     if (x >= 1821) {
       x = 1;
       y += tallest + 2;
     }
   }
-  // Later pictures go below the tallest skin piece, clear of its last row.
-  set_load_position(1, int(std::min<std::int64_t>(tallest + 3, PICTURE_MEMORY_HEIGHT)));
+  // Later pictures go below the skin's pieces, clear of the last row of the
+  // lowest of them (in the first row of pieces, the tallest).
+  set_load_position(1, int(std::min<std::int64_t>(std::max(tallest + 3, bottom), PICTURE_MEMORY_HEIGHT)));
   enter_or_stop(start);
   cache_title_piece_sizes();
   s.clipboard = paste_text_from_clipboard();

@@ -8,6 +8,8 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
@@ -35,7 +37,15 @@ constexpr size_t kCachedSizes = 24;   // font sizes kept after their last delete
 FT_Library library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
-    if (FT_Init_FreeType(&l) != 0) l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) return l = nullptr;
+    // The fonts' TrueType instructions carried out in both directions, as
+    // for black-and-white screens: a letter built of a plain letter and a
+    // mark ("Ή" of "Η" and the tonos) has its parts on whole pixels, with
+    // the stems and the advance of the plain letter. (The newer interpreter
+    // keeps only the vertical instructions and leaves such parts between
+    // pixels, where a stem takes two.)
+    FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
+    FT_Property_Set(l, "truetype", "interpreter-version", &interpreter);
     return l;
   }();
   return lib;
@@ -201,8 +211,9 @@ struct SizedFace {
     if (!face) return g;
     const FT_UInt idx = index_of(b);
     // Unsmoothed glyphs, hinted for black and white by the font's own
-    // instructions, with the advances those give: every pixel is ink or left
-    // alone, so text drawn again over itself stays as it was.
+    // instructions (the interpreter chosen in library()), with the advances
+    // those give: every pixel is ink or left alone, so text drawn again over
+    // itself stays as it was.
     constexpr FT_Int32 kLoad = FT_LOAD_TARGET_MONO;
     // The advance, unrotated.
     FT_Set_Transform(face, nullptr, nullptr);

@@ -19,6 +19,8 @@
 #include "contacts/persons.h"
 #include "host/cp1253.h"
 #include "pictures/picture_drawing.h"
+#include "pictures/picture_loading.h"
+#include "platform/files.h"
 #include "screen_fixture.h"
 
 namespace screen_test {
@@ -204,6 +206,28 @@ TEST_F(HolidaysWindow, TwoBirthdaysTodayOneTomorrowTheTextsTheSoundsAndTheBalloo
     }
   EXPECT_GT(drawn, 1000);
   EXPECT_GT(same, drawn * 95 / 100);
+
+  // No pixel of another picture: each pixel of the balloons' rectangle is
+  // the balloons' own (as their file, loaded alone, gives it), the
+  // listing's background or the black of its texts and rules.
+  const Colour background = listed.get(kLeft - 5, 45), transparent = get_transparent_colour();
+  reset_pictures();
+  ASSERT_TRUE(file_change_folder(folder.string() + "\\Art\\"));
+  set_load_position(0, 0);
+  load_rux_picture("balloons");
+  ASSERT_TRUE(file_change_folder(folder.string()));
+  ASSERT_NE(select_picture("balloons"), 0);
+  const PictureRegion b = current_region();
+  int foreign = 0;
+  std::string first;
+  for (int i = 0; i <= b.x2 - b.x1; ++i)
+    for (int j = 0; j <= b.y2 - b.y1; ++j) {
+      const int x = window_width() - 170 + 1 + i, y = window_height() - 170 + 1 + j;
+      const Colour own = picture_cell(b.x1 + 1 + i, b.y1 + 1 + j), c = listed.get(x, y);
+      if (c == background || c == kBlack || (own != transparent && c == own)) continue;
+      if (foreign++ == 0) first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  EXPECT_EQ(foreign, 0) << "pixels not of the balloons nor of the listing, the first at " << first;
 }
 
 TEST_F(HolidaysWindow, NoBirthdaysNoSoundsNoBalloons) {

@@ -595,6 +595,13 @@ TEST_F(Editors, NothingIsDrawnPastTheBoxsRightEdge) {
   // a while), a long text pasted through the right-click menu, a last edit
   // with BACKSPACE. Whatever the editor and the painter drew, no pixel
   // outside the box's frame differs from the screen before the first click.
+  // In the middle of the first edit, when the keys are typed (and before
+  // the caret first shows), the editor has drawn on the box's face only:
+  // its frame stands as the painter drew it, and the face shows the text
+  // exactly as the painter shows it (no character is cut otherwise, none
+  // pops in or out when the edit starts and ends; among the widths, one
+  // lets a character end just where the frame begins, at X2 - 1, which the
+  // painter does not show).
   // The boxes' widths differ by a pixel or two, so that the character cut
   // at the right edge ends at every column near it. (The turn's activity
   // dot in the window's corner changes colour by itself.)
@@ -636,9 +643,11 @@ TEST_F(Editors, NothingIsDrawnPastTheBoxsRightEdge) {
     set_mouse_position(kRestX, kRestY);
     run("wait 100\n");  // the turn's own marks
     const std::vector<Colour> before = host::framebuffer().pixels;
+    const std::string typed_shot = snapshot_path("typed");
     const std::string right_click =
         "click " + std::to_string(x1 + 10) + " " + std::to_string(y1 + 8) + " right\nwait 100\n";
-    run(click("name") + "wait 100\ntype " + c.typed + "\nwait 500\nkey ENTER\nwait 100\n" +  // typed too long
+    run(click("name") + "wait 100\ntype " + c.typed + "\nwait 100\nsnapshot typed\nwait 400\nkey ENTER\n" +
+        "wait 100\n" +                                                                       // typed too long
         click("name") + "wait 1000\nkey ESCAPE\nwait 100\n" +                                 // opened again
         click("name") + "wait 100\n" + right_click + "key DOWN\nkey DOWN\nkey ENTER\nwait 1000\nkey ENTER\n" +
         "wait 100\n" + click("name") + "wait 1000\nkey BACKSPACE\nwait 1000\nkey ENTER\nwait 100\n");
@@ -656,6 +665,41 @@ TEST_F(Editors, NothingIsDrawnPastTheBoxsRightEdge) {
     EXPECT_EQ(differ, 0) << "pixels changed outside the box, from x " << left << " to " << right << " (box "
                          << x1 << ".." << x2 << ")";
     EXPECT_FALSE(object_value("name").empty());
+
+    // The middle of the first edit: around the box, nothing changed but
+    // its face and its frame, which is all of the one colour of the edited
+    // box; the basic editor's face, with no suggestion shown, is the
+    // painter's with the typed text.
+    const host::Surface typed = load(typed_shot);
+    ASSERT_EQ(typed.pixels.size(), before.size());
+    auto was = [&](int x, int y) { return before[size_t(y) * typed.width + x]; };
+    const Colour face = gui_colour(7), frame = was(x1 - 1, y1 + 5), edited_frame = typed.get(x1 - 1, y1 + 5);
+    auto on_face = [&](int x, int y) {
+      return x >= x1 - 1 && x <= x2 && y >= y1 - 1 && y <= bottom && was(x, y) == face;
+    };
+    int off_face = 0, off_x = -1, off_y = -1;
+    for (int y = y1 - 8; y <= bottom + 8; ++y)
+      for (int x = x1 - 8; x <= x2 + 8; ++x) {
+        const Colour want = was(x, y) == frame ? edited_frame : was(x, y);
+        if (on_face(x, y) || typed.get(x, y) == want) continue;
+        if (off_face++ == 0) off_x = x, off_y = y;
+      }
+    EXPECT_EQ(off_face, 0) << "while the keys are typed, the editor drew off the box's face, first at (" << off_x
+                           << ", " << off_y << "); the box's right frame is x " << x2 - 1 << ".." << x2;
+    if (c.editor == 'B' && c.memory.empty()) {
+      reset_objects(0);
+      create_object("painted", "TEXTBOX", c.typed, "", "", "", x1, y1, x2, 0);
+      fill_window(window_colour);
+      draw_all_objects();
+      const host::Surface& painted = host::framebuffer();
+      int unlike = 0, unlike_x = -1;
+      for (int y = y1 - 1; y <= bottom; ++y)
+        for (int x = x1 - 1; x <= x2; ++x)
+          if (on_face(x, y) && typed.get(x, y) != painted.get(x, y) && unlike++ == 0) unlike_x = x;
+      EXPECT_EQ(unlike, 0) << "while the keys are typed, the box's face differs from the painter's, first at x "
+                           << unlike_x << " (the text would end at x " << x1 + 4 + text_width(c.typed)
+                           << "; the box's right frame is x " << x2 - 1 << ".." << x2 << ")";
+    }
   }
 }
 

@@ -274,9 +274,10 @@ TEST_F(StartFixture, SmallServices) {
 // ---------------------------------------------------------------- start_gui
 
 // Where the packing rule puts each picture: rows from (2, 2), a new row once
-// x reaches 1821, and the load position below the tallest piece after.
+// x reaches 1821, and the load position below the lowest piece after
+// (below the tallest one when they fill one row).
 void expect_packed(int wide) {
-  int x = 1, y = 1, tallest = 1;
+  int x = 1, y = 1, tallest = 1, bottom = 0;
   auto names = StartFixture::skin_names();
   for (int k = 1; k <= 42; ++k) {
     const std::string& n = names[k - 1];
@@ -288,6 +289,7 @@ void expect_packed(int wide) {
     // the picture's own colour stands in its cells
     EXPECT_EQ(get_picture_memory_pixel(x + 2, y + 2), make_colour(k, 2 * k, 3 * k));
     tallest = std::max(tallest, StartFixture::gen_h(k) - 1);
+    bottom = std::max(bottom, y + 1 + StartFixture::gen_h(k));  // its last row of cells
     x += StartFixture::gen_w(k, wide) - 1 + 2;
     if (x >= 1821) {
       x = 1;
@@ -295,7 +297,12 @@ void expect_packed(int wide) {
     }
   }
   EXPECT_EQ(load_position_x(), 1);
-  EXPECT_EQ(load_position_y(), tallest + 3);
+  EXPECT_EQ(load_position_y(), std::max(tallest + 3, bottom));
+  if (y == 1) EXPECT_EQ(load_position_y(), tallest + 3);
+  // A picture loaded next shares no cell with a piece: its first row of
+  // cells lies below the last row of every piece.
+  for (const std::string& n : names)
+    EXPECT_LT(picture_attribute(n, "Y") + picture_attribute(n, "SIZEY") + 1, load_position_y() + 1) << n;
 }
 
 TEST_F(StartFixture, DefaultGivesSkinOneAndPacksEveryPicture) {

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "host/cp1253.h"
 #include "host/font.h"
 #include "host/surface.h"
 #include "platform/cp_text.h"
@@ -344,5 +349,191 @@ TEST(FontDrawing, TextDrawnAgainInTheSameColourChangesNothing) {
       for (size_t i = 0; i < once.pixels.size(); ++i) differ += twice.pixels[i] != once.pixels[i];
       EXPECT_EQ(differ, 0);
     }
+  }
+}
+
+namespace {
+
+// The fonts and sizes that the screens, the boxes and the toolkit select.
+struct InUse {
+  const char* face;
+  int height, weight;
+};
+constexpr InUse kInUse[] = {{"arial", 13, 0},  {"arial", 15, 0},   {"arial", 16, 0},  {"arial", 17, 0},
+                            {"arial", 20, 0},  {"arial", 30, 0},   {"arial", 60, 0},  {"arial", 120, 0},
+                            {"arial", 16, 700}, {"arial", 30, 700}, {"arial", 60, 700}, {"System", 16, 700}};
+
+std::string in_use_name(const InUse& u) {
+  return std::string(u.face) + " " + std::to_string(u.height) + (u.weight >= 600 ? " bold" : "");
+}
+
+// One letter drawn alone with its pen at (kPen, 0): its ink as rows of
+// '#' and '.', over the columns and rows it inks.
+constexpr int kPen = 40;
+struct Picture {
+  Box box;
+  std::vector<std::string> rows;
+  bool inked(int x, int y) const {
+    if (box.count == 0 || x < box.left || x > box.right || y < box.top || y > box.bottom) return false;
+    return rows[size_t(y - box.top)][size_t(x - box.left)] == '#';
+  }
+};
+Picture letter(Font* f, const std::string& cp_letter) {
+  const Extent e = text_extent(f, cp_letter);
+  Surface s(e.cx + 2 * kPen, e.cy + 4, false, kPaper);
+  draw_text(s, f, kPen, 0, cp_letter, 0, false, 0);
+  Picture p;
+  p.box = changed(s, kPaper);
+  for (int y = p.box.top; p.box.count && y <= p.box.bottom; ++y) {
+    std::string row;
+    for (int x = p.box.left; x <= p.box.right; ++x) row += s.get(x, y) == 0 ? '#' : '.';
+    p.rows.push_back(row);
+  }
+  return p;
+}
+
+}  // namespace
+
+// A letter with tonos or dialytika is its plain letter and the mark above
+// it: in the lower half of the plain letter's rows it inks exactly the
+// plain letter's pixels, moved sideways by whole pixels at most (the
+// capitals make room for the tonos on their left). So "Ή" has the stems of
+// "Η" beside it, never a stem twice as thick. At the sizes of Greek text
+// (60 and 120 draw only "Teldrum", "+" and "-", where the fonts' own
+// instructions leave the big letters to their outlines).
+TEST(FontGlyphs, LettersWithTonosAreTheirPlainLettersWithTheMark) {
+  const struct {
+    const char *marked, *plain;
+  } pairs[] = {{"Ά", "Α"}, {"Έ", "Ε"}, {"Ή", "Η"}, {"Ί", "Ι"}, {"Ό", "Ο"}, {"Ύ", "Υ"}, {"Ώ", "Ω"},
+               {"Ϊ", "Ι"}, {"Ϋ", "Υ"}, {"ά", "α"}, {"έ", "ε"}, {"ή", "η"}, {"ί", "ι"}, {"ό", "ο"},
+               {"ύ", "υ"}, {"ώ", "ω"}, {"ϊ", "ι"}, {"ϋ", "υ"}, {"ΐ", "ι"}, {"ΰ", "υ"}};
+  for (const InUse& u : kInUse) {
+    if (u.height >= 60) continue;
+    FontPtr f = make_font(u.face, u.height, 161, u.weight);
+    for (const auto& p : pairs) {
+      const Picture marked = letter(f.get(), utf8_to_cp1253(p.marked)), plain = letter(f.get(), utf8_to_cp1253(p.plain));
+      ASSERT_GT(plain.box.count, 0);
+      const int low = plain.box.bottom - (plain.box.bottom - plain.box.top) / 2;
+      int best = INT_MAX;
+      for (int dx = -8; dx <= 8; ++dx) {
+        int differ = 0;
+        for (int y = low; y <= plain.box.bottom; ++y)
+          for (int x = std::min(plain.box.left, marked.box.left) - 8; x <= std::max(plain.box.right, marked.box.right) + 8; ++x)
+            differ += marked.inked(x + dx, y) != plain.inked(x, y);
+        best = std::min(best, differ);
+      }
+      EXPECT_EQ(best, 0) << in_use_name(u) << ": \"" << p.marked << "\" is not \"" << p.plain << "\" with a mark";
+    }
+  }
+}
+
+// The tonos of a small letter leans as an acute accent: its top row reaches
+// further right than its bottom row starts. So a small "ί" never reads as
+// a Latin "i" with a tall dot. The mark is the ink above the first empty
+// row from the top.
+TEST(FontGlyphs, TheTonosOfASmallLetterLeans) {
+  for (const InUse& u : kInUse) {
+    if (u.height >= 60) continue;
+    FontPtr f = make_font(u.face, u.height, 161, u.weight);
+    for (const char* l : {"ί", "ά", "έ", "ή", "ό", "ύ", "ώ"}) {
+      const Picture p = letter(f.get(), utf8_to_cp1253(l));
+      size_t gap = 0;
+      while (gap < p.rows.size() && p.rows[gap].find('#') != std::string::npos) ++gap;
+      ASSERT_TRUE(gap > 0 && gap < p.rows.size()) << in_use_name(u) << " " << l << ": no mark above the letter";
+      const size_t top_right = p.rows[0].rfind('#'), bottom_left = p.rows[gap - 1].find('#');
+      EXPECT_GT(top_right, bottom_left) << in_use_name(u) << ": the tonos of \"" << l << "\" stands upright";
+    }
+  }
+}
+
+namespace {
+
+// The font files the glyph table below was taken from.
+std::string font_files_note(Font* f) {
+  const std::string file = font_file(f);
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(file, ec);
+  return "The table is of the Liberation Sans of Debian 12 (fonts-liberation 1:1.07.4, LiberationSans-Regular.ttf "
+         "of 139512 bytes, LiberationSans-Bold.ttf of 137052); this machine draws with " +
+         file + " of " + (ec ? std::string("unknown") : std::to_string(bytes)) +
+         " bytes. Another version of the fonts draws other pixels: take the table again from this one, after "
+         "looking at the letters.";
+}
+
+// What one letter draws: its advance, its ink and the box of its ink with
+// the pen at (kPen, 0) (inclusive edges).
+struct GlyphRow {
+  const char* font;
+  const char* letter;
+  int advance, ink, left, top, right, bottom;
+};
+
+}  // namespace
+
+// Every letter's picture and advance, at every size in use: a slip in
+// unpacking the glyphs' bits or another hinting of the glyphs changes a row.
+// TELDRUM_GLYPH_TABLE=1 prints the table as this machine draws it.
+TEST(FontGlyphs, TheLettersDrawAsTheTableSays) {
+  static const char* const letters[] = {"Α", "Ά", "Η", "Ή", "Ι", "Ί", "Ο", "Ό", "Ω", "Ώ", "α", "ά", "η",
+                                        "ή", "ι", "ί", "ο", "ό", "ω", "ώ", "H", "i", "W", "m", "e", "+"};
+  static const GlyphRow table[] = {
+#include "font_glyph_table.inc"
+  };
+  const bool print = std::getenv("TELDRUM_GLYPH_TABLE") != nullptr;
+  size_t row = 0;
+  for (const InUse& u : kInUse) {
+    FontPtr f = make_font(u.face, u.height, 161, u.weight);
+    const std::string name = in_use_name(u);
+    for (const char* l : letters) {
+      const std::string b = utf8_to_cp1253(l);
+      const Picture p = letter(f.get(), b);
+      const GlyphRow got{nullptr, l, text_extent(f.get(), b).cx, p.box.count,
+                         p.box.left - kPen, p.box.top, p.box.right - kPen, p.box.bottom};
+      if (print) {
+        std::printf("    {\"%s\", \"%s\", %d, %d, %d, %d, %d, %d},\n", name.c_str(), l, got.advance, got.ink, got.left,
+                    got.top, got.right, got.bottom);
+        continue;
+      }
+      ASSERT_LT(row, std::size(table)) << "the table ends early";
+      const GlyphRow& want = table[row++];
+      ASSERT_EQ(name, want.font);
+      ASSERT_STREQ(l, want.letter);
+      EXPECT_TRUE(got.advance == want.advance && got.ink == want.ink && got.left == want.left && got.top == want.top &&
+                  got.right == want.right && got.bottom == want.bottom)
+          << name << " \"" << l << "\": advance " << got.advance << ", ink " << got.ink << " in (" << got.left << ", "
+          << got.top << ") - (" << got.right << ", " << got.bottom << "); the table says advance " << want.advance
+          << ", ink " << want.ink << " in (" << want.left << ", " << want.top << ") - (" << want.right << ", "
+          << want.bottom << ").\n" << font_files_note(f.get());
+    }
+  }
+  if (!print) EXPECT_EQ(row, std::size(table)) << "the table has more rows";
+}
+
+// The letters of the text boxes and labels, pixel by pixel: "ΑΘΉΝΑ ίδιο"
+// in "arial" 15 (the text boxes' font) and 13, and in bold 16 (the boxes'
+// buttons).
+TEST(FontGlyphs, GreekWordsDrawAsStored) {
+  const struct {
+    int height, weight;
+    std::vector<std::string> rows;
+  } cases[] = {
+#include "font_word_pictures.inc"
+  };
+  const bool print = std::getenv("TELDRUM_GLYPH_TABLE") != nullptr;
+  const std::string word = "ΑΘΉΝΑ ίδιο"_cp;
+  for (const auto& c : cases) {
+    FontPtr f = make_font("arial", c.height, 161, c.weight);
+    const Picture p = letter(f.get(), word);
+    if (print) {
+      std::printf("    {%d, %d, {\n", c.height, c.weight);
+      for (const std::string& r : p.rows) std::printf("        \"%s\",\n", r.c_str());
+      std::printf("    }},\n");
+      continue;
+    }
+    std::string drawn;
+    for (const std::string& r : p.rows) drawn += r + "\n";
+    std::string stored;
+    for (const std::string& r : c.rows) stored += r + "\n";
+    EXPECT_EQ(drawn, stored) << "arial " << c.height << " weight " << c.weight << "\n" << font_files_note(f.get());
   }
 }
