@@ -68,6 +68,8 @@ struct Run {
   std::vector<packer::Entry> entries;
   std::set<std::string> names;
   std::set<FolderId> folders;  // every folder whose tree is in the list
+  bool out_known = false;
+  FolderId out_id{};  // the output folder, when it exists
   std::vector<Link> links;     // links met and not yet followed
   std::vector<std::string> missing;  // what should be packed and cannot be read
 };
@@ -99,6 +101,20 @@ bool temporary_file(const std::string& leaf) {
 void note_missing(Run& run, const std::string& rel, const std::string& why) {
   std::fprintf(stderr, "packer: %s cannot be packed: %s\n", rel.c_str(), why.c_str());
   run.missing.push_back(rel);
+}
+
+void know_output_folder(Run& run) {
+  struct stat st;
+  run.out_known = run.have_out && ::stat(run.out.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  if (run.out_known) run.out_id = {st.st_dev, st.st_ino};
+}
+
+// The folder the archives go to is never packed, also where a link leads
+// to it: an archive would hold the ones before it.
+bool output_folder(const Run& run, const struct stat& st, const fs::path& disk) {
+  if (!run.out_known || st.st_dev != run.out_id.dev || st.st_ino != run.out_id.ino) return false;
+  std::printf("packer: %s is the folder the archives go to; not packed\n", disk.c_str());
+  return true;
 }
 
 void add_file(Run& run, const fs::path& disk, const std::string& name, const std::string& leaf, bool through_link,
@@ -141,7 +157,7 @@ bool walk(Run& run, const fs::path& folder, const std::string& prefix, const std
     if (S_ISLNK(st.st_mode)) {
       run.links.push_back({item.path(), item_rel, name});
     } else if (S_ISDIR(st.st_mode)) {
-      if (!run.folders.insert({st.st_dev, st.st_ino}).second) continue;
+      if (output_folder(run, st, item.path()) || !run.folders.insert({st.st_dev, st.st_ino}).second) continue;
       if (run.preserve_tree && run.names.insert(name + "/").second)
         run.entries.push_back({name + "/", item.path().string(), true, false});
       if (!walk(run, item.path(), run.preserve_tree ? name + "/" : std::string(), item_rel, error)) return false;
@@ -167,6 +183,7 @@ bool follow_links(Run& run, std::string& error) {
     }
     std::string leaf = link.disk.filename().string();
     if (S_ISDIR(st.st_mode)) {
+      if (output_folder(run, st, link.disk)) continue;
       if (!run.folders.insert({st.st_dev, st.st_ino}).second) {
         std::printf("packer: %s leads to a folder packed already; not packed again\n", link.disk.c_str());
         continue;
@@ -210,6 +227,7 @@ int add_folder(Run& run, const packer::Instruction& ins) {
     return 0;
   }
   if (!S_ISDIR(st.st_mode)) return line_error(ins, folder.string() + " is not a folder");
+  know_output_folder(run);
   if (run.preserve_tree && !rel.empty()) {
     // The folders on the way down from the base, so the tree unpacks whole.
     std::string partial;
@@ -249,6 +267,7 @@ bool write_missing(const Run& run) {
 int pack(Run& run, const packer::Instruction& ins) {
   if (!run.have_out) return line_error(ins, "no output folder: chdir_out must come before pack");
   std::string error;
+  know_output_folder(run);
   if (!follow_links(run, error)) return line_error(ins, error);
   if (!run.missing.empty()) {
     if (!write_missing(run)) return kRunError;
