@@ -151,7 +151,9 @@ std::string missing_text(const std::string& list) {
   std::string text, line;
   int count = 0;
   while (file_read_line(f, line)) {
-    if (line.empty() || !fits_one_line(line)) continue;
+    if (line.empty()) continue;
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 32) c = '?';  // a line break in a name would break the box's lines
     if (++count <= kMissingShown) text += "\n" + line;
   }
   file_close(f);
