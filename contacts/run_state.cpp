@@ -143,7 +143,7 @@ bool fits_one_line(std::string_view text) {
 }
 
 // The lines of the packer's list of what it could not pack, each on a line
-// of its own after a line break, the first kMissingShown of them; empty
+// of its own, set in, the first kMissingShown of them; empty
 // when the list cannot be read or names nothing.
 std::string missing_text(const std::string& list) {
   FileHandle f = file_open_read(list);
@@ -154,10 +154,10 @@ std::string missing_text(const std::string& list) {
     if (line.empty()) continue;
     for (char& c : line)
       if (static_cast<unsigned char>(c) < 32) c = '?';  // a line break in a name would break the box's lines
-    if (++count <= kMissingShown) text += "\n" + line;
+    if (++count <= kMissingShown) text += "\n    " + line;
   }
   file_close(f);
-  if (count > kMissingShown) text += "\n" + std::string(kAndMore) + decimal(count - kMissingShown) + "..";
+  if (count > kMissingShown) text += "\n    " + std::string(kAndMore) + decimal(count - kMissingShown) + "..";
   return text;
 }
 

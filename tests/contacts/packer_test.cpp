@@ -322,17 +322,17 @@ TEST_F(PackerLinks, ALinkThatLeadsNowhereIsNamedAndTheBackupIsNotMade) {
     std::vector<std::string> dangling;  // links to a name that does not exist
     std::vector<std::pair<std::string, std::string>> rings;  // two links that lead to each other
     bool full;
-    std::string missing;  // as the box lists it
+    std::string missing;  // as the box lists it, set in
   } cases[] = {
-      {{"Database"}, {}, false, "Database"},
-      {{"Database"}, {}, true, "Database"},
-      {{"User"}, {}, false, "User"},
-      {{"User/default/Financial"}, {}, false, "User\\default\\Financial"},
-      {{"Database/nikos_papas_1.dat"}, {}, false, "Database\\nikos_papas_1.dat"},
+      {{"Database"}, {}, false, "    Database"},
+      {{"Database"}, {}, true, "    Database"},
+      {{"User"}, {}, false, "    User"},
+      {{"User/default/Financial"}, {}, false, "    User\\default\\Financial"},
+      {{"Database/nikos_papas_1.dat"}, {}, false, "    Database\\nikos_papas_1.dat"},
       {{"User/default/Financial/7_3_2009.dat", "User/default/Financial/8_3_2009.dat"}, {}, true,
-       "User\\default\\Financial\\7_3_2009.dat\nUser\\default\\Financial\\8_3_2009.dat"},
+       "    User\\default\\Financial\\7_3_2009.dat\n    User\\default\\Financial\\8_3_2009.dat"},
       {{}, {{"Database/ring1.dat", "ring2.dat"}, {"Database/ring2.dat", "ring1.dat"}}, false,
-       "Database\\ring1.dat\nDatabase\\ring2.dat"},
+       "    Database\\ring1.dat\n    Database\\ring2.dat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing + (c.full ? " (full)" : ""));

@@ -493,7 +493,7 @@ TEST_F(Backup, APackerThatCannotReadSomethingNamesItAndTheDateStays) {
   std::string ten, eight;
   for (int i = 1; i <= 10; ++i) {
     ten += "Database\\p" + std::to_string(i) + ".dat\r\n";
-    if (i <= 8) eight += "\nDatabase\\p" + std::to_string(i) + ".dat";
+    if (i <= 8) eight += "\n    Database\\p" + std::to_string(i) + ".dat";
   }
   struct Case {
     int code;
@@ -501,8 +501,8 @@ TEST_F(Backup, APackerThatCannotReadSomethingNamesItAndTheDateStays) {
     std::string text;
   } cases[] = {
       {3, "Database\r\nUser\\Γιώργος\\default\r\n",
-       failed + " δεν μπόρεσε να διαβάσει:\nDatabase\nUser\\Γιώργος\\default" + check},
-      {3, ten.c_str(), failed + " δεν μπόρεσε να διαβάσει:" + eight + "\nκαι άλλα 2.." + check},
+       failed + " δεν μπόρεσε να διαβάσει:\n    Database\n    User\\Γιώργος\\default" + check},
+      {3, ten.c_str(), failed + " δεν μπόρεσε να διαβάσει:" + eight + "\n    και άλλα 2.." + check},
       {3, nullptr, failed + " τερμάτισε με κωδικό 3.."},
       {3, "", failed + " τερμάτισε με κωδικό 3.."},
       {2, "Database\r\n", failed + " τερμάτισε με κωδικό 2.."},  // another failure: the list is not its
