@@ -281,14 +281,21 @@ int pack(Run& run, const packer::Instruction& ins) {
   std::string name = host::cp1253_to_utf8(ins.value);
   fs::path target = run.out / name;
   fs::path temp = run.out / temporary_names::archive_part(name, static_cast<long>(::getpid()));
-  // The archive never packs itself, also where a link leads to its folder.
-  const fs::path real_target = fs::weakly_canonical(target, ec);
+  // The archive never packs itself, also where a link leads to it (the
+  // output folder itself is never walked).
+  fs::path real_target = fs::weakly_canonical(target, ec);
+  if (ec) real_target.clear();
+  fs::path real_temp = fs::weakly_canonical(temp, ec);
+  if (ec) real_temp.clear();
   std::vector<packer::Entry> entries;
   for (const packer::Entry& e : run.entries) {
     if (!e.folder) {
       fs::path d = fs::path(e.disk).lexically_normal();
       if (d == target || d == temp) continue;
-      if (d.filename() == target.filename() && fs::weakly_canonical(d, ec) == real_target) continue;
+      if (e.through_link || d.filename() == target.filename()) {
+        const fs::path real = fs::weakly_canonical(d, ec);
+        if (!ec && !real.empty() && (real == real_target || real == real_temp)) continue;
+      }
     }
     entries.push_back(e);
   }

@@ -279,7 +279,8 @@ TEST_F(PackerLinks, LinksAtFoldersAndFilesPackWhatTheProgramReads) {
 }
 
 // Links that lead back to a folder already packed: each folder once, and
-// the backup is made. A link to the backup folder packs no archive.
+// the backup is made. A link to the backup folder, or to the archive
+// itself, packs no archive.
 TEST_F(PackerLinks, LoopsOfFolderLinksPackEachFolderOnce) {
   for (bool full : {false, true}) {
     SCOPED_TRACE(full ? "full" : "partial");
@@ -298,12 +299,14 @@ TEST_F(PackerLinks, LoopsOfFolderLinksPackEachFolderOnce) {
     fs::create_directory_symlink(root / "Ring1", root / "Ring2" / "back");
     fs::create_directory_symlink(root / "Ring1", folder / "User" / "ring");
     fs::create_directory_symlink(backup_folder(), folder / "User" / "backups");
+    fs::create_symlink(archive, folder / "Database" / "old.kvp");
     last_backup_on_the_first();
     make_backup(full);
     EXPECT_TRUE(boxes().empty()) << (boxes().empty() ? "" : boxes()[0]);
     EXPECT_EQ(zip_names(archive, root / "list.txt"), expected);
     EXPECT_EQ(run_state_record().backup_day, 7);
-    for (const char* l : {"Database/again", "User/default/up", "User/ring", "User/backups"}) fs::remove(folder / l);
+    for (const char* l : {"Database/again", "Database/old.kvp", "User/default/up", "User/ring", "User/backups"})
+      fs::remove(folder / l);
     fs::remove_all(root / "Ring1");
     fs::remove_all(root / "Ring2");
   }
