@@ -189,7 +189,7 @@ bool follow_links(Run& run, std::string& error) {
         continue;
       }
       if (run.preserve_tree && run.names.insert(link.name + "/").second)
-        run.entries.push_back({link.name + "/", link.disk.string(), true, true});
+        run.entries.push_back({link.name + "/", link.disk.string(), true, false});
       if (!walk(run, link.disk, run.preserve_tree ? link.name + "/" : std::string(), link.rel, error)) return false;
     } else if (S_ISREG(st.st_mode)) {
       add_file(run, link.disk, link.name, leaf, true, error);
@@ -217,9 +217,9 @@ int add_folder(Run& run, const packer::Instruction& ins) {
     fs::path r = folder.lexically_relative(run.base);
     rel = r.empty() || r.generic_string() == "." ? std::string() : r.generic_string();
   }
-  struct stat lst, st;
-  if (::lstat(folder.c_str(), &lst) != 0) return line_error(ins, "the folder " + folder.string() + " does not exist");
-  const bool link = S_ISLNK(lst.st_mode);
+  struct stat st;
+  if (::lstat(folder.c_str(), &st) != 0) return line_error(ins, "the folder " + folder.string() + " does not exist");
+  // A link at the folder is followed.
   if (::stat(folder.c_str(), &st) != 0) {
     // A link there that leads nowhere: what the folder should hold is missing.
     note_missing(run, rel.empty() ? folder.filename().string() : rel, std::string("a link that leads nowhere (") +
@@ -234,7 +234,7 @@ int add_folder(Run& run, const packer::Instruction& ins) {
     for (const auto& part : fs::path(rel)) {
       partial += part.string() + "/";
       if (run.names.insert(partial).second)
-        run.entries.push_back({partial, (run.base / partial).string(), true, link && partial == rel + "/"});
+        run.entries.push_back({partial, (run.base / partial).string(), true, false});
     }
     prefix = rel + "/";
   }
