@@ -55,6 +55,18 @@ const char* const kExitedWith =
     " τερμάτισε με κωδικό "_cp;
 const char* const kFolderNotSent =
     " δεν μπορεί να λάβει οδηγίες, γιατί η διαδρομή του φακέλου του προγράμματος περιέχει χαρακτήρες ελέγχου (π.χ. αλλαγή γραμμής).. \nΜετακινήστε το πρόγραμμα σε φάκελο με απλό όνομα.."_cp;
+const char* const kCouldNotRead =
+    " δεν μπόρεσε να διαβάσει:"_cp;
+const char* const kAndMore =
+    "και άλλα "_cp;
+const char* const kCheckThem =
+    "Ελέγξτε ότι υπάρχουν και διαβάζονται (ένας σύνδεσμος μπορεί να οδηγεί σε φάκελο ή αρχείο που δεν υπάρχει πια).."_cp;
+// The packer's exit code when something it should pack cannot be read, and
+// the file in its folder that then names it, one a line.
+const int kPackerMissing = 3;
+const char* const kMissingFile = "missing.txt";
+// At most so many names in the box.
+const int kMissingShown = 8;
 const char* const kWaitText =
     "Backing up - Please Wait..";
 
@@ -128,6 +140,25 @@ bool fits_one_line(std::string_view text) {
   for (char c : text)
     if (static_cast<unsigned char>(c) < 32) return false;
   return true;
+}
+
+// The lines of the packer's list of what it could not pack, each on a line
+// of its own, set in, the first kMissingShown of them; empty
+// when the list cannot be read or names nothing.
+std::string missing_text(const std::string& list) {
+  FileHandle f = file_open_read(list);
+  if (!f) return std::string();
+  std::string text, line;
+  int count = 0;
+  while (file_read_line(f, line)) {
+    if (line.empty()) continue;
+    for (char& c : line)
+      if (static_cast<unsigned char>(c) < 32) c = '?';  // a line break in a name would break the box's lines
+    if (++count <= kMissingShown) text += "\n    " + line;
+  }
+  file_close(f);
+  if (count > kMissingShown) text += "\n    " + std::string(kAndMore) + decimal(count - kMissingShown) + "..";
+  return text;
 }
 
 }  // namespace
@@ -210,8 +241,10 @@ std::string backup_script(bool full, std::string_view folder, int day, int month
     bool has_user = false;
     for (const std::string& x : folders) has_user = has_user || same_text(x, kUserFolder);
     if (!has_user) folders.push_back(kUserFolder);
+    // A link there is packed too: what it leads to, or, when it leads
+    // nowhere, the packer's word that the folder cannot be packed.
     for (const std::string& x : folders)
-      if (file_is_folder(f + x)) lines.push_back("adddir(" + x + ")");
+      if (file_is_folder(f + x) || file_is_link(f + x)) lines.push_back("adddir(" + x + ")");
     lines.push_back("pack(" + name + ".kvp)");
   }
   std::string text;
@@ -258,7 +291,11 @@ void make_backup(bool full) {
   if (!run_in_folder(folder, quote_command_program(packer))) return;
   int code = last_run_exit_code();
   if (code != 0) {
-    message_box(" ", kBackupFailed + name + kExitedWith + decimal(code) + "..", "OK", "!", "");
+    std::string missing = code == kPackerMissing ? missing_text(folder + kMissingFile) : std::string();
+    if (!missing.empty())
+      message_box(" ", kBackupFailed + name + kCouldNotRead + missing + "\n" + kCheckThem, "OK", "!", "");
+    else
+      message_box(" ", kBackupFailed + name + kExitedWith + decimal(code) + "..", "OK", "!", "");
     return;
   }
   s.record.backup_day = day;

@@ -9,9 +9,11 @@
 //                                   are taken from it
 //   chdir_out(FOLDER)               the folder the archive goes to (made
 //                                   when missing)
-//   adddir(FOLDER)                  a folder with its whole tree (links,
-//                                   devices and the temporary files of the
-//                                   system's writers left out)
+//   adddir(FOLDER)                  a folder with its whole tree as reading
+//                                   finds it (links followed, each folder
+//                                   once; devices, pipes, sockets and the
+//                                   temporary files of the system's writers
+//                                   left out)
 //   pack(NAME)                      writes the archive NAME (a ZIP file)
 //
 // A value runs from the first "(" to the last ")" of its line; only blanks

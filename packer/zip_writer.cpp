@@ -33,7 +33,7 @@ std::string archive_message(archive* a) {
 }  // namespace
 
 bool write_zip(const std::string& path, const std::vector<Entry>& entries, const ZipOptions& options,
-               std::string& error) {
+               std::string& error, std::vector<std::string>* unreadable) {
   archive* a = archive_write_new();
   if (!a) {
     error = "out of memory";
@@ -68,18 +68,25 @@ bool write_zip(const std::string& path, const std::vector<Entry>& entries, const
     int fd = -1;
     struct stat st;
     if (e.folder) {
-      if (::lstat(e.disk.c_str(), &st) != 0) {
+      if (::stat(e.disk.c_str(), &st) != 0) {
         error = "cannot read " + e.disk + ": " + std::strerror(errno);
         return false;
       }
     } else {
+      // Never blocks on a pipe put in the file's place since it was listed.
       errno = 0;
-      fd = ::open(e.disk.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      fd = ::open(e.disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (e.through_link ? 0 : O_NOFOLLOW));
       if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "cannot read " + e.disk + ": " + std::strerror(errno ? errno : EINVAL);
+        const int why = errno ? errno : EINVAL;
         if (fd >= 0) ::close(fd);
+        if (unreadable) {
+          unreadable->push_back(e.disk);
+          continue;
+        }
+        error = "cannot read " + e.disk + ": " + std::strerror(why);
         return false;
       }
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     archive_entry* entry = archive_entry_new();
     archive_entry_set_pathname_utf8(entry, e.name.c_str());

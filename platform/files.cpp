@@ -137,6 +137,7 @@ bool file_rename_over(std::string_view from, std::string_view to, LinkAtName lin
 
 bool file_is_file(std::string_view name) { return host::path_is_file(name); }
 bool file_is_folder(std::string_view name) { return host::path_is_folder(name); }
+bool file_is_link(std::string_view name) { return host::disk_link_at(host::native_path(name)); }
 bool file_is_file_as_spelled(std::string_view name) { return host::path_is_file_as_spelled(name); }
 
 bool file_remove(std::string_view name) {

@@ -62,6 +62,9 @@ bool file_rename_over(std::string_view from, std::string_view to, LinkAtName lin
 
 bool file_is_file(std::string_view name);
 bool file_is_folder(std::string_view name);
+// True when a symbolic link stands at the name itself, whether or not it
+// leads anywhere.
+bool file_is_link(std::string_view name);
 // True when a file (not a folder) stands under the name's last part spelled
 // exactly so, byte for byte; its folders are found as for any name. Tells
 // apart two files whose names differ only in case, which every other

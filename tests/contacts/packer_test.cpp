@@ -6,10 +6,13 @@
 #include <set>
 
 #include "backup_fixture.h"
+#include "host/cp1253.h"
 #include "platform/cp_text.h"
 
 namespace backup_test {
 namespace {
+
+std::string cp(const std::string& utf8) { return host::utf8_to_cp1253(utf8); }
 
 std::string sh_quote(const std::string& s) {
   std::string out = "'";
@@ -44,18 +47,16 @@ std::vector<std::string> zip_names(const fs::path& archive, const fs::path& scra
 }
 
 // The paths a backup of the folder must hold: every folder (ending in "/")
-// and file below it, symbolic links left out.
+// and file below it as reading finds them, links to folders followed (the
+// trees here hold no loop).
 std::vector<std::string> tree_names(const fs::path& base, const std::vector<std::string>& tops) {
   std::vector<std::string> names;
   for (const std::string& top : tops) {
     fs::path start = top.empty() ? base : base / top;
     if (!top.empty()) names.push_back(top + "/");
-    for (auto it = fs::recursive_directory_iterator(start); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(start, fs::directory_options::follow_directory_symlink);
+         it != fs::recursive_directory_iterator(); ++it) {
       std::string rel = fs::path(it->path()).lexically_relative(base).generic_string();
-      if (it->is_symlink()) {
-        it.disable_recursion_pending();
-        continue;
-      }
       names.push_back(it->is_directory() ? rel + "/" : rel);
     }
   }
@@ -69,14 +70,15 @@ class PackerEndToEnd : public ProgramFolderTest {
     ProgramFolderTest::SetUp();
     ASSERT_TRUE(fs::exists(packer_binary())) << packer_binary();
     // A program folder with persons, a ledger day, Greek file names and
-    // a link that leads out of it.
+    // a link to a folder outside it.
     write_bytes(folder / "Database" / "map.map", "nikos_papas_1.dat\r\nmaria_k_2.dat\r\n");
     write_bytes(folder / "Database" / "nikos_papas_1.dat", std::string("NAME(Νίκος)\r\n\0end"_cp, 17));
     write_bytes(folder / "Database" / "maria_k_2.odt", "");
     write_bytes(folder / "User" / "default" / "Financial" / "7_3_2009.dat", "12,50(ψωμί)\r\n"_cp);
     write_bytes(folder / "User" / "Γιώργος" / "σημειώσεις.txt", "γεια\n");
     write_bytes(folder / "database.dat", "3\r\n");
-    write_bytes(root / "Outside" / "secret.txt", "must not be packed");
+    write_bytes(root / "Outside" / "secret.txt", "packed through the link");
+    write_bytes(root / "unreached.txt", "must not be packed");
     fs::create_directory_symlink(root / "Outside", folder / "User" / "link");
     install_packer(folder);
     setenv("TELDRUM_RUN_REAL", "1", 1);
@@ -117,7 +119,10 @@ TEST_F(PackerEndToEnd, FullBackupHoldsTheWholeFolder) {
   std::vector<std::string> names = zip_names(archive, root / "list.txt");
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(std::find(names.begin(), names.end(), "User/Γιώργος/σημειώσεις.txt") != names.end());
-  for (const std::string& n : names) EXPECT_EQ(n.find("secret"), std::string::npos) << n;
+  // The link in the program folder is followed; what lies outside and no
+  // link leads to is not packed.
+  EXPECT_TRUE(std::find(names.begin(), names.end(), "User/link/secret.txt") != names.end());
+  for (const std::string& n : names) EXPECT_EQ(n.find("unreached"), std::string::npos) << n;
   expect_same_bytes(archive, names);
   EXPECT_EQ(run_state_record().backup_day, 7);
 }
@@ -136,26 +141,48 @@ TEST_F(PackerEndToEnd, PartialBackupSameDayTwiceLeavesOneArchive) {
   expect_same_bytes(archive, names);
 }
 
-// A link at the archive's name in the backup folder, to a file outside or
-// leading nowhere: the archive takes the link's place; outside nothing is
-// written or made.
+// A link in the backup folder, to a file outside or leading nowhere, at the
+// archive's name or at the packer's own part name (the packer then runs
+// through a script that puts the link at its pid's name first): the
+// archive takes the link's place; outside nothing is written or made.
 TEST_F(PackerEndToEnd, TheArchiveTakesThePlaceOfALinkAtItsName) {
   const fs::path outside = root / "Outside";
-  for (bool to_file : {true, false}) {
-    SCOPED_TRACE(to_file ? "a link to a file outside" : "a link that leads nowhere");
+  const fs::path archive = backup_folder() / "bu_td_7_3_2009.kvp";
+  struct Case {
+    bool to_file;
+    bool at_part;
+  } cases[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.to_file ? "a link to a file outside" : "a link that leads nowhere") +
+                 (c.at_part ? " at the part name" : " at the archive name"));
     fs::remove_all(outside);
     fs::create_directories(outside);
+    fs::remove_all(backup_folder());
     fs::create_directories(backup_folder());
-    const fs::path target = outside / (to_file ? "users.kvp" : "made.kvp");
-    if (to_file) write_bytes(target, "the user's");
-    const fs::path archive = backup_folder() / "bu_td_7_3_2009.kvp";
-    fs::remove(archive);
-    fs::create_symlink(target, archive);
+    const fs::path target = outside / (c.to_file ? "users.kvp" : "made.kvp");
+    if (c.to_file) write_bytes(target, "the user's");
+    const fs::path packer = folder / "KavroPack" / "KavroPack.exe";
+    if (c.at_part) {
+      fs::remove(packer);
+      write_bytes(packer, "#!/bin/sh\nln -s " + sh_quote(target.string()) + " " +
+                              sh_quote(backup_folder().string() + "/.bu_td_7_3_2009.kvp.part") + "\"$$\" || exit 9\n" +
+                              "exec " + sh_quote(packer_binary()) + "\n");
+      fs::permissions(packer, fs::perms::owner_all);
+    } else {
+      install_packer(folder);
+      fs::create_symlink(target, archive);
+    }
+    answers("ok");  // a box that should not come still gets an answer
     make_backup(false);
+    EXPECT_TRUE(boxes().empty()) << (boxes().empty() ? "" : boxes()[0]);
+    host::transcript_clear();
     EXPECT_FALSE(fs::is_symlink(archive));
     EXPECT_EQ(zip_names(archive, root / "list.txt"), tree_names(folder, {"Database", "User"}));
-    if (to_file) EXPECT_EQ(read_bytes(target), "the user's");
-    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), to_file ? 1 : 0);
+    if (c.to_file) {
+      EXPECT_EQ(read_bytes(target), "the user's");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), c.to_file ? 1 : 0);
+    EXPECT_EQ(backup_files(), std::vector<std::string>{"bu_td_7_3_2009.kvp"});
   }
 }
 
@@ -184,6 +211,157 @@ TEST_F(PackerEndToEnd, TemporaryFilesAreNeverPacked) {
     const std::vector<std::string> names = zip_names(backup_folder() / c.archive, root / "list.txt");
     EXPECT_EQ(names, expected);
     EXPECT_TRUE(std::find(names.begin(), names.end(), "Database/notes.tmp_1") != names.end());
+  }
+}
+
+// ---------------------------------------------------------------- links in the program folder
+
+class PackerLinks : public PackerEndToEnd {
+ protected:
+  // The packer through a small script, so that a full backup does not pack
+  // the packer's whole program each time.
+  void SetUp() override {
+    PackerEndToEnd::SetUp();
+    const fs::path packer = folder / "KavroPack" / "KavroPack.exe";
+    fs::remove(packer);
+    write_bytes(packer, "#!/bin/sh\nexec " + sh_quote(packer_binary()) + "\n");
+    fs::permissions(packer, fs::perms::owner_all);
+  }
+  // The last backup lies on the 1st: one is due, and a made one moves the
+  // date to the 7th.
+  void last_backup_on_the_first() {
+    write_bytes(folder / "boot", "0\r\n v0.40\r\n1\r\n3\r\n2009\r\n");
+    read_boot_state();
+    host::transcript_clear();
+    answers("ok");  // a box that should not come still gets an answer
+  }
+  static const char* archive_of(bool full) { return full ? "full_bu_td_7_3_2009.kvp" : "bu_td_7_3_2009.kvp"; }
+
+  // Moves what stands at rel to a folder outside and puts a link to it in
+  // its place; put_back undoes it.
+  fs::path link_away(const std::string& rel) {
+    const fs::path away = root / "Elsewhere" / fs::path(rel).filename();
+    fs::create_directories(away.parent_path());
+    fs::rename(folder / rel, away);
+    fs::create_symlink(away, folder / rel);
+    return away;
+  }
+  void put_back(const std::string& rel, const fs::path& away) {
+    fs::remove(folder / rel);
+    if (fs::exists(away)) fs::rename(away, folder / rel);
+  }
+};
+
+// A link at a data folder or a data file packs what reading finds there,
+// under the link's own path: the same entries as without the link.
+TEST_F(PackerLinks, LinksAtFoldersAndFilesPackWhatTheProgramReads) {
+  const std::string linked[] = {"Database", "User", "User/default", "User/default/Financial",
+                                "User/default/Financial/7_3_2009.dat", "Database/nikos_papas_1.dat", "database.dat"};
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full" : "partial");
+    const fs::path archive = backup_folder() / archive_of(full);
+    last_backup_on_the_first();
+    make_backup(full);
+    ASSERT_TRUE(boxes().empty()) << boxes()[0];
+    const std::vector<std::string> without_links = zip_names(archive, root / "list.txt");
+    for (const std::string& rel : linked) {
+      SCOPED_TRACE(rel);
+      const fs::path away = link_away(rel);
+      last_backup_on_the_first();
+      make_backup(full);
+      EXPECT_TRUE(boxes().empty()) << (boxes().empty() ? "" : boxes()[0]);
+      EXPECT_EQ(zip_names(archive, root / "list.txt"), without_links);
+      expect_same_bytes(archive, without_links);
+      EXPECT_EQ(run_state_record().backup_day, 7);
+      put_back(rel, away);
+    }
+  }
+}
+
+// Links that lead back to a folder already packed: each folder once, and
+// the backup is made. A link to the backup folder, or to the archive
+// itself, packs no archive.
+TEST_F(PackerLinks, LoopsOfFolderLinksPackEachFolderOnce) {
+  for (bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full" : "partial");
+    const fs::path archive = backup_folder() / archive_of(full);
+    make_backup(full);
+    std::vector<std::string> expected = zip_names(archive, root / "list.txt");
+    for (const char* n : {"User/ring/", "User/ring/a.txt", "User/ring/next/", "User/ring/next/b.txt"})
+      expected.push_back(n);
+    std::sort(expected.begin(), expected.end());
+
+    fs::create_directory_symlink(".", folder / "Database" / "again");
+    fs::create_directory_symlink("..", folder / "User" / "default" / "up");
+    write_bytes(root / "Ring1" / "a.txt", "a");
+    write_bytes(root / "Ring2" / "b.txt", "b");
+    fs::create_directory_symlink(root / "Ring2", root / "Ring1" / "next");
+    fs::create_directory_symlink(root / "Ring1", root / "Ring2" / "back");
+    fs::create_directory_symlink(root / "Ring1", folder / "User" / "ring");
+    fs::create_directory_symlink(backup_folder(), folder / "User" / "backups");
+    fs::create_symlink(archive, folder / "Database" / "old.kvp");
+    last_backup_on_the_first();
+    make_backup(full);
+    EXPECT_TRUE(boxes().empty()) << (boxes().empty() ? "" : boxes()[0]);
+    EXPECT_EQ(zip_names(archive, root / "list.txt"), expected);
+    EXPECT_EQ(run_state_record().backup_day, 7);
+    for (const char* l : {"Database/again", "Database/old.kvp", "User/default/up", "User/ring", "User/backups"})
+      fs::remove(folder / l);
+    fs::remove_all(root / "Ring1");
+    fs::remove_all(root / "Ring2");
+  }
+}
+
+// A link that leads nowhere stands where data should be: the backup is not
+// made, no archive is written, the box names what is missing, and the date
+// stays, so the next shut-down tries again.
+TEST_F(PackerLinks, ALinkThatLeadsNowhereIsNamedAndTheBackupIsNotMade) {
+  const std::string box_start =
+      "Δεν ήταν δυνατή η δημιουργία του αντιγράφου ασφαλείας.. \nΤο KavroPack.exe δεν μπόρεσε να διαβάσει:\n";
+  const std::string box_end =
+      "\nΕλέγξτε ότι υπάρχουν και διαβάζονται (ένας σύνδεσμος μπορεί να οδηγεί σε φάκελο ή αρχείο που δεν "
+      "υπάρχει πια)..";
+  struct Case {
+    std::vector<std::string> dangling;  // links to a name that does not exist
+    std::vector<std::pair<std::string, std::string>> rings;  // two links that lead to each other
+    bool full;
+    std::string missing;  // as the box lists it, set in
+  } cases[] = {
+      {{"Database"}, {}, false, "    Database"},
+      {{"Database"}, {}, true, "    Database"},
+      {{"User"}, {}, false, "    User"},
+      {{"User/default/Financial"}, {}, false, "    User\\default\\Financial"},
+      {{"Database/nikos_papas_1.dat"}, {}, false, "    Database\\nikos_papas_1.dat"},
+      {{"User/default/Financial/7_3_2009.dat", "User/default/Financial/8_3_2009.dat"}, {}, true,
+       "    User\\default\\Financial\\7_3_2009.dat\n    User\\default\\Financial\\8_3_2009.dat"},
+      {{}, {{"Database/ring1.dat", "ring2.dat"}, {"Database/ring2.dat", "ring1.dat"}}, false,
+       "    Database\\ring1.dat\n    Database\\ring2.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing + (c.full ? " (full)" : ""));
+    fs::remove_all(backup_folder());
+    std::vector<std::pair<std::string, fs::path>> moved;
+    for (const std::string& rel : c.dangling) {
+      const fs::path away = root / "Aside" / fs::path(rel).filename();
+      if (fs::exists(folder / rel)) {
+        fs::create_directories(away.parent_path());
+        fs::rename(folder / rel, away);
+      }
+      moved.emplace_back(rel, away);
+      fs::create_symlink(root / "Nowhere" / rel, folder / rel);
+    }
+    for (const auto& [at, to] : c.rings) fs::create_symlink(to, folder / at);
+    last_backup_on_the_first();
+    answers("ok");
+    make_backup(c.full);
+    const auto b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0], "box caption=\" \" text=" + host::transcript_quote(cp(box_start + c.missing + box_end)) +
+                        " buttons=OK icon=! answer=ok");
+    EXPECT_TRUE(backup_files().empty());
+    EXPECT_EQ(run_state_record().backup_day, 1);
+    for (const auto& [at, to] : c.rings) fs::remove(folder / at);
+    for (const auto& [rel, away] : moved) put_back(rel, away);
   }
 }
 

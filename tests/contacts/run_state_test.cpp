@@ -255,6 +255,17 @@ TEST_F(RunState, ScriptLeavesOutListedFoldersThatDoNotExist) {
   EXPECT_NE(s.find("adddir(Database)\npack(bu_td_1_1_2011.kvp)\n"), std::string::npos) << s;
 }
 
+TEST_F(RunState, ScriptPacksALinkAtAListedFolderEvenWhenItLeadsNowhere) {
+  // What the link leads to is packed; a link that leads nowhere is the
+  // packer's to report as missing, never silently left out.
+  fs::create_directories(root / "Elsewhere");
+  fs::create_directory_symlink(root / "Elsewhere", folder / "Database");
+  fs::create_directory_symlink(root / "Nowhere", folder / "User");
+  std::string s = without_cr(backup_script(false, program_folder(), 1, 1, 2011));
+  EXPECT_EQ(s.find("adddir(Financial)"), std::string::npos);
+  EXPECT_NE(s.find("adddir(Database)\nadddir(User)\npack(bu_td_1_1_2011.kvp)\n"), std::string::npos) << s;
+}
+
 TEST_F(RunState, TheTwentyFirstFolderIsIgnored) {
   set_program_version(" v0.40");
   for (int i = 1; i <= 21; ++i) {
@@ -469,6 +480,50 @@ TEST_F(Backup, PackerFailingKeepsTheDateAndSaysSo) {
             std::string::npos)
       << b[0];
   EXPECT_EQ(run_state_record().backup_day, 1);
+}
+
+// The packer ends with 3 when something it should pack cannot be read and
+// names it in "missing.txt" in its folder: the box lists it, the date stays.
+TEST_F(Backup, APackerThatCannotReadSomethingNamesItAndTheDateStays) {
+  install_packer(folder);
+  const std::string failed = "Δεν ήταν δυνατή η δημιουργία του αντιγράφου ασφαλείας.. \nΤο KavroPack.exe";
+  const std::string check =
+      "\nΕλέγξτε ότι υπάρχουν και διαβάζονται (ένας σύνδεσμος μπορεί να οδηγεί σε φάκελο ή αρχείο που δεν "
+      "υπάρχει πια)..";
+  std::string ten, eight;
+  for (int i = 1; i <= 10; ++i) {
+    ten += "Database\\p" + std::to_string(i) + ".dat\r\n";
+    if (i <= 8) eight += "\n    Database\\p" + std::to_string(i) + ".dat";
+  }
+  struct Case {
+    int code;
+    const char* list;  // null: no list
+    std::string text;
+  } cases[] = {
+      {3, "Database\r\nUser\\Γιώργος\\default\r\n",
+       failed + " δεν μπόρεσε να διαβάσει:\n    Database\n    User\\Γιώργος\\default" + check},
+      {3, ten.c_str(), failed + " δεν μπόρεσε να διαβάσει:" + eight + "\n    και άλλα 2.." + check},
+      {3, nullptr, failed + " τερμάτισε με κωδικό 3.."},
+      {3, "", failed + " τερμάτισε με κωδικό 3.."},
+      {2, "Database\r\n", failed + " τερμάτισε με κωδικό 2.."},  // another failure: the list is not its
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    fs::remove(folder / "KavroPack" / "missing.txt");
+    if (c.list) write_bytes(folder / "KavroPack" / "missing.txt", cp(c.list));
+    write_bytes(folder / "boot", "1\r\n v0.40\r\n1\r\n3\r\n2009\r\n");
+    read_boot_state();
+    host::transcript_clear();
+    Recorder rec;
+    rec.exit_code = c.code;
+    host::set_run_handler(rec.handler());
+    answers("ok");
+    make_backup(false);
+    const auto b = boxes();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0], "box caption=\" \" text=" + q(c.text.c_str()) + " buttons=OK icon=! answer=ok");
+    EXPECT_EQ(run_state_record().backup_day, 1);
+  }
 }
 
 TEST_F(Backup, AProgramFolderWithAControlByteIsNeverWrittenIntoTheScript) {
