@@ -19,8 +19,6 @@ struct Area {
 // Pixels kept clear around every object: its focus frame and the edges its
 // painter draws just outside its box.
 constexpr std::int64_t kMargin = 3;
-// The group's height: the flag starts 20 pixels above the corner.
-constexpr std::int64_t kGroupHeight = 20;
 
 std::int64_t sizex(const char* name) { return picture_attribute(name, "sizex"); }
 std::int64_t sizey(const char* name) { return picture_attribute(name, "sizey"); }
@@ -67,7 +65,7 @@ bool still_as_drawn(const Kept& k) {
 
 }  // namespace
 
-int modifier_key_room() { return text_width("WW"); }
+int modifier_key_room() { return text_width("W"); }
 
 int modifier_row_room() {
   const std::int64_t room = 4 * sizex("guiplus") + sizex("guicontrol") + sizex("guishift") + sizex("guialt") + 10 +
@@ -75,30 +73,32 @@ int modifier_row_room() {
   return int(std::clamp<std::int64_t>(room, 0, 4096));
 }
 
-BottomCorner bottom_corner() {
+BottomCorner bottom_corner(int left, int top, int right, int bottom, bool beside_flag) {
   const std::int64_t w = window_width(), h = window_height();
-  const std::int64_t width = 50 + modifier_row_room();
-  const std::vector<Area> areas = object_areas();
-  // Corners: the window's own, and those just left of and just above an
-  // object, tried from the bottom up and from the right to the left.
-  std::vector<std::int64_t> rights{w}, bottoms{h};
+  std::vector<Area> areas = object_areas();
+  const Kept& flag = kept_for(BottomPicture::flag);
+  if (beside_flag && flag.shown) areas.push_back({flag.x1, flag.y1, flag.x2, flag.y2});
+  // Corners: the window's own, and those that put the picture just left of
+  // or just above an object, tried from the bottom up and from the right to
+  // the left.
+  std::vector<std::int64_t> xs{w}, ys{h};
   for (const Area& a : areas) {
-    if (a.x1 < w) rights.push_back(a.x1);
-    if (a.y1 < h) bottoms.push_back(a.y1);
+    if (a.x1 - right < w) xs.push_back(a.x1 - right);
+    if (a.y1 - bottom < h) ys.push_back(a.y1 - bottom);
   }
   auto descending = [](std::vector<std::int64_t>& v) {
     std::sort(v.begin(), v.end(), std::greater<>());
     v.erase(std::unique(v.begin(), v.end()), v.end());
   };
-  descending(rights);
-  descending(bottoms);
-  for (std::int64_t bottom : bottoms) {
-    if (bottom - kGroupHeight < 0) break;
-    for (std::int64_t right : rights) {
-      if (right - width < 0) break;
-      const Area group{right - width, bottom - kGroupHeight, right, bottom};
-      if (std::none_of(areas.begin(), areas.end(), [&](const Area& a) { return a.meets(group); }))
-        return {true, int(right), int(bottom)};
+  descending(xs);
+  descending(ys);
+  for (std::int64_t y : ys) {
+    if (y + top < 0) break;
+    for (std::int64_t x : xs) {
+      if (x + left < 0) break;
+      const Area picture{x + left, y + top, x + right, y + bottom};
+      if (std::none_of(areas.begin(), areas.end(), [&](const Area& a) { return a.meets(picture); }))
+        return {true, int(x), int(y)};
     }
   }
   return {};

@@ -2,18 +2,19 @@
 // row of the text editors (CONTROL, ALT and SHIFT pictures and the key) and
 // the keyboard-language flag.
 //
-// The two stand together, the row ending 50 pixels and the flag starting 40
-// pixels left of a corner: the window's bottom right corner when nothing of
-// the screen stands there, otherwise the first corner further left along
-// the bottom edge, then higher up, where the whole group meets no object of
-// the table. A picture shown here keeps what it covered; taking it away
-// puts that back, so the screen shows again what was drawn under it.
+// Each is placed from a corner, the row ending 50 pixels and the flag
+// starting 40 pixels left of it: the window's bottom right corner when
+// nothing of the screen stands where the picture would, otherwise the first
+// corner further left along the bottom edge, then higher up, where the
+// picture meets no object of the table (with a few pixels to spare). A
+// picture shown here keeps what it covered; taking it away puts that back,
+// so the screen shows again what was drawn under it.
 #pragma once
 #include <functional>
 
 // The corner that stands in for (window_width, window_height).
 struct BottomCorner {
-  bool found = false;  // false: no place meets no object, nothing is shown
+  bool found = false;  // false: every place meets an object; nothing is shown
   int right = 0, bottom = 0;
 };
 
@@ -23,8 +24,11 @@ int modifier_key_room();
 // pluses and the key's room, with the row's margins.
 int modifier_row_room();
 
-// Where the group stands on the screen as the object table holds it now.
-BottomCorner bottom_corner();
+// The corner for a picture that covers corner + (left, top) up to, not
+// including, corner + (right, bottom), as the object table stands now.
+// Beside the flag: the picture also keeps off the flag where it shows, and
+// may end where the flag begins.
+BottomCorner bottom_corner(int left, int top, int right, int bottom, bool beside_flag = false);
 
 enum class BottomPicture { flag, modifier_row };
 

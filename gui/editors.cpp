@@ -408,7 +408,7 @@ void draw_modifier_keys(int mode, bool shift, bool control, bool alt, const std:
   if (same_text(key, "CONTROL") || same_text(key, "SHIFT") || same_text(key, "ALT")) key.clear();
   if (!shift && !control && !alt) return;
   if (mode != 1) return;
-  const BottomCorner corner = bottom_corner();
+  const BottomCorner corner = bottom_corner(-50 - modifier_row_room(), -17, -40, 0, true);
   if (!corner.found) return;
   const int w = corner.right, h = corner.bottom;
   while (!key.empty() && text_width(key) > modifier_key_room()) key.pop_back();

@@ -426,21 +426,20 @@ void set_current_cursor_file(const std::string& file) { s.cursor_file = file; }
 
 // ---------------------------------------------------------------- services
 
-// The flag stands 40 pixels left of and 20 above the corner of the toolkit's
-// bottom pictures: the window's bottom right corner, unless an object of the
-// screen stands there.
+// The flag stands 40 pixels left of and 20 above the window's bottom right
+// corner, or of the corner that keeps it off the screen's objects.
 void draw_language_flag(std::string_view language) {
   std::string up = ascii_upper(language);
   const char* flag = up == "ENGLISH" ? "uk" : up == "GREEK" ? "gr" : nullptr;
   if (!flag) return;
-  const BottomCorner corner = bottom_corner();
+  const int fw = picture_attribute(flag, "sizex") + 1, fh = picture_attribute(flag, "sizey") + 1;
+  const BottomCorner corner = bottom_corner(-40, -20, -40 + fw, -20 + fh);
   if (!corner.found) {
     take_away_bottom_picture(BottomPicture::flag);
     return;
   }
   const int x = corner.right - 40, y = corner.bottom - 20;
-  show_bottom_picture(BottomPicture::flag, x, y, x + picture_attribute(flag, "sizex") + 1,
-                      y + picture_attribute(flag, "sizey") + 1, [&] { draw_picture(flag, x, y); });
+  show_bottom_picture(BottomPicture::flag, x, y, x + fw, y + fh, [&] { draw_picture(flag, x, y); });
 }
 
 void set_gui_clipboard(const std::string& text) { s.clipboard = text; }
