@@ -18,7 +18,8 @@ struct BottomCorner {
   int right = 0, bottom = 0;
 };
 
-// The widest key text the modifier row shows; a longer one is cut.
+// The widest key text the modifier row shows; a wider one (a key name such
+// as BACKSPACE, a pasted text) is left out and the row shows the latches.
 int modifier_key_room();
 // Width of the row's own place, left of the flag: the three pictures, four
 // pluses and the key's room, with the row's margins.

@@ -411,7 +411,7 @@ void draw_modifier_keys(int mode, bool shift, bool control, bool alt, const std:
   const BottomCorner corner = bottom_corner(-50 - modifier_row_room(), -17, -40, 0, true);
   if (!corner.found) return;
   const int w = corner.right, h = corner.bottom;
-  while (!key.empty() && text_width(key) > modifier_key_room()) key.pop_back();
+  if (text_width(key) > modifier_key_room()) key.clear();  // a key name or a pasted text: the latches alone
   const int plus = picture_width("guiplus");
   show_bottom_picture(BottomPicture::modifier_row, w - 50 - modifier_row_room(), h - 17, w - 40, h, [&] {
     int x = w - 50;

@@ -60,7 +60,6 @@ bool takes_focus(int index) {
     case KIND_MAINWINDOWMOVE: break;
     default: return false;
   }
-  if (o.NAME.empty() && o.TYPE.empty()) return false;
   return std::max(o.X1, o.X2) >= 0 && std::min(o.X1, o.X2) < window_width() && std::max(o.Y1, o.Y2) >= 0 &&
          std::min(o.Y1, o.Y2) < window_height();
 }
