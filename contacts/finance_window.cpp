@@ -288,7 +288,13 @@ void draw_month_graph(int x1, int y1, int x2, int y2, int, std::int32_t, std::in
 
   // The box and the summary band (room for either form of the summary)
   // start from the window colour, so a month never shows through another.
-  const int band_bottom = std::max(summary_y + h, y2 + 2 * small_h);
+  // It ends above the objects under the box, whose frames the window
+  // drew already.
+  int band_bottom = std::max(summary_y + h, y2 + 2 * small_h);
+  for (int i = 1; i <= object_count(); ++i) {
+    const OBJECTDATA& o = object_data(i);
+    if (o.KIND > KIND_LAYER && o.Y1 > y2) band_bottom = std::min(band_bottom, o.Y1 - (textbox_size() + 1) / 2 - 1);
+  }
   const Colour window = gui_colour(1);
   fill_rectangle(x1, y1, x2, y2, window, window);
   fill_rectangle(x1, y2 + 1, content_right(x2), band_bottom, window, window);

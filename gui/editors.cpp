@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "gui/bottom_pictures.h"
 #include "gui/event_turn.h"
 #include "gui/popup.h"
 #include "gui/start.h"
@@ -397,34 +398,39 @@ void text_edit_menu(int x, int y, std::string& text) {
 }
 
 void draw_modifier_keys(int mode, bool shift, bool control, bool alt, const std::string& given) {
+  // The row stands where the toolkit's bottom pictures stand; erasing puts
+  // back what it covered.
+  if (mode == -1) {
+    take_away_bottom_picture(BottomPicture::modifier_row);
+    return;
+  }
   std::string key = given;
   if (same_text(key, "CONTROL") || same_text(key, "SHIFT") || same_text(key, "ALT")) key.clear();
   if (!shift && !control && !alt) return;
-  const int w = window_width(), h = window_height();
-  const int plus = picture_width("guiplus");
-  if (mode == -1) {
-    const int x = w - 50 - 4 * plus - picture_width("guicontrol") - picture_width("guishift") -
-                  picture_width("guialt") - 10 - text_width(key);
-    fill_rectangle(x, h - 17, w - 40, h, BLACK, BLACK);
-    return;
-  }
   if (mode != 1) return;
-  int x = w - 50;
-  if (!key.empty()) {
-    x -= text_width(key) + 3;
-    set_background_mode("OPAQUE");
-    draw_text_at(x + 2, h - 17, key);
-    set_background_mode("TRANSPARENT");
-  }
-  auto piece = [&](const char* name) {
-    x -= plus + 3;
-    draw_picture("guiplus", x, h - 17);
-    x -= picture_width(name);
-    draw_picture(name, x, h - 17);
-  };
-  if (shift) piece("guishift");
-  if (alt) piece("guialt");
-  if (control) piece("guicontrol");
+  const BottomCorner corner = bottom_corner(-50 - modifier_row_room(), -17, -40, 0, true);
+  if (!corner.found) return;
+  const int w = corner.right, h = corner.bottom;
+  if (text_width(key) > modifier_key_room()) key.clear();  // a key name or a pasted text: the latches alone
+  const int plus = picture_width("guiplus");
+  show_bottom_picture(BottomPicture::modifier_row, w - 50 - modifier_row_room(), h - 17, w - 40, h, [&] {
+    int x = w - 50;
+    if (!key.empty()) {
+      x -= text_width(key) + 3;
+      set_background_mode("OPAQUE");
+      draw_text_at(x + 2, h - 17, key);
+      set_background_mode("TRANSPARENT");
+    }
+    auto piece = [&](const char* name) {
+      x -= plus + 3;
+      draw_picture("guiplus", x, h - 17);
+      x -= picture_width(name);
+      draw_picture(name, x, h - 17);
+    };
+    if (shift) piece("guishift");
+    if (alt) piece("guialt");
+    if (control) piece("guicontrol");
+  });
 }
 
 std::string shifted_key_text(const std::string& text) {

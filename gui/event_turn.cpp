@@ -38,11 +38,30 @@ bool type_is(int index, std::string_view word) { return upper(object_data(index)
 
 void apply_cursor(std::string_view name) { apply_cursor_file(cursor_file_for_name(name)); }
 
-// Whether focus can rest on the object: TAB passes over these kinds.
+// Whether focus can rest on the object: on what the screen shows of it, a
+// control drawn inside the window or the title bar's mover. TAB passes over
+// labels, comments, windows, layers, progress bars and data, and over what
+// draws nothing: an emptied slot, an unknown kind, an object outside the
+// window.
 bool takes_focus(int index) {
-  static constexpr std::string_view kNoFocus[] = {"LABEL", "COMMENT", "WINDOW", "LAYER", "PROGRESSBAR", "DATA"};
-  const std::string type = upper(object_data(index).TYPE);
-  return std::find(std::begin(kNoFocus), std::end(kNoFocus), type) == std::end(kNoFocus);
+  const OBJECTDATA& o = object_data(index);
+  switch (o.KIND) {
+    case KIND_TEXTBOX:
+    case KIND_TEXTBOX_PASSWORD:
+    case KIND_CHECKBOXL:
+    case KIND_CHECKBOX:
+    case KIND_BUTTON:
+    case KIND_BUTTONC:
+    case KIND_BUTTONL:
+    case KIND_ICON:
+    case KIND_BUTTONRUX:
+    case KIND_BORDER:
+    case KIND_DROPDOWN:
+    case KIND_MAINWINDOWMOVE: break;
+    default: return false;
+  }
+  return std::max(o.X1, o.X2) >= 0 && std::min(o.X1, o.X2) < window_width() && std::max(o.Y1, o.Y2) >= 0 &&
+         std::min(o.Y1, o.Y2) < window_height();
 }
 
 // The focus frame goes from wherever it shows: the pixels it covered come

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/bottom_pictures.h"
 #include "gui/frame.h"
 #include "gui/objects.h"
 #include "gui/popup.h"
@@ -160,6 +161,9 @@ void draw_window_objects(std::string_view window_name) {
 
 void draw_all_objects() {
   redraw_requested();
+  // A modifier row left on the screen goes, so that the screen is drawn
+  // again as it was first drawn.
+  take_away_bottom_picture(BottomPicture::modifier_row);
   draw_language_flag(keyboard_language());
   for (int i = 1; i <= object_count(); ++i) draw_object(i);
 }

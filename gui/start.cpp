@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "gui/bottom_pictures.h"
 #include "gui/frame.h"
 #include "gui/toolkit_state.h"
 #include "pictures/picture_drawing.h"
@@ -428,12 +429,20 @@ void set_current_cursor_file(const std::string& file) { s.cursor_file = file; }
 
 // ---------------------------------------------------------------- services
 
+// The flag stands 40 pixels left of and 20 above the window's bottom right
+// corner, or of the corner that keeps it off the screen's objects.
 void draw_language_flag(std::string_view language) {
   std::string up = ascii_upper(language);
-  if (up == "ENGLISH")
-    draw_picture("uk", window_width() - 40, window_height() - 20);
-  else if (up == "GREEK")
-    draw_picture("gr", window_width() - 40, window_height() - 20);
+  const char* flag = up == "ENGLISH" ? "uk" : up == "GREEK" ? "gr" : nullptr;
+  if (!flag) return;
+  const int fw = picture_attribute(flag, "sizex") + 1, fh = picture_attribute(flag, "sizey") + 1;
+  const BottomCorner corner = bottom_corner(-40, -20, -40 + fw, -20 + fh);
+  if (!corner.found) {
+    take_away_bottom_picture(BottomPicture::flag);
+    return;
+  }
+  const int x = corner.right - 40, y = corner.bottom - 20;
+  show_bottom_picture(BottomPicture::flag, x, y, x + fw, y + fh, [&] { draw_picture(flag, x, y); });
 }
 
 void set_gui_clipboard(const std::string& text) { s.clipboard = text; }
@@ -499,4 +508,7 @@ void write_session_log() {
   std::fclose(f);
 }
 
-void start_module_reset() { s = StartState(); }
+void start_module_reset() {
+  s = StartState();
+  bottom_pictures_reset();
+}

@@ -503,7 +503,9 @@ TEST_F(FinanceWindow, MonthSummaryEndsInsideTheWindow) {
        kGraphRed, "Σύνολο μήνα έσοδα:100000000€ έξοδα:999999999€ χρέος:999999999€ δανεισμός:100000000€",
        "->  Συνολικά:-1799999998€ για αυτό τον μήνα", true},
   };
-  const int h = text_height("A"), band_top = graph_y2() + 1, fields_top = 480 - 130 - 3;
+  // The fields' boxes start at fields_top; their frame's outer line is the
+  // row above, the band ends above that.
+  const int h = text_height("A"), band_top = graph_y2() + 1, fields_top = 480 - 130 - 3, band_end = fields_top - 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const auto& e : fs::directory_iterator(financial)) fs::remove(e.path());
@@ -512,8 +514,8 @@ TEST_F(FinanceWindow, MonthSummaryEndsInsideTheWindow) {
     // Nothing of the summary on the frame, the fields untouched by it.
     EXPECT_EQ(count_colour(c.colour, 635, band_top, 639, fields_top - 1), 0);
     EXPECT_EQ(count_colour(c.colour, 0, fields_top, 639, 479), 0);
-    const std::vector<Colour> drawn = pixels(kGraphX1, band_top, 635, fields_top - 1);
-    fill_rectangle(kGraphX1, band_top, 635, fields_top - 1, gui_colour(1), gui_colour(1));
+    const std::vector<Colour> drawn = pixels(kGraphX1, band_top, 635, band_end);
+    fill_rectangle(kGraphX1, band_top, 635, band_end, gui_colour(1), gui_colour(1));
     set_text_colour(c.colour);
     if (!c.two_lines) {
       draw_text_at(kGraphX1, graph_y2() - 5 + h - 3, cp(c.totals + "  " + c.balance));
@@ -523,7 +525,7 @@ TEST_F(FinanceWindow, MonthSummaryEndsInsideTheWindow) {
       draw_text_at(kGraphX1, band_top + text_height("A"), cp(c.balance));
       set_font("arial", "greek", 15, 0, 0, 0);
     }
-    EXPECT_TRUE(drawn == pixels(kGraphX1, band_top, 635, fields_top - 1));
+    EXPECT_TRUE(drawn == pixels(kGraphX1, band_top, 635, band_end));
     EXPECT_LE(rightmost(c.colour, kGraphX1, band_top, 639, fields_top - 1), 634);
     reopen();
   }

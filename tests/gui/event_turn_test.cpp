@@ -549,7 +549,9 @@ TEST_F(EventTurnFocus, TabFindsTheNextFocusableSlot) {
   };
   const std::vector<Case> cases = {
       {"label, text box, button: from 3 to 2", {"LABEL", "TEXTBOX", "BUTTON"}, 3, 2},
-      {"an emptied slot takes focus", {"LABEL", "TEXTBOX", "", "BUTTON"}, 2, 3},
+      {"an emptied slot takes no focus", {"LABEL", "TEXTBOX", "", "BUTTON"}, 2, 4},
+      {"an emptied first slot takes no focus: round to the next", {"", "TEXTBOX", "BUTTON"}, 3, 2},
+      {"an unknown kind draws nothing and takes no focus", {"BUTTON", "SLIDER", "BUTTON"}, 1, 3},
       {"skips label, comment, window, layer, progress bar and data",
        {"BUTTON", "LABEL", "COMMENT", "LAYER", "PROGRESSBAR", "DATA", "ICON", "WINDOW"}, 1, 7},
       {"border, drop-down and window mover qualify", {"BORDER", "DROPDOWN", "MAINWINDOWMOVE"}, 1, 2},
@@ -570,6 +572,16 @@ TEST_F(EventTurnFocus, TabFindsTheNextFocusableSlot) {
     run("key TAB");
     EXPECT_EQ(toolkit_state().focused_object, c.expected);
   }
+}
+
+TEST_F(EventTurnFocus, TabPassesOverAnObjectOutsideTheWindow) {
+  create_object("a", "BUTTON", "1", "", "", "", 20, 20, 0, 0);
+  create_object("far", "BUTTON", "1", "", "", "", 700, 20, 0, 0);
+  create_object("below", "TEXTBOX", "", "", "", "", 20, 500, 100, 0);
+  create_object("b", "BUTTON", "1", "", "", "", 100, 20, 0, 0);
+  toolkit_state().focused_object = 1;
+  EXPECT_EQ(focus_next_object(), 4);
+  EXPECT_EQ(focus_next_object(), 1);
 }
 
 TEST_F(EventTurnFocus, TheFocusFrameIsDrawnAroundTheNewFocus) {
