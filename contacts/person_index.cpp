@@ -374,7 +374,8 @@ bool delete_person(std::string_view file) {
     return false;
   }
   const std::string copy_path = folder + INDEX_COPY;
-  if (!file_write_atomic(copy_path, index_without(lines, file))) return false;
+  // The copy is the program's own scratch file: a link at its name goes.
+  if (!file_write_atomic(copy_path, index_without(lines, file), LinkAtName::replace)) return false;
   if (!copy_file(copy_path, index_path)) return false;
   erase_file(folder + PERSON_FOLDER + std::string(file));
   return true;

@@ -24,6 +24,11 @@ using FileHandle = OpenFile*;
 //   replace  the link itself is removed (never what it leads to) and the
 //            file is made in its place (the system's own files: screen
 //            state, tables, logs, run files, temporary files).
+// A file of the system's own never changes another name of the same file:
+// where its name has other names too (a hard link), replace makes it anew
+// like a link. Only regular files are opened, for reading and for writing:
+// a FIFO, a device or a socket at the name is a file that cannot be opened
+// (for replace it is removed and the file made in its place).
 // Links at the folders on the way to the file are followed, and reading
 // follows every link.
 enum class LinkAtName { refuse, replace };
