@@ -153,6 +153,15 @@ bool file_remove(std::string_view name) {
   return ok;
 }
 
+bool file_remove_name(std::string_view name) {
+  const std::string native = host::native_path(name);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  const bool ok = std::remove(native.c_str()) == 0;
+  host::folder_changed(native);
+  return ok;
+}
+
 std::int64_t file_byte_size(std::string_view name) {
   struct stat st;
   if (::stat(host::native_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;

@@ -74,6 +74,10 @@ bool file_is_folder(std::string_view name);
 bool file_is_file_as_spelled(std::string_view name);
 // Removes the file; false (and nothing else happens) when it cannot.
 bool file_remove(std::string_view name);
+// Removes whatever stands at the name but a folder: a file, a link itself
+// (never what it leads to), a FIFO. For the system's own scratch files.
+// False when nothing was removed.
+bool file_remove_name(std::string_view name);
 // The size in bytes, -1 when the file does not exist.
 std::int64_t file_byte_size(std::string_view name);
 // Creates one folder; false when it cannot (or exists already).
