@@ -14,6 +14,8 @@
 
 #include "backup_fixture.h"
 #include "contacts/program_folder.h"
+#include "gui/start.h"
+#include "pictures/picture_table.h"
 #include "platform/files.h"
 #include "refusing_files.h"
 
@@ -106,6 +108,32 @@ TEST_F(FileLinks, ALinkAtAWritersOwnTemporaryNameIsReplaced) {
       std::error_code ec;
       fs::remove(temp, ec);
     }
+  }
+}
+
+// The logs and statistics that the program appends to, with a hard link at
+// the name to a file outside on the same disk: the log is made anew at its
+// name, and the file outside, until then the same file, is not written.
+TEST_F(FileLinks, ALogNeverWritesAnotherNameOfItsFile) {
+  struct Log {
+    const char* file;
+    std::function<void()> write;
+    const char* holds;  // a piece of what was written
+  };
+  const Log logs[] = {
+      {"log", [] { write_log_line("one line"); }, "one line"},
+      {"KavroGUI_stats.dat", [] { write_session_log(); }, "KavroGUI SESSION START"},
+      {"rux_stats.dat", [] { write_stats_log("a reason"); }, "a reason"},
+  };
+  for (const Log& l : logs) {
+    SCOPED_TRACE(l.file);
+    write_bytes(outside / "users.dat", "the user's\r\n");
+    fs::create_hard_link(outside / "users.dat", folder / l.file);
+    l.write();
+    EXPECT_NE(read_bytes(folder / l.file).find(l.holds), std::string::npos);
+    EXPECT_EQ(fs::hard_link_count(folder / l.file), 1u);
+    outside_as_it_was();
+    fs::remove(folder / l.file);
   }
 }
 
