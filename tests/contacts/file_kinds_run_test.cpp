@@ -5,6 +5,7 @@
 // the fixture's alarm, and fails), and goes on as it does for a missing file;
 // where the program writes a data file there, as it does for a folder at the
 // name (the write fails as on a full disk and the user is told).
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,7 +73,7 @@ class FileKindsRun : public teldrum_run::TeldrumRunTest {
   }
   // Starts the program of this build in the program folder, on the headless
   // backend with the script, as run_teldrum does; ended by an alarm after
-  // 20 seconds.
+  // 20 seconds, and with its memory bounded.
   pid_t start(const std::string& program, const std::string& script) const {
     write_file(folder / "script.in", script);
     fs::remove(folder / "transcript.txt");
@@ -85,6 +86,11 @@ class FileKindsRun : public teldrum_run::TeldrumRunTest {
       ::setenv("TELDRUM_DATE", kDate, 1);
       ::unsetenv("TELDRUM_SNAPSHOTS");
       ::unsetenv("TELDRUM_RUN_REAL");
+#if !defined(__SANITIZE_ADDRESS__)
+      // a read without end fails the run instead of filling the machine
+      const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
+      ::setrlimit(RLIMIT_AS, &memory);
+#endif
       std::string binary = std::string(TELDRUM_BINARY_DIR) + "/" + program;
       char* argv[] = {binary.data(), nullptr};
       ::alarm(20);
