@@ -255,6 +255,9 @@ void check_database_map() {
   std::int64_t stored = 0;
   if (read_stored_code(stored) != Stored::valid && !write_code(0))
     problem_box("Δεν ήταν δυνατή η δημιουργία του database.dat"_cp);
+  // The placeholder is the program's own: a link or a FIFO at its name goes
+  // too (a link itself, never what it leads to).
+  file_remove_name(PLACEHOLDER_FILE);
   if (!erase_file(PLACEHOLDER_FILE)) problem_box("Δεν ήταν δυνατή η διαγραφή του Database\\empty.txt"_cp);
 }
 
@@ -373,7 +376,8 @@ bool delete_person(std::string_view file) {
     return false;
   }
   const std::string copy_path = folder + INDEX_COPY;
-  if (!file_write_atomic(copy_path, index_without(lines, file))) return false;
+  // The copy is the program's own scratch file: a link at its name goes.
+  if (!file_write_atomic(copy_path, index_without(lines, file), LinkAtName::replace)) return false;
   if (!copy_file(copy_path, index_path)) return false;
   erase_file(folder + PERSON_FOLDER + std::string(file));
   return true;

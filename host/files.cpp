@@ -270,50 +270,109 @@ bool disk_link_at(const std::string& native) {
   return ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_link) {
-  struct stat st;
-  if (!creates(mode)) {
-    std::FILE* f = std::fopen(p.c_str(), mode);
-    if (f && (::fstat(::fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
-      std::fclose(f);
-      return nullptr;
-    }
-    return f;
-  }
-  // The flags of open(2) for the fopen mode, and the mode for fdopen
-  // without what open has already done ("x").
-  const bool update = std::strchr(mode, '+') != nullptr;
-  int flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW;
-  flags |= mode[0] == 'a' ? O_APPEND : O_TRUNC;
-  if (std::strchr(mode, 'x')) flags |= O_EXCL;
-  if (std::strchr(mode, 'e')) flags |= O_CLOEXEC;
-  std::string stream_mode;
-  for (const char* m = mode; *m; ++m)
-    if (*m != 'x' && *m != 'e') stream_mode += *m;
+namespace {
 
-  const bool stood = ::lstat(p.c_str(), &st) == 0;
-  if (stood && S_ISDIR(st.st_mode)) return nullptr;
-  const bool link = stood && S_ISLNK(st.st_mode);
-  if (link) {
-    if (!replace_link) {
-      errno = ELOOP;
+// What an opened descriptor may be: a regular file. A FIFO, a device or a
+// socket is a file that cannot be opened (it could block the open or a read
+// for good, or never end); a folder is never a file. The descriptor is
+// opened without blocking, so that a FIFO with nobody at its other end
+// answers at once, and made blocking again once it is known to be a file.
+bool regular_and_blocking(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+    return false;
+  }
+  const int fl = ::fcntl(fd, F_GETFL);
+  return fl != -1 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0;
+}
+
+std::FILE* stream_of(int fd, const std::string& stream_mode) {
+  std::FILE* f = ::fdopen(fd, stream_mode.c_str());
+  if (!f) ::close(fd);
+  return f;
+}
+
+// The fopen mode without what open(2) has already done ("x", "e").
+std::string stream_mode_of(const char* mode) {
+  std::string out;
+  for (const char* m = mode; *m; ++m)
+    if (*m != 'x' && *m != 'e') out += *m;
+  return out;
+}
+
+}  // namespace
+
+std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_link) {
+  const bool update = std::strchr(mode, '+') != nullptr;
+  const int cloexec = std::strchr(mode, 'e') ? O_CLOEXEC : 0;
+  if (!creates(mode)) {
+    // Reading follows links; what is opened must be a file.
+    const int fd = ::open(p.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | cloexec);
+    if (fd < 0) return nullptr;
+    if (!regular_and_blocking(fd)) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
       return nullptr;
     }
-    // The link goes, never what it leads to; should another link stand
-    // there again before the open, O_NOFOLLOW refuses it.
+    return stream_of(fd, stream_mode_of(mode));
+  }
+
+  // A write opens the name itself, never through a link there, and only a
+  // file: the name is emptied ("w") only once the opened descriptor is known
+  // to be a file with this one name, so whatever stands there when the open
+  // comes is never emptied or written unless it is that file.
+  int flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | cloexec;
+  if (mode[0] == 'a') flags |= O_APPEND;
+  if (std::strchr(mode, 'x')) flags |= O_EXCL;
+
+  struct stat st;
+  const bool stood = ::lstat(p.c_str(), &st) == 0;
+  if (stood && S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return nullptr;
+  }
+  // Anything at the name but a file of its own: a symbolic link, a FIFO, a
+  // device, a socket, and a file that has other names too (a hard link).
+  // The system's own file takes its place; a data file is not written
+  // through a link or into what is not a file. A data file with other names
+  // is the user's doing and is written as it is.
+  const bool not_a_file = stood && !S_ISREG(st.st_mode);
+  const bool other_names = stood && S_ISREG(st.st_mode) && st.st_nlink > 1;
+  const bool replaced = replace_link && (not_a_file || other_names);
+  if (not_a_file && !replace_link) {
+    errno = S_ISLNK(st.st_mode) ? ELOOP : ENXIO;
+    return nullptr;
+  }
+  if (replaced) {
+    // The name goes, never what it leads to or its other names. Made anew
+    // here or not at all: should anything stand there again before the
+    // open, the open fails.
     if (::unlink(p.c_str()) != 0) return nullptr;
+    flags |= O_EXCL;
   }
   const int fd = ::open(p.c_str(), flags, 0666);
   if (fd < 0) {
-    if (link) folder_changed(p);
+    if (replaced) folder_changed(p);
     return nullptr;
   }
-  std::FILE* f = ::fdopen(fd, stream_mode.c_str());
-  if (!f) {
+  struct stat opened;
+  bool ok = regular_and_blocking(fd) && ::fstat(fd, &opened) == 0;
+  // A name that got another name between the look and the open, for a file
+  // of the system's own.
+  if (ok && replace_link && opened.st_nlink > 1) ok = false;
+  if (ok && mode[0] == 'w' && !(flags & O_EXCL) && ::ftruncate(fd, 0) != 0) ok = false;
+  if (!ok) {
+    const int e = errno;
     ::close(fd);
+    if (!stood || replaced) folder_changed(p);
+    errno = e;
     return nullptr;
   }
-  if (!stood || link) folder_changed(p);
+  std::FILE* f = stream_of(fd, stream_mode_of(mode));
+  if (!stood || replaced) folder_changed(p);
   return f;
 }
 

@@ -31,12 +31,16 @@ void folder_changed(std::string_view native_entry);
 // How many times a folder's names have been read for the lookup so far.
 long folder_listings_read();
 
-// fopen of native_path(path); null when it cannot be opened. A folder is
-// never opened as a file. A mode that writes ("w", "a", "x") never opens
-// through a symbolic link at the file's own name (links at the folders on
-// the way are followed): the open fails and the link, and what it leads
-// to, stay as they are; with replace_link the link itself is removed and
-// the file is made in its place. Reading follows links.
+// fopen of native_path(path); null when it cannot be opened. Only a
+// regular file is opened: a folder, a FIFO, a device or a socket at the
+// name is a file that cannot be opened, and the open never waits for one.
+// A mode that writes ("w", "a", "x") never opens through a symbolic link at
+// the file's own name (links at the folders on the way are followed): the
+// open fails and the link, and what it leads to, stay as they are. With
+// replace_link (the system's own files) whatever stands at the name in
+// place of a file with that one name (a symbolic link, a FIFO, a device, a
+// file with other names too) is removed, never what it leads to, and the
+// file is made in its place. Reading follows links.
 std::FILE* open_file(std::string_view path_cp1253, const char* mode, bool replace_link = false);
 // The same for a path on disk (UTF-8, as native_path answers it).
 std::FILE* open_disk_file(const std::string& native, const char* mode, bool replace_link = false);

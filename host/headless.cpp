@@ -5,15 +5,16 @@
 #include <png.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "host/clock.h"
 #include "host/display_backend.h"
+#include "host/files.h"
 #include "host/keymap.h"
 #include "host/process_exit.h"
 #include "host/start_folder.h"
@@ -433,18 +434,25 @@ bool load_script_file(const std::string& path) {
     set_script("");
     return false;
   };
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return refuse("cannot be read");
-  // Read in pieces and never past the largest size: a device or a huge file
-  // is refused without being held in memory.
+  // Only a file: a FIFO or a device there is refused at the open, without
+  // waiting for it.
+  std::FILE* f = open_disk_file(path, "rb");
+  if (!f) return refuse(errno == ENXIO ? "is not a file" : "cannot be read");
+  // Read in pieces and never past the largest size: a huge file is refused
+  // without being held in memory.
   std::string text;
   char piece[65536];
-  while (f.read(piece, sizeof piece) || f.gcount() > 0) {
-    text.append(piece, (size_t)f.gcount());
-    if (text.size() > MAX_SCRIPT_BYTES)
+  size_t n;
+  while ((n = std::fread(piece, 1, sizeof piece, f)) > 0) {
+    text.append(piece, n);
+    if (text.size() > MAX_SCRIPT_BYTES) {
+      std::fclose(f);
       return refuse("is larger than " + std::to_string(MAX_SCRIPT_BYTES) + " bytes");
+    }
   }
-  if (f.bad()) return refuse("cannot be read");
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return refuse("cannot be read");
   set_script(text);
   return true;
 }

@@ -95,7 +95,16 @@ void play_wav(std::string_view path) {
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(native.c_str(), &spec, &data, &length)) return;
+  // Opened as every file is (only a regular file), so a FIFO or a device
+  // at the sound's name never holds up the window.
+  std::FILE* file = open_disk_file(native, "rb");
+  if (!file) return;
+  SDL_RWops* rw = SDL_RWFromFP(file, SDL_TRUE);
+  if (!rw) {
+    std::fclose(file);
+    return;
+  }
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return;
 
   if (s.device != 0 && !same_format(s.spec, spec)) {
     SDL_CloseAudioDevice(s.device);

@@ -24,6 +24,17 @@ FileHandle open_with(std::string_view name, const char* mode, LinkAtName link = 
   return new OpenFile{f, false};
 }
 
+// Whether a file may be renamed onto the name on disk: never onto a folder;
+// onto a link, a FIFO, a device or a socket only where the system's own
+// file takes its place (the rename puts the file at the name itself, so
+// nothing that stood there is ever written).
+bool may_rename_onto(const std::string& native, LinkAtName link) {
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0) return true;
+  if (S_ISDIR(st.st_mode)) return false;
+  return S_ISREG(st.st_mode) || replaces(link);
+}
+
 // A temporary name in the folder of the target, unique within this process.
 std::string temporary_beside(const std::string& native_target) {
   static unsigned counter = 0;
@@ -106,10 +117,7 @@ bool file_read_all(std::string_view name, std::string& out) {
 
 bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link) {
   std::string target = host::native_path(name);
-  struct stat st;
-  if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-  // The rename would put the file in the link's place.
-  if (!replaces(link) && host::disk_link_at(target)) return false;
+  if (!may_rename_onto(target, link)) return false;
   std::string temp = temporary_beside(target);
   // The temporary name is the writer's own: whatever link stands there goes.
   std::FILE* f = host::open_disk_file(temp, "wb", true);
@@ -126,9 +134,7 @@ bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName
 
 bool file_rename_over(std::string_view from, std::string_view to, LinkAtName link) {
   const std::string native_from = host::native_path(from), native_to = host::native_path(to);
-  struct stat st;
-  if (::lstat(native_to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-  if (!replaces(link) && host::disk_link_at(native_to)) return false;
+  if (!may_rename_onto(native_to, link)) return false;
   const bool ok = std::rename(native_from.c_str(), native_to.c_str()) == 0;
   host::folder_changed(native_from);
   host::folder_changed(native_to);
@@ -143,6 +149,15 @@ bool file_is_file_as_spelled(std::string_view name) { return host::path_is_file_
 bool file_remove(std::string_view name) {
   if (!host::path_is_file(name)) return false;
   const std::string native = host::native_path(name);
+  const bool ok = std::remove(native.c_str()) == 0;
+  host::folder_changed(native);
+  return ok;
+}
+
+bool file_remove_name(std::string_view name) {
+  const std::string native = host::native_path(name);
+  struct stat st;
+  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   const bool ok = std::remove(native.c_str()) == 0;
   host::folder_changed(native);
   return ok;

@@ -24,6 +24,11 @@ using FileHandle = OpenFile*;
 //   replace  the link itself is removed (never what it leads to) and the
 //            file is made in its place (the system's own files: screen
 //            state, tables, logs, run files, temporary files).
+// A file of the system's own never changes another name of the same file:
+// where its name has other names too (a hard link), replace makes it anew
+// like a link. Only regular files are opened, for reading and for writing:
+// a FIFO, a device or a socket at the name is a file that cannot be opened
+// (for replace it is removed and the file made in its place).
 // Links at the folders on the way to the file are followed, and reading
 // follows every link.
 enum class LinkAtName { refuse, replace };
@@ -72,6 +77,10 @@ bool file_is_link(std::string_view name);
 bool file_is_file_as_spelled(std::string_view name);
 // Removes the file; false (and nothing else happens) when it cannot.
 bool file_remove(std::string_view name);
+// Removes whatever stands at the name but a folder: a file, a link itself
+// (never what it leads to), a FIFO. For the system's own scratch files.
+// False when nothing was removed.
+bool file_remove_name(std::string_view name);
 // The size in bytes, -1 when the file does not exist.
 std::int64_t file_byte_size(std::string_view name);
 // Creates one folder; false when it cannot (or exists already).

@@ -1,6 +1,7 @@
 // The real program on the headless backend with a symbolic link placed at
 // the name of a file it writes in its folder, for every such file: a link
-// to a file outside the program folder, and one that leads nowhere. After
+// to a file outside the program folder, and one that leads nowhere; at the
+// program's own files also a hard link to a file outside on the same disk. After
 // the screens that write the file, the file outside is as it was and
 // nothing new is outside. The program's own files take the link's place and
 // the screen does its job; a user's data file is not written through, the
@@ -131,9 +132,16 @@ TEST_F(FileLinksRun, NoWriteGoesThroughALinkAtAFilesOwnName) {
          if (to_file) EXPECT_TRUE(t.box_with("Η αποθήκευση δεν έγινε")) << t.all();
        }},
   };
+  enum Kind { kLinkToAFile, kLinkToNowhere, kHardLink };
   for (const Row& row : rows) {
-    for (bool to_file : {true, false}) {
-      SCOPED_TRACE(std::string(row.file) + (to_file ? ", a link to a file outside" : ", a link that leads nowhere"));
+    for (Kind kind : {kLinkToAFile, kLinkToNowhere, kHardLink}) {
+      // a hard link at a data file is the user's: the file is the user's
+      // under both names
+      if (kind == kHardLink && !row.own) continue;
+      const bool to_file = kind != kLinkToNowhere;
+      SCOPED_TRACE(std::string(row.file) + (kind == kLinkToAFile    ? ", a link to a file outside"
+                                            : kind == kLinkToNowhere ? ", a link that leads nowhere"
+                                                                     : ", a hard link to a file outside"));
       make_program_folder();
       if (row.earlier) earlier_run();
       const fs::path at = folder / row.file;
@@ -142,13 +150,17 @@ TEST_F(FileLinksRun, NoWriteGoesThroughALinkAtAFilesOwnName) {
       const fs::path target = root / "Outside" / (to_file ? "users_file" : "made_by_nobody");
       fs::create_directories(root / "Outside");
       if (to_file) write_file(target, row.outside);
-      fs::create_symlink(target, at);
+      if (kind == kHardLink)
+        fs::create_hard_link(target, at);
+      else
+        fs::create_symlink(target, at);
 
       run_teldrum({}, kDate, *row.session);
 
       // outside: as it was
       EXPECT_EQ(outside_names(), to_file ? std::vector<std::string>{target.string()} : std::vector<std::string>{});
       if (to_file) EXPECT_EQ(read_file(target), row.outside);
+      if (to_file) EXPECT_EQ(fs::hard_link_count(target), 1u);
       if (row.own) {
         EXPECT_FALSE(fs::is_symlink(at));
       } else {

@@ -1,5 +1,7 @@
 // The persons index, the codes, the first-run check, creating and deleting
 // persons.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -549,6 +551,61 @@ TEST_F(PersonIndex, DeletePersonRewritesTheIndexThenErasesTheFile) {
   }
   EXPECT_GE(odd_opened_another, 2) << "the odd line opens one twin of the three";
   EXPECT_TRUE(boxes().empty());
+}
+
+// "map2.map" and "empty.txt" are the program's own scratch files: whatever
+// stands at their names in place of a file of their own (a link to a file
+// outside, one that leads nowhere, a hard link to a file outside, a FIFO)
+// never stops a delete or the first run, and nothing outside changes.
+TEST_F(PersonIndex, TheScratchFilesTakeThePlaceOfALinkAtTheirNames) {
+  enum Kind { kLinkToAFile, kLinkToNowhere, kHardLink, kFifo };
+  const char* const titles[] = {"a link to a file outside", "a link that leads nowhere",
+                                "a hard link to a file outside", "a FIFO"};
+  const fs::path outside = folder.parent_path() / (folder.filename().string() + "_outside");
+  auto put_at = [&](const fs::path& at, Kind kind) {
+    fs::remove_all(outside);
+    fs::create_directories(outside);
+    write_bytes(outside / "users.dat", "the user's\r\n");
+    fs::remove(at);
+    switch (kind) {
+      case kLinkToAFile: fs::create_symlink(outside / "users.dat", at); break;
+      case kLinkToNowhere: fs::create_symlink(outside / "made_by_nobody", at); break;
+      case kHardLink: fs::create_hard_link(outside / "users.dat", at); break;
+      case kFifo: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
+    }
+  };
+  auto outside_as_it_was = [&] {
+    std::vector<std::string> there;
+    for (const auto& e : fs::directory_iterator(outside)) there.push_back(e.path().filename().string());
+    EXPECT_EQ(there, std::vector<std::string>{"users.dat"});
+    EXPECT_EQ(read_bytes(outside / "users.dat"), "the user's\r\n");
+  };
+  for (Kind kind : {kLinkToAFile, kLinkToNowhere, kHardLink, kFifo}) {
+    SCOPED_TRACE(titles[kind]);
+    // a delete
+    write_bytes(db("map.map"), "a_a_1.dat\r\nb_b_2.dat\r\n");
+    put("a_a_1.dat", "CODE(1)\r\n");
+    put_at(db("map2.map"), kind);
+    EXPECT_TRUE(delete_person("a_a_1.dat"));
+    EXPECT_EQ(index(), "b_b_2.dat\r\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(db("map2.map"))));
+    EXPECT_EQ(get("map2.map"), "b_b_2.dat\r\n");
+    EXPECT_FALSE(fs::exists(db("a_a_1.dat")));
+    outside_as_it_was();
+    // the first run
+    fs::remove(db("map.map"));
+    fs::remove(folder / "database.dat");
+    put_at(db("empty.txt"), kind);
+    answers("yes");
+    check_database_map();
+    EXPECT_EQ(index(), "");
+    EXPECT_EQ(codes(), "0\r\n");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(db("empty.txt"))));
+    outside_as_it_was();
+    EXPECT_EQ(shown().size(), 1u) << "only the first run's question";
+    host::transcript_clear();
+  }
+  fs::remove_all(outside);
 }
 
 TEST_F(PersonIndex, DeleteWithoutAnIndexTellsTheErrorNumber) {

@@ -1,6 +1,6 @@
 // The C library's remove, rename, fopen and open as this test program sees
 // them: the system calls themselves (fopen: the library's own), unless a
-// test refuses a path ending.
+// test refuses a path ending or puts a link at a path before its open.
 #include "refusing_files.h"
 
 #include <dlfcn.h>
@@ -20,6 +20,9 @@ std::string refused_rename;
 std::string refused_writing;
 std::string last_from;
 long fopens = 0;
+std::string link_piece;
+std::string link_target;
+bool link_hard = false;
 
 bool ends_with(const char* path, const std::string& ending) {
   if (ending.empty() || !path) return false;
@@ -34,7 +37,13 @@ namespace refusing_files {
 void refuse_remove(const std::string& ending) { refused_remove = ending; }
 void refuse_rename_onto(const std::string& ending) { refused_rename = ending; }
 void refuse_writing(const std::string& ending) { refused_writing = ending; }
+void put_link_at_open(const std::string& piece, const std::string& target, bool hard) {
+  link_piece = piece;
+  link_target = target;
+  link_hard = hard;
+}
 void refuse_nothing() {
+  link_piece.clear();
   refused_remove.clear();
   refused_rename.clear();
   refused_writing.clear();
@@ -66,8 +75,24 @@ extern "C" int rename(const char* from, const char* to) {
   return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
+namespace {
+
+// The link a test asked for, put at the path when the path holds the piece.
+void put_link_before_open(const char* path) {
+  if (link_piece.empty() || !path || !std::strstr(path, link_piece.c_str())) return;
+  link_piece.clear();
+  ::syscall(SYS_unlinkat, AT_FDCWD, path, 0);
+  if (link_hard)
+    ::syscall(SYS_linkat, AT_FDCWD, link_target.c_str(), AT_FDCWD, path, 0);
+  else
+    ::syscall(SYS_symlinkat, link_target.c_str(), AT_FDCWD, path);
+}
+
+}  // namespace
+
 extern "C" std::FILE* fopen(const char* path, const char* mode) {
   ++fopens;
+  put_link_before_open(path);
   if (ends_with(path, refused_writing) && mode && std::strpbrk(mode, "wa+")) {
     errno = EACCES;
     return nullptr;
@@ -84,6 +109,9 @@ extern "C" std::FILE* fopen(const char* path, const char* mode) {
 namespace {
 
 int open_refusing(const char* path, int flags, mode_t mode) {
+  // Every file the program opens counts, as fopen does.
+  ++fopens;
+  put_link_before_open(path);
   if (ends_with(path, refused_writing) && (flags & (O_WRONLY | O_RDWR))) {
     errno = EACCES;
     return -1;

@@ -17,10 +17,15 @@ void refuse_rename_onto(const std::string& ending);
 // fopen or open of a path that ends in the text fails (EACCES) for
 // writing, appending or updating while set; reading still opens it.
 void refuse_writing(const std::string& ending);
+// The next open or fopen of a path that holds the text first puts at the
+// path (in place of whatever stands there) a symbolic link, or a hard link,
+// to the target, as another process could between a writer's look at the
+// name and its open. Once; off with refuse_nothing too.
+void put_link_at_open(const std::string& piece, const std::string& target, bool hard);
 // Every refusal off.
 void refuse_nothing();
-// How many fopen calls the program has made so far (refused ones too), so
-// a test sees how many files a routine opens.
+// How many fopen and open calls the program has made so far (refused ones
+// too), so a test sees how many files a routine opens.
 long fopen_calls();
 // The source of the last rename asked for (refused or not), so a test sees
 // the temporary names that writers use.

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/headless.h"
@@ -199,6 +202,12 @@ TEST_F(HeadlessScript, AScriptFileTooLargeOrUnreadableGivesOneLineAndAnEmptyScri
     std::fclose(f);
     return path;
   };
+  auto fifo = [&] {
+    const std::string path = (dir / "fifo").string();
+    std::filesystem::remove(path);
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path;
+  };
   // A key press, then comment bytes up to the size asked for.
   auto script_of = [](size_t size) {
     std::string s = "key A\n#";
@@ -211,12 +220,16 @@ TEST_F(HeadlessScript, AScriptFileTooLargeOrUnreadableGivesOneLineAndAnEmptyScri
     bool taken;
     const char* line;  // what the one line on standard error holds
   } cases[] = {
-      {"an endless device", "/dev/zero", false, "is larger than"},
+      // not files: refused at the open, never waited for or read
+      {"an endless device", "/dev/zero", false, "is not a file"},
+      {"a FIFO with nobody writing", fifo(), false, "is not a file"},
       {"one byte over the largest size", write("over.txt", script_of(max + 1)), false, "is larger than"},
       {"the largest size", write("largest.txt", script_of(max)), true, nullptr},
       {"a missing file", (dir / "missing.txt").string(), false, "cannot be read"},
       {"a folder", dir.string(), false, "cannot be read"},
   };
+  // A case that waits for good ends the test program instead.
+  ::alarm(20);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     headless::set_script("key B\n");  // replaced in every case
@@ -233,6 +246,7 @@ TEST_F(HeadlessScript, AScriptFileTooLargeOrUnreadableGivesOneLineAndAnEmptyScri
       EXPECT_TRUE(headless::script_pending());
     }
   }
+  ::alarm(0);
   // The file that was taken is the script: its key comes, then the close.
   headless::load_script_file((dir / "largest.txt").string());
   open();

@@ -426,17 +426,14 @@ TEST_F(Files, FoldersAreMadeAndEntered) {
 }
 
 
-// A symbolic link at the name of a file that is written: to a file outside,
-// to a name outside that leads nowhere, to a folder outside. Every writer
-// refuses it by default, the link and what it leads to staying as they
-// were; asked to replace it, the writer removes the link itself and makes
-// the file in its place. Nothing outside is ever written or made.
-TEST(FileLinks, AWriteNeverGoesThroughALinkAtTheFilesName) {
-  struct Writer {
-    const char* title;
-    std::function<bool(const std::string& name, LinkAtName link)> write;
-    const char* made;  // what the file holds when the link was replaced
-  };
+// Every way the module writes a file, each writing "own" at the name.
+struct Writer {
+  const char* title;
+  std::function<bool(const std::string& name, LinkAtName link)> write;
+  const char* made;  // what the file holds when the link was replaced
+};
+
+std::vector<Writer> every_writer() {
   auto stream = [](const char* mode) {
     return [mode](const std::string& n, LinkAtName link) {
       std::FILE* f = file_open_stream(n, mode, link);
@@ -451,7 +448,7 @@ TEST(FileLinks, AWriteNeverGoesThroughALinkAtTheFilesName) {
       return f != nullptr && file_write(f, "own") && file_close(f);
     };
   };
-  const Writer writers[] = {
+  return {
       {"file_open_write", handle(file_open_write), "own"},
       {"file_open_append", handle(file_open_append), "own"},
       {"stream wb", stream("wb"), "own"},
@@ -469,6 +466,15 @@ TEST(FileLinks, AWriteNeverGoesThroughALinkAtTheFilesName) {
        },
        "own"},
   };
+}
+
+// A symbolic link at the name of a file that is written: to a file outside,
+// to a name outside that leads nowhere, to a folder outside. Every writer
+// refuses it by default, the link and what it leads to staying as they
+// were; asked to replace it, the writer removes the link itself and makes
+// the file in its place. Nothing outside is ever written or made.
+TEST(FileLinks, AWriteNeverGoesThroughALinkAtTheFilesName) {
+  const std::vector<Writer> writers = every_writer();
   enum Target { kOutsideFile, kNowhere, kOutsideFolder };
   for (const Writer& w : writers) {
     for (Target target : {kOutsideFile, kNowhere, kOutsideFolder}) {
@@ -523,6 +529,160 @@ TEST(FileLinks, AWriteNeverGoesThroughALinkAtTheFilesName) {
       }
     }
   }
+}
+
+// A hard link at the name of a file of the system's own, to a file outside
+// on the same disk: the file is made anew at its name, and the file outside,
+// the same file under another name until then, keeps what it held.
+TEST(FileLinks, AFileOfTheSystemsOwnNeverChangesAnotherNameOfIt) {
+  for (const Writer& w : every_writer()) {
+    SCOPED_TRACE(w.title);
+    char tmpl[] = "/tmp/file_links_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path root = tmpl, inside = root / "Program", outside = root / "Outside";
+    fs::create_directories(inside);
+    fs::create_directories(outside);
+    std::ofstream(outside / "users.dat", std::ios::binary) << "the user's";
+    const fs::path at = inside / "state.dat";
+    fs::create_hard_link(outside / "users.dat", at);
+
+    EXPECT_TRUE(w.write(at.string(), LinkAtName::replace));
+
+    std::ifstream in(at, std::ios::binary);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), w.made);
+    EXPECT_EQ(fs::hard_link_count(at), 1u);
+    std::ifstream o(outside / "users.dat", std::ios::binary);
+    std::stringstream users;
+    users << o.rdbuf();
+    EXPECT_EQ(users.str(), "the user's");
+    EXPECT_EQ(fs::hard_link_count(outside / "users.dat"), 1u);
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+}
+
+// The body in a forked child that is ended after a few seconds, so that an
+// open or a read that waits for good fails the test instead of holding it;
+// memory is bounded too, so a read without end fails instead of filling the
+// machine. The child's answer (0 or 1) or -1 when it did not end by itself.
+int answer_within_seconds(unsigned seconds, const std::function<bool()>& body) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit memory{rlim_t(1) << 30, rlim_t(1) << 30};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    alarm(seconds);
+    _exit(body() ? 1 : 0);
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// Files that are not files at a name: a FIFO (nobody at its other end), a
+// link to an endless device, a link to the device that swallows writes, a
+// folder. Every reader and every writer answers at once that the file
+// cannot be opened, as for a missing file or a full disk, and nothing at
+// the name changes; a writer of the system's own files makes its file in
+// the place of everything there but a folder.
+TEST(FileKinds, OnlyRegularFilesAreOpenedForReadingAndWriting) {
+  enum Kind { kFifo, kEndlessDevice, kSwallowingDevice, kFolder };
+  const Kind kinds[] = {kFifo, kEndlessDevice, kSwallowingDevice, kFolder};
+  const char* const kind_titles[] = {"a FIFO", "a link to /dev/zero", "a link to /dev/null", "a folder"};
+  struct Reader {
+    const char* title;
+    std::function<bool(const std::string& name)> read;
+  };
+  const Reader readers[] = {
+      {"file_open_read",
+       [](const std::string& n) {
+         FileHandle f = file_open_read(n);
+         std::string line;
+         const bool read = f != nullptr && file_read_line(f, line);
+         file_close(f);
+         return read;
+       }},
+      {"file_read_all",
+       [](const std::string& n) {
+         std::string out;
+         return file_read_all(n, out);
+       }},
+      {"stream rb",
+       [](const std::string& n) {
+         std::FILE* f = file_open_stream(n, "rb");
+         if (f) std::fclose(f);
+         return f != nullptr;
+       }},
+      {"stream r+b",
+       [](const std::string& n) {
+         std::FILE* f = file_open_stream(n, "r+b");
+         if (f) std::fclose(f);
+         return f != nullptr;
+       }},
+  };
+  const std::vector<Writer> writers = every_writer();
+
+  char tmpl[] = "/tmp/file_kinds_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path root = tmpl;
+  const fs::path at = root / "state.dat";
+  auto make = [&](Kind kind) {
+    std::error_code ec;
+    fs::remove_all(at, ec);
+    switch (kind) {
+      case kFifo: ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); break;
+      case kEndlessDevice: fs::create_symlink("/dev/zero", at); break;
+      case kSwallowingDevice: fs::create_symlink("/dev/null", at); break;
+      case kFolder: fs::create_directory(at); break;
+    }
+  };
+  // What stands at the name is still what was made there.
+  auto still = [&](Kind kind) {
+    const fs::file_status st = fs::symlink_status(at);
+    switch (kind) {
+      case kFifo: return st.type() == fs::file_type::fifo;
+      case kEndlessDevice: return st.type() == fs::file_type::symlink && fs::read_symlink(at) == "/dev/zero";
+      case kSwallowingDevice: return st.type() == fs::file_type::symlink && fs::read_symlink(at) == "/dev/null";
+      case kFolder: return st.type() == fs::file_type::directory && fs::is_empty(at);
+    }
+    return false;
+  };
+  for (Kind kind : kinds) {
+    for (const Reader& r : readers) {
+      SCOPED_TRACE(std::string(r.title) + ", " + kind_titles[kind]);
+      make(kind);
+      EXPECT_EQ(answer_within_seconds(5, [&] { return r.read(at.string()); }), 0);
+      EXPECT_TRUE(still(kind));
+    }
+    for (const Writer& w : writers) {
+      for (LinkAtName link : {LinkAtName::refuse, LinkAtName::replace}) {
+        SCOPED_TRACE(std::string(w.title) + ", " + kind_titles[kind] +
+                     (link == LinkAtName::refuse ? ", a data file" : ", a file of the system's own"));
+        make(kind);
+        const bool takes_place = link == LinkAtName::replace && kind != kFolder;
+        EXPECT_EQ(answer_within_seconds(5, [&] { return w.write(at.string(), link); }), takes_place ? 1 : 0);
+        if (takes_place) {
+          EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at)));
+          std::ifstream in(at, std::ios::binary);
+          std::stringstream got;
+          got << in.rdbuf();
+          EXPECT_EQ(got.str(), w.made);
+        } else {
+          EXPECT_TRUE(still(kind));
+        }
+        // nothing else is left beside the name
+        std::vector<std::string> beside;
+        for (const auto& e : fs::directory_iterator(root)) beside.push_back(e.path().filename().string());
+        EXPECT_EQ(beside, (std::vector<std::string>{"state.dat"}));
+      }
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
 }
 
 // A link at a folder on the way to the file is the user's choice and is
