@@ -3,7 +3,8 @@
 // and ends with a non-zero code without changing any file, whatever path
 // and words it was started with. A run killed with SIGKILL holds nothing:
 // the next start runs at once, tells of the abnormal end and clears what the
-// killed run left half written. Two copies started together that create
+// killed run left half written. The control center runs beside a run and
+// changes nothing. Two copies started together that create
 // persons and add ledger lines leave every person listed, no code twice and
 // every line.
 //
@@ -260,6 +261,22 @@ TEST_F(OneRun, AStartOnAHeldFolderShowsTheBoxAndChangesNoFile) {
     EXPECT_TRUE(refused(transcript("second"))) << joined(transcript("second"));
     EXPECT_TRUE(snapshot() == before) << "a file changed";
   }
+  // The control center takes no hold, and writes nothing.
+  write_file(runs / "center.in", "wait 200\nclose\n");
+  pid_t center = ::fork();
+  if (center == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(120);
+    ::setenv("TELDRUM_BACKEND", "headless", 1);
+    ::setenv("TELDRUM_SCRIPT", (runs / "center.in").c_str(), 1);
+    ::unsetenv("TELDRUM_TRANSCRIPT");
+    const std::string binary = std::string(TELDRUM_BINARY_DIR) + "/guicenter";
+    ::alarm(60);
+    ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    ::_exit(121);
+  }
+  started.push_back(center);
+  EXPECT_EQ(exit_code(center), 0);
+  EXPECT_TRUE(snapshot() == before) << "a file changed";
   open_gate();
   EXPECT_EQ(exit_code(holder), 0);
   EXPECT_EQ(transcript("holder").back(), "exit 0");
