@@ -10,6 +10,7 @@
 //
 // The packer of these runs is a stand-in that waits for a gate file, so a
 // run is held at its shut-down backup for as long as a test needs.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,13 +38,12 @@ const char* const kAlreadyRunning = "Το Teldrum εκτελείται ήδη σ
 const char* const kAbnormalEnd = "δεν τερματίστηκε κανονικά";
 const int kRefusedExitCode = 1;
 
-// The stand-in packer: tells it started (its process id), waits for the
-// gate, takes it away and ends with 0.
+// The stand-in packer: tells it started (its process id), then waits until
+// the gate (a FIFO) is opened for writing, and ends with 0.
 const char* const kGatePacker =
     "#!/bin/sh\n"
     "echo $$ > \"$TELDRUM_TEST_GATE.started\"\n"
-    "while [ ! -e \"$TELDRUM_TEST_GATE\" ]; do sleep 0.005; done\n"
-    "rm -f \"$TELDRUM_TEST_GATE\"\n";
+    ": < \"$TELDRUM_TEST_GATE\"\n";
 
 std::string click(int x, int y) {
   return "move " + std::to_string(x) + " " + std::to_string(y) + "\nwait 40\nclick " + std::to_string(x) + " " +
@@ -59,6 +59,7 @@ class OneRun : public teldrum_run::TeldrumRunTest {
     runs = root / "runs";  // scripts and transcripts, outside the folder
     fs::create_directories(runs);
     gate = runs / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
     write_file(folder / "KavroPack" / "KavroPack.exe", kGatePacker);
     fs::permissions(folder / "KavroPack" / "KavroPack.exe", fs::perms::owner_all);
     write_file(folder / "Database" / "map.map", "");
@@ -150,9 +151,16 @@ class OneRun : public teldrum_run::TeldrumRunTest {
     }
     return false;
   }
+  // Lets the waiting packer go on: the gate opened for writing and closed.
   void open_gate() {
     fs::remove(gate.string() + ".started");
-    write_file(gate, "");
+    int fd = -1;
+    for (int i = 0; i < 30000 && fd < 0; ++i) {
+      fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);  // while a reader waits
+      if (fd < 0) ::usleep(1000);
+    }
+    ASSERT_GE(fd, 0) << "no packer waits at the gate";
+    ::close(fd);
   }
   void kill_gate_packer() {
     const std::string pid = read_file(fs::path(gate.string() + ".started"));
