@@ -9,7 +9,13 @@
 //                 persons, each with its file in "Database", the stored
 //                 code the last one's (the empty folder's StartToMenu is
 //                 the measure beside it);
+//   AbnormalEnd   ManyPersons after a run that did not end normally: only
+//                 that start looks through "Database" (50 000 names) and the
+//                 other folders for the temporaries a stopped run left;
 //   ProcessOnly   fork and exec of /bin/true, the floor under both.
+// Besides the wall time, child_ms is the processor time (user and system) of
+// the teldrum process per run, which a loaded machine disturbs far less.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +58,7 @@ fs::path make_program_folder(int persons) {
   write_file(f / "Database" / "map.map", index);
   write_file(f / "database.dat", std::to_string(persons) + "\r\n");
   write_file(f / "menu.txt", "wait 1\nclose\n");
+  write_file(f / "warned_menu.txt", "answer ok\nwait 1\nclose\n");
   write_file(f / "empty.txt", "");
   return f;
 }
@@ -82,10 +89,14 @@ const fs::path& many_persons_folder() {
   return folder;
 }
 
-// One run; the run state says the last run ended normally, backed up that
-// day (4 March 2026, a day without a flagged name day).
-int run_teldrum(const char* script, const fs::path& folder = program_folder()) {
-  write_file(folder / "boot", "0\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
+// The processor time of the runs so far, in ms.
+double child_ms = 0;
+
+// One run; the run state says the last run ended normally (or, with
+// `abnormal`, that it did not), backed up that day (4 March 2026, a day
+// without a flagged name day).
+int run_teldrum(const char* script, const fs::path& folder = program_folder(), bool abnormal = false) {
+  write_file(folder / "boot", std::string(abnormal ? "1" : "0") + "\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(folder.c_str()) != 0) ::_exit(120);
@@ -99,23 +110,45 @@ int run_teldrum(const char* script, const fs::path& folder = program_folder()) {
     ::_exit(121);
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  struct rusage use {};
+  ::wait4(pid, &status, 0, &use);
+  child_ms += (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The processor time per run of the measured runs.
+void count_child_time(benchmark::State& state, double before) {
+  state.counters["child_ms"] = benchmark::Counter((child_ms - before) / static_cast<double>(state.iterations()));
 }
 
 void StartToMenu(benchmark::State& state) {
   if (run_teldrum("menu.txt") != 0) state.SkipWithError("teldrum did not end with 0");
+  const double before = child_ms;
   for (auto _ : state) benchmark::DoNotOptimize(run_teldrum("menu.txt"));
+  count_child_time(state, before);
 }
 BENCHMARK(StartToMenu)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void ManyPersons(benchmark::State& state) {
   const fs::path& folder = many_persons_folder();
   if (run_teldrum("menu.txt", folder) != 0) state.SkipWithError("teldrum did not end with 0");
+  const double before = child_ms;
   for (auto _ : state) benchmark::DoNotOptimize(run_teldrum("menu.txt", folder));
+  count_child_time(state, before);
   state.counters["persons"] = kManyPersons;
 }
 BENCHMARK(ManyPersons)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The abnormal end's warning box is answered, then the menu as above.
+void AbnormalEnd(benchmark::State& state) {
+  const fs::path& folder = many_persons_folder();
+  if (run_teldrum("warned_menu.txt", folder, true) != 0) state.SkipWithError("teldrum did not end with 0");
+  const double before = child_ms;
+  for (auto _ : state) benchmark::DoNotOptimize(run_teldrum("warned_menu.txt", folder, true));
+  count_child_time(state, before);
+  state.counters["persons"] = kManyPersons;
+}
+BENCHMARK(AbnormalEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void EmptyScript(benchmark::State& state) {
   if (run_teldrum("empty.txt") != 0) state.SkipWithError("teldrum did not end with 0");

@@ -1,5 +1,6 @@
 #include "contacts/program.h"
 
+#include <cstdio>
 #include <string>
 
 #include "contacts/current_user.h"
@@ -18,6 +19,7 @@
 #include "pictures/picture_queries.h"
 #include "pictures/picture_table.h"
 #include "pictures/transforms.h"
+#include "platform/cp_text.h"
 #include "platform/files.h"
 #include "platform/kavrounit.h"
 
@@ -25,6 +27,36 @@ namespace {
 
 const char* const kWindowName = "Teldrum";
 const char* const kExecutableName = "Teldrum.exe";
+// The exit code of a start on a folder that another run holds.
+const int kAlreadyRunningExitCode = 1;
+const char* const kAlreadyRunning =
+    "Το Teldrum εκτελείται ήδη σε αυτόν τον φάκελο.\nΣυνεχίστε στο παράθυρο του Teldrum που είναι ήδη ανοιχτό.."_cp;
+
+// One run at a time works on a program folder: two would read, change and
+// write the same index, codes and ledger days and lose each other's work.
+// The hold is taken before anything is written; a start on a folder that
+// another run holds says so and ends without writing anything.
+void hold_program_folder() {
+  std::string why;
+  switch (file_hold_folder(program_folder(), &why)) {
+    case FolderHold::taken:
+      return;
+    case FolderHold::not_supported: {
+      static bool told = false;
+      if (!told)
+        std::fprintf(stderr,
+                     "Teldrum: the program folder %s cannot be locked (%s); a second copy started on it is not "
+                     "stopped\n",
+                     file_disk_name(program_folder()).c_str(), why.c_str());
+      told = true;
+      return;
+    }
+    case FolderHold::held_elsewhere:
+      open_graphics_window(kWindowName, 640, 480, 0);
+      message_box("Teldrum", kAlreadyRunning, "OK", "!", "");
+      exit_program(kAlreadyRunningExitCode);
+  }
+}
 
 // The normal run: the custom categories and the current user, then the
 // main menu until it is left.
@@ -75,9 +107,13 @@ void load_logo_pictures() {
 void main_program(const std::vector<std::string>& words) {
   init_persons_index();
   program_folder_init();
-  // What the writers of an ended run left half-made goes before this run
-  // writes anything.
-  remove_leftover_temporaries();
+  hold_program_folder();
+  // What the writers of a run that did not end normally left half made goes
+  // before this run writes anything; a run that ended normally left none,
+  // so a folder of many persons is not listed at every start. A packer can
+  // be ended on its own while the run goes on, so its parts are looked for
+  // at every start (the backup folder holds a few archives).
+  if (last_run_ended_abnormally()) remove_leftover_temporaries();
   remove_packer_leftovers();
   open_graphics_window(kWindowName, 640, 480, 0);
   write_elevation_manifest(kExecutableName);

@@ -109,6 +109,13 @@ bool disk_is(const std::string& disk_path, mode_t kind) {
   return ::lstat(disk_path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
+// A folder, or a link that leads to one: the program writes through a link
+// at a folder (it is the user's), so its leftovers lie there.
+bool disk_is_folder(const std::string& disk_path) {
+  struct stat st;
+  return ::stat(disk_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int remove_disk_leftovers(const std::string& disk_folder, const std::function<long(std::string_view)>& maker) {
   // The names are judged as they are read, and only the leftovers among
   // them are kept, so a folder of many files costs its listing alone.
@@ -351,11 +358,12 @@ int remove_leftover_temporaries() {
   int removed = 0;
   for (const char* sub : {"", "Database", "Cache", "KavroPack"})
     removed += remove_leftovers(base + sub, temporary_names::atomic_write_maker);
-  // The ledger: "User\<user>\Financial", real folders only.
+  // The ledger: "User\<user>\Financial", each folder on the way also when
+  // a link leads to it.
   const std::string users = file_disk_name(base + "User");
   for (const std::string& user : disk_folder_names(users)) {
     const std::string ledger = users + "/" + user + "/Financial";
-    if (disk_is(users + "/" + user, S_IFDIR) && disk_is(ledger, S_IFDIR))
+    if (disk_is_folder(ledger))
       removed += remove_disk_leftovers(ledger, temporary_names::atomic_write_maker);
   }
   return removed;

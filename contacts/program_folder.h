@@ -109,7 +109,8 @@ int remove_leftovers(std::string_view folder, const std::function<long(std::stri
 // At start-up, before anything is written: removes the temporary files that
 // atomic writes and copies of ended runs left in the program folder,
 // "Database", "Cache", the packer's folder and the ledger folders
-// ("User\<user>\Financial"). Names of any other shape are never touched.
+// ("User\<user>\Financial"), a folder reached through a link included. Names
+// of any other shape are never touched.
 int remove_leftover_temporaries();
 
 // Back to the state before the module's start (tests).

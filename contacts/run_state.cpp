@@ -192,11 +192,22 @@ void read_boot_state() {
   }
 }
 
-bool write_boot_state(int state) {
+namespace {
+
+bool write_boot(int state, const std::string& version) {
   const RunStateRecord& r = st().record;
-  std::string text = decimal(state) + "\r\n" + st().version + "\r\n" + decimal(r.backup_day) + "\r\n" +
+  std::string text = decimal(state) + "\r\n" + version + "\r\n" + decimal(r.backup_day) + "\r\n" +
                      decimal(r.backup_month) + "\r\n" + decimal(r.backup_year) + "\r\n";
   return write_file_atomically(kBootFile, text, LinkAtName::replace);
+}
+
+}  // namespace
+
+bool write_boot_state(int state) { return write_boot(state, st().version); }
+
+bool last_run_ended_abnormally() {
+  read_boot_state();
+  return st().record.state != 0;
 }
 
 void startup_state_check() {
@@ -206,7 +217,13 @@ void startup_state_check() {
   if (!s.record.version.empty() && s.record.version != s.version) {
     std::string text =
         std::string(kUpgradeFrom) + s.record.version + kUpgradeTo + s.version + "\n" + kUpgradeQuestion;
-    if (message_box(kUpgradeCaption, text, "YES/NO", "I", "") == "yes") make_backup(true);
+    if (message_box(kUpgradeCaption, text, "YES/NO", "I", "") == "yes") {
+      // The backup writes beside the program: a stop during it counts as an
+      // abnormal end (whose start clears what it left), and the question
+      // comes again, since the earlier version is still the recorded one.
+      write_boot(1, s.record.version);
+      make_backup(true);
+    }
   }
   write_boot_state(1);
 }

@@ -24,6 +24,9 @@ void add_backup_folder(std::string_view folder);
 // a damaged one (a number line that is no number, fewer than five lines)
 // counts as a first run: the record becomes empty, all zero.
 void read_boot_state();
+// Reads "boot" into the record: true when it says that the last run did not
+// end normally (a missing or damaged file is a first run: false).
+bool last_run_ended_abnormally();
 void startup_state_check();
 void shutdown_state_write();
 void make_backup(bool full);

@@ -1,8 +1,11 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -184,3 +187,44 @@ std::string file_disk_name(std::string_view name) { return host::native_path(nam
 
 std::string file_current_folder() { return host::current_folder(); }
 bool file_change_folder(std::string_view name) { return host::change_folder(name); }
+
+namespace {
+// The folder this process holds: its descriptor keeps the lock.
+int held_folder = -1;
+}  // namespace
+
+FolderHold file_hold_folder(std::string_view name, std::string* why) {
+  const std::string native = host::native_path(name);
+  // Close-on-exec: a program started from here (a browser, an editor that
+  // outlives this run) never keeps the folder held.
+  const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (why) *why = std::strerror(errno);
+    return FolderHold::not_supported;
+  }
+  struct stat now, held;
+  if (held_folder >= 0 && ::fstat(fd, &now) == 0 && ::fstat(held_folder, &held) == 0 && now.st_dev == held.st_dev &&
+      now.st_ino == held.st_ino) {
+    ::close(fd);
+    return FolderHold::taken;
+  }
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    const int e = errno;
+    ::close(fd);
+    if (e == EWOULDBLOCK) return FolderHold::held_elsewhere;
+    if (why) *why = std::strerror(e);
+    return FolderHold::not_supported;
+  }
+  file_release_folder_hold();
+  held_folder = fd;
+  return FolderHold::taken;
+}
+
+void file_release_folder_hold() {
+  if (held_folder >= 0) ::close(held_folder);
+  held_folder = -1;
+}

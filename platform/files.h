@@ -95,6 +95,20 @@ std::string file_actual_name(std::string_view name);
 // regard to case like file_actual_name), for messages on standard error.
 std::string file_disk_name(std::string_view name);
 
+// A hold of this process on a folder: the operating system's exclusive lock
+// on the folder itself, so every path that leads to it (a link, another
+// mount of it) is the same folder. The lock ends with the process however
+// it ends (a kill, a crash), and no program the process starts inherits it.
+//   taken           this process holds the folder (again, when it already did)
+//   held_elsewhere  another process holds it; nothing changed
+//   not_supported   the folder cannot be locked (its file system keeps no
+//                   locks, or it cannot be opened); `why` says why
+// A hold on another folder ends when a new one is taken.
+enum class FolderHold { taken, held_elsewhere, not_supported };
+FolderHold file_hold_folder(std::string_view name, std::string* why = nullptr);
+// Ends the hold (tests).
+void file_release_folder_hold();
+
 // The current folder (code page 1253, no trailing separator) and changing
 // it; false when the folder cannot be entered.
 std::string file_current_folder();

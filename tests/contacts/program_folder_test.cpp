@@ -238,17 +238,26 @@ TEST_F(ProgramFolder, StartUpRemovesWhatEndedWritersLeftAndNothingElse) {
   fs::create_directories(folder / ("boot.tmp" + ended + "_2"));
   write_bytes(root / "Outside" / "target", "not the program's");
   fs::create_symlink(root / "Outside" / "target", folder / "Database" / ("map.map.tmp" + ended + "_3"));
+  // A ledger folder reached through a link is the program's too: its
+  // writes go there.
   fs::create_directory_symlink(root / "Outside", folder / "User" / "linked");
   write_bytes(root / "Outside" / "Financial" / ("finance_1_1_2009.dat.tmp" + ended + "_1"), "outside");
+  fs::create_directories(root / "Ledger");
+  fs::create_directories(folder / "User" / "maria");
+  fs::create_directory_symlink(root / "Ledger", folder / "User" / "maria" / "Financial");
+  write_bytes(root / "Ledger" / ("finance_2_1_2009.dat.tmp" + ended + "_1"), "outside");
+  write_bytes(root / "Ledger" / "finance_2_1_2009.dat", "the user's");
 
   int expected = 0;
   for (const Case& c : cases) expected += c.removed ? 1 : 0;
-  EXPECT_EQ(remove_leftover_temporaries() + remove_packer_leftovers(), expected);
+  EXPECT_EQ(remove_leftover_temporaries() + remove_packer_leftovers(), expected + 2);
   for (const Case& c : cases) EXPECT_EQ(fs::exists(root / c.path), !c.removed) << c.path;
   EXPECT_TRUE(fs::is_directory(folder / ("boot.tmp" + ended + "_2")));
   EXPECT_TRUE(fs::is_symlink(folder / "Database" / ("map.map.tmp" + ended + "_3")));
   EXPECT_EQ(read_bytes(root / "Outside" / "target"), "not the program's");
-  EXPECT_TRUE(fs::exists(root / "Outside" / "Financial" / ("finance_1_1_2009.dat.tmp" + ended + "_1")));
+  EXPECT_FALSE(fs::exists(root / "Outside" / "Financial" / ("finance_1_1_2009.dat.tmp" + ended + "_1")));
+  EXPECT_FALSE(fs::exists(root / "Ledger" / ("finance_2_1_2009.dat.tmp" + ended + "_1")));
+  EXPECT_EQ(read_bytes(root / "Ledger" / "finance_2_1_2009.dat"), "the user's");
 
   // Nothing left to remove, and no folder at all is no failure.
   EXPECT_EQ(remove_leftover_temporaries() + remove_packer_leftovers(), 0);

@@ -127,7 +127,11 @@ TEST_F(RunState, OlderVersionAnsweredNoIsWrittenAndNotAskedAgain) {
 TEST_F(RunState, OlderVersionAnsweredYesMakesAFullBackupDatedToday) {
   install_packer(folder);
   write_bytes(folder / "boot", "0\r\n v0.39\r\n5\r\n2\r\n2009\r\n");
-  host::set_run_handler([](const host::RunRequest&) {
+  // While the packer runs, "boot" tells a stop then apart from a normal
+  // end, and keeps the earlier version, so the next start asks again.
+  std::string boot_while_packing;
+  host::set_run_handler([&](const host::RunRequest&) {
+    boot_while_packing = read_bytes(folder / "boot");
     host::RunResult r;
     r.started = true;
     return r;
@@ -135,6 +139,7 @@ TEST_F(RunState, OlderVersionAnsweredYesMakesAFullBackupDatedToday) {
   answers("yes");
   startup_state_check();
   ASSERT_EQ(runs().size(), 1u);
+  EXPECT_EQ(boot_while_packing, "1\r\n v0.39\r\n5\r\n2\r\n2009\r\n");
   EXPECT_NE(read_bytes(folder / "KavroPack" / "script.txt").find("pack(full_bu_td_7_3_2009.kvp)"),
             std::string::npos);
   EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n7\r\n3\r\n2009\r\n");

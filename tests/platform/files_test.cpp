@@ -426,6 +426,74 @@ TEST_F(Files, FoldersAreMadeAndEntered) {
 }
 
 
+// ---------------------------------------------------------------- holding a folder
+
+// A child process that takes the hold on the folder and tells the pipe how
+// it went ('t', 'h' or 'n'); then it sleeps until it is killed, or, with
+// `then_exec`, becomes that program (as a started program would).
+pid_t holder(const std::string& folder, int pipe_out, const char* then_exec = nullptr) {
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  const FolderHold h = file_hold_folder(folder);
+  const char c = h == FolderHold::taken ? 't' : h == FolderHold::held_elsewhere ? 'h' : 'n';
+  if (::write(pipe_out, &c, 1) != 1) ::_exit(2);
+  if (then_exec) {
+    ::execl(then_exec, then_exec, "30", static_cast<char*>(nullptr));
+    ::_exit(3);
+  }
+  for (;;) ::pause();
+}
+
+char answer_of(int pipe_in) {
+  char c = 0;
+  return ::read(pipe_in, &c, 1) == 1 ? c : '?';
+}
+
+TEST_F(Files, AFolderIsHeldByOneProcessAtATimeUntilItEndsHoweverItEnds) {
+  fs::create_directories(name("Teldrum/Database"));
+  fs::create_directories(name("Other"));
+  fs::create_directory_symlink(name("Teldrum"), name("link"));
+  file_release_folder_hold();
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  pid_t child = holder(name("Teldrum"), p[1]);
+  ASSERT_EQ(answer_of(p[0]), 't');
+  // The same folder by every path; another folder is free.
+  for (const std::string& path : {name("Teldrum"), name("link"), name("Teldrum/Database/.."), name("link/")})
+    EXPECT_EQ(file_hold_folder(path), FolderHold::held_elsewhere) << path;
+  EXPECT_EQ(file_hold_folder(name("Other")), FolderHold::taken);
+  EXPECT_EQ(file_hold_folder(name("Other")), FolderHold::taken) << "held already by this process";
+  file_release_folder_hold();
+  // A kill ends the hold at once.
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(file_hold_folder(name("link")), FolderHold::taken);
+  file_release_folder_hold();
+
+  // A program that the holder becomes (as one it starts) holds nothing,
+  // though it goes on running.
+  child = holder(name("Teldrum"), p[1], "/bin/sleep");
+  ASSERT_EQ(answer_of(p[0]), 't');
+  int status = 0;
+  bool free_again = false;
+  for (int i = 0; i < 500 && !free_again; ++i) {
+    free_again = file_hold_folder(name("Teldrum")) == FolderHold::taken;
+    if (!free_again) ::usleep(2000);
+  }
+  EXPECT_TRUE(free_again);
+  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the started program still runs";
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  file_release_folder_hold();
+  ::close(p[0]);
+  ::close(p[1]);
+
+  // A folder that cannot be opened cannot be held, and says why.
+  std::string why;
+  EXPECT_EQ(file_hold_folder(name("Missing"), &why), FolderHold::not_supported);
+  EXPECT_FALSE(why.empty());
+}
+
 // Every way the module writes a file, each writing "own" at the name.
 struct Writer {
   const char* title;
