@@ -443,7 +443,8 @@ TEST_F(PersonIndex, TheNewLineOfTheIndexIsALineOfItsOwn) {
       {"an empty index", "", "anna_bee_8.dat\r\n"},
       {"whole lines", "a_b_6.dat\r\n", "a_b_6.dat\r\nanna_bee_8.dat\r\n"},
       {"a last line without its line end", "a_b_6.dat", "a_b_6.dat\r\nanna_bee_8.dat\r\n"},
-      {"a last line ending in CR alone keeps its bytes", "a_b_6.dat\r", "a_b_6.dat\r\r\nanna_bee_8.dat\r\n"},
+      {"a last line ending in CR alone gets its LF", "a_b_6.dat\r", "a_b_6.dat\r\nanna_bee_8.dat\r\n"},
+      {"lines ending in CR alone stay as they are", "a_b_6.dat\rc_d_7.dat\r", "a_b_6.dat\rc_d_7.dat\r\nanna_bee_8.dat\r\n"},
       {"a last line ending in LF alone is a line", "a_b_6.dat\r\nc_d_7.dat\n", "a_b_6.dat\r\nc_d_7.dat\nanna_bee_8.dat\r\n"},
       {"an empty last line stays", "a_b_6.dat\r\n\r\n", "a_b_6.dat\r\n\r\nanna_bee_8.dat\r\n"},
   };
