@@ -115,9 +115,7 @@ TEST_F(PersonFile, EveryLineEndReadsAndASaveKeepsTheFields) {
 TEST_F(PersonFile, ALineOrAFilePastTheBoundsIsReadUpToThere) {
   const std::string head = crlf({"CODE(3)", "NAME(Anna)"});
   const std::string tail = crlf({"SURNAME(Bee)"});
-  // The fewest lines of 1000 zero bytes that take the tail past the bound.
-  const std::int64_t lines_to_bound =
-      (MAX_PERSON_FILE_BYTES - std::int64_t(head.size() + tail.size()) + 1 + 1000) / 1001;
+  const std::int64_t lines_to_bound = line_ends::lines_past(MAX_PERSON_FILE_BYTES, head.size(), tail.size(), 1000);
   struct Case {
     const char* what;
     std::function<bool(const std::string&)> write;

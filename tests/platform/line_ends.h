@@ -64,4 +64,11 @@ inline bool write_with_zero_lines(const std::string& path, const std::string& by
   return bool(out);
 }
 
+// The fewest lines of `line_bytes` zero bytes and an LF that take a file of
+// head, the lines and tail past `bound` bytes (one line fewer stays within).
+inline std::int64_t lines_past(std::int64_t bound, std::size_t head, std::size_t tail, std::int64_t line_bytes) {
+  const std::int64_t room = bound - std::int64_t(head + tail);
+  return room / (line_bytes + 1) + 1;
+}
+
 }  // namespace line_ends
