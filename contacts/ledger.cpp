@@ -77,8 +77,9 @@ std::string transaction_line(std::string_view label, std::string_view person, st
 
 // A day file takes a line per transaction of the day (the window shows 35
 // of them); four megabytes hold tens of thousands. A longer day, or a line
-// longer than the file module's bound, is read up to there, and is not
-// written anew (the appending refuses it as a day it cannot read).
+// longer than the file module's bound, is read up to there. A longer day is
+// not written anew (the appending refuses it as a day it cannot read); a
+// day of long lines is appended to whole.
 constexpr TextBounds kDayFileBounds{TEXT_LINE_BYTES, std::int64_t(4) << 20};
 
 bool append_transaction(std::string_view label, std::string_view person, std::string_view tags,
