@@ -18,11 +18,12 @@ constexpr size_t kCommandChars = 100;
 constexpr size_t kMaxId = 39;
 constexpr int kEnd = -1;
 // The largest .rux file read: a picture as large as picture memory (2348 x
-// 1424) written a colour and a point command per pixel takes some 100 MB.
-// The bytes past this read as the end of the file, so a file without end
-// (or a huge one without its header) ends the reading as a file cut off
-// there does.
-constexpr std::int64_t kMaxRuxBytes = std::int64_t(256) << 20;
+// 1424) written with a colour and a point command per pixel in the long
+// dialect ("[C(255,255,255)][P(2348,1424)]") takes some 104 MB; the
+// shipped pictures take under 100 KB. The bytes past this read as the end
+// of the file, so a file without end (or a huge one without its header)
+// ends the reading as a file cut off there does.
+constexpr std::int64_t kMaxRuxBytes = std::int64_t(128) << 20;
 
 std::string g_part_text[kParts + 1];
 std::int32_t g_part_value[kParts + 1];
