@@ -272,8 +272,8 @@ TEST_F(Ledger, ADayPastItsBoundsIsReadUpToThereAndAnAddLosesNothing) {
     bool added;
   };
   const std::vector<Case> cases = {
-      {"a gigabyte of zero bytes after a line",
-       [&] { return line_ends::write_with_zeros(path, first, std::int64_t(1) << 30); }, 1, false},
+      {"zero bytes without end after a line",
+       [&] { return line_ends::write_endless(path, first); }, 1, false},
       {"a line past the line bound",
        [&] { return line_ends::write_with_zero_lines(path, first, std::int64_t(TEXT_LINE_BYTES) + 1, 1, last); }, 1,
        true},

@@ -209,7 +209,7 @@ TEST_F(CustomCategories, AFileIsReadUpToItsBounds) {
     int count;
   };
   const std::vector<Case> cases = {
-      {"a gigabyte of zero bytes", [&] { return line_ends::write_with_zeros(file, first, std::int64_t(1) << 30); }, 1},
+      {"zero bytes without end", [&] { return line_ends::write_endless(file, first); }, 1},
       {"a line past the line bound",
        [&] { return line_ends::write_with_zero_lines(file, first, std::int64_t(TEXT_LINE_BYTES) + 1, 1, last); }, 1},
       {"the last line past the file bound",

@@ -137,8 +137,8 @@ TEST_F(NameDays, AFileIsReadUpToItsBounds) {
   };
   const std::int64_t past = line_ends::lines_past(std::int64_t(4) << 20, first.size(), last.size(), 1023);
   const std::vector<Case> cases = {
-      {"a gigabyte of zero bytes after the first day",
-       [&] { return line_ends::write_with_zeros(file, first, std::int64_t(1) << 30); }, 1},
+      {"zero bytes without end after the first day",
+       [&] { return line_ends::write_endless(file, first); }, 1},
       {"a line past the line bound before the last day",
        [&] { return line_ends::write_with_zero_lines(file, first, std::int64_t(TEXT_LINE_BYTES) + 1, 1, last); }, 1},
       {"the last day past the file bound",

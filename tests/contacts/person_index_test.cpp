@@ -563,8 +563,8 @@ TEST_F(PersonIndex, CodesFileAndIndexPastTheirBoundsAreNotTaken) {
     write_bytes(folder / "database.dat", std::string(std::size_t(c.blanks), ' ') + "41\r\n");
     EXPECT_EQ(next_person_code(), c.next) << c.what;
   }
-  ASSERT_TRUE(line_ends::write_with_zeros((folder / "database.dat").string(), "", std::int64_t(1) << 30));
-  EXPECT_EQ(next_person_code(), 0) << "a gigabyte of zero bytes";
+  ASSERT_TRUE(line_ends::write_endless((folder / "database.dat").string(), ""));
+  EXPECT_EQ(next_person_code(), 0) << "zero bytes without end";
 
   struct IndexCase {
     const char* what;

@@ -547,8 +547,7 @@ TEST_F(Search, TheIndexIsWalkedWithAnyLineEndsAndUpToItsBounds) {
   ASSERT_TRUE(line_ends::write_with_zero_lines((folder / "Database" / "map.map").string(), "a_a_1.dat\r\nb_b_2.dat\r\n",
                                                std::int64_t(INDEX_BOUNDS.line_bytes) + 1, 1, "c_c_3.dat\r\n"));
   EXPECT_EQ(hits(), (std::vector<std::string>{"a_a_1.dat", "b_b_2.dat"}));
-  ASSERT_TRUE(line_ends::write_with_zeros((folder / "Database" / "map.map").string(), "a_a_1.dat\r\n",
-                                          std::int64_t(1) << 30));
+  ASSERT_TRUE(line_ends::write_endless((folder / "Database" / "map.map").string(), "a_a_1.dat\r\n"));
   EXPECT_EQ(hits(), (std::vector<std::string>{"a_a_1.dat"}));
 }
 

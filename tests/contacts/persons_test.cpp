@@ -111,7 +111,7 @@ TEST_F(PersonFile, EveryLineEndReadsAndASaveKeepsTheFields) {
 // A line past the file module's line bound, or a file past the person
 // file's bound, ends the reading there as the end of the file does: the
 // lines before it are read, nothing after it, and the reading ends at once
-// even for a file of a gigabyte.
+// even for a file without end.
 TEST_F(PersonFile, ALineOrAFilePastTheBoundsIsReadUpToThere) {
   const std::string head = crlf({"CODE(3)", "NAME(Anna)"});
   const std::string tail = crlf({"SURNAME(Bee)"});
@@ -122,8 +122,8 @@ TEST_F(PersonFile, ALineOrAFilePastTheBoundsIsReadUpToThere) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"a gigabyte of zero bytes after two lines",
-       [&](const std::string& path) { return line_ends::write_with_zeros(path, head, std::int64_t(1) << 30); },
+      {"zero bytes without end after two lines",
+       [&](const std::string& path) { return line_ends::write_endless(path, head); },
        "CODE=3;NAME=Anna;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
       {"a line just past the line bound before the last",
        [&](const std::string& path) {

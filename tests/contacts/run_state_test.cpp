@@ -163,11 +163,11 @@ TEST_F(RunState, DamagedBootIsAFirstRun) {
     EXPECT_TRUE(boxes().empty()) << d;
     EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n0\r\n0\r\n0\r\n") << d;
   }
-  // A line past the reader's bound: a version of a gigabyte of zero bytes,
+  // A line past the reader's bound: a version of zero bytes without end,
   // or a line of 64 KiB and one byte before the last.
   const std::string boot = (folder / "boot").string();
   const std::function<bool()> overlong[] = {
-      [&] { return line_ends::write_with_zeros(boot, "0\r\n", std::int64_t(1) << 30); },
+      [&] { return line_ends::write_endless(boot, "0\r\n"); },
       [&] { return line_ends::write_with_zero_lines(boot, "0\r\n v0.40\r\n5\r\n", std::int64_t(64 << 10) + 1, 1, "2009\r\n"); },
   };
   for (const auto& write : overlong) {

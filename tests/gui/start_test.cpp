@@ -243,8 +243,8 @@ TEST_F(StartFixture, SettingsFilesTakeEveryLineEndAndAreReadUpToTheirBounds) {
       const std::string bytes = line_ends::joined({r.first, r.last}, style);
       cases.push_back({style.name, [=] { return line_ends::write_with_zeros(path, bytes, std::int64_t(bytes.size())); }, true});
     }
-    cases.push_back({"a gigabyte of zero bytes after the first key",
-                     [&] { return line_ends::write_with_zeros(path, first, std::int64_t(1) << 30); }, false});
+    cases.push_back({"zero bytes without end after the first key",
+                     [&] { return line_ends::write_endless(path, first); }, false});
     cases.push_back({"a line past the line bound before the last key",
                      [&] { return line_ends::write_with_zero_lines(path, first, std::int64_t(TEXT_LINE_BYTES) + 1, 1, last); },
                      false});

@@ -233,8 +233,8 @@ TEST_F(TextMemoryTest, LoadTakesTheCountAndClampsIt) {
   write_file(dir_ / "load.txt", big);
   text_memory_command("LOAD", "load.txt");
   EXPECT_EQ(text_memory_entry(1024), "e1024");
-  // A gigabyte of zero bytes after the count: the reading ends at the bound.
-  ASSERT_TRUE(line_ends::write_with_zeros((dir_ / "load.txt").string(), "2\r\na\r\n", std::int64_t(1) << 30));
+  // Zero bytes without end after the count: the reading ends at the bound.
+  ASSERT_TRUE(line_ends::write_endless((dir_ / "load.txt").string(), "2\r\na\r\n"));
   text_memory_command("LOAD", "load.txt");
   EXPECT_EQ(text_memory_count(), 2);
   EXPECT_EQ(text_memory_entry(1), "a");

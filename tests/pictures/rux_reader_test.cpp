@@ -196,7 +196,7 @@ TEST_F(RuxReaderTest, AHugeBoxIsClippedToTheMemoryAndEnds) {
   EXPECT_EQ(get_picture_memory_pixel(3, 2), 0u);
 }
 
-// A file of a gigabyte (zero bytes past what the case writes, a hole that
+// A file without end (zero bytes past what the case writes, a hole that
 // takes no disk space) ends the reading after 128 MiB, as the end of the
 // file does: in the text before the header, in a command that never
 // closes, and in a list of the compact dialects.
@@ -215,7 +215,7 @@ TEST_F(RuxReaderTest, AFileWithoutEndIsReadUpToTheReadersBound) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     prepare();
-    ASSERT_TRUE(line_ends::write_with_zeros("endless.rux", c.head, std::int64_t(1) << 30));
+    ASSERT_TRUE(line_ends::write_endless("endless.rux", c.head));
     load_rux_picture("endless");
     EXPECT_EQ(locate_picture("endless") != 0, c.registered);
     EXPECT_EQ(get_picture_memory_pixel(OX + 1, OY + 1), c.cell);

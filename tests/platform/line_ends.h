@@ -46,6 +46,15 @@ inline bool write_with_zeros(const std::string& path, const std::string& bytes, 
   return ::truncate(path.c_str(), off_t(size)) == 0;
 }
 
+// A file of the bytes followed by zero bytes as far as a reader can ever go:
+// a terabyte where the file system takes a file that large (so a reader
+// without bounds runs for a quarter of an hour or more), less where not.
+inline bool write_endless(const std::string& path, const std::string& bytes) {
+  for (const int shift : {40, 34, 30})
+    if (write_with_zeros(path, bytes, std::int64_t(1) << shift)) return true;
+  return false;
+}
+
 // A file of the bytes followed by `lines` lines, each `line_bytes` zero
 // bytes and an LF, then the tail: short lines (but for their zeros) that
 // take the file past a reader's file bound. Only the LFs take disk space.
