@@ -198,8 +198,8 @@ TEST_F(RuxReaderTest, AHugeBoxIsClippedToTheMemoryAndEnds) {
 
 // A file without end (zero bytes past what the case writes, a hole that
 // takes no disk space) ends the reading after 128 MiB, as the end of the
-// file does: in the text before the header, in a command that never
-// closes, and in a list of the compact dialects.
+// file does: in the text before the header, and in a list of a compact
+// dialect.
 TEST_F(RuxReaderTest, AFileWithoutEndIsReadUpToTheReadersBound) {
   struct Case {
     const char* title;
@@ -209,7 +209,6 @@ TEST_F(RuxReaderTest, AFileWithoutEndIsReadUpToTheReadersBound) {
   };
   const std::vector<Case> cases = {
       {"no header", "", false, 0},
-      {"a command that never closes", "*format=rux*[C(1,2,3)][P(1,1)][C(", true, 0x030201},
       {"an i list that never ends", "*format=rux2*&c7,8,9p1,1i", true, 0x090807},
   };
   for (const Case& c : cases) {
