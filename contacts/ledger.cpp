@@ -75,6 +75,13 @@ std::string transaction_line(std::string_view label, std::string_view person, st
   return line;
 }
 
+// A day file takes a line per transaction of the day (the window shows 35
+// of them); four megabytes hold tens of thousands. A longer day, or a line
+// longer than the file module's bound, is read up to there. A longer day is
+// not written anew (the appending refuses it as a day it cannot read); a
+// day of long lines is appended to whole.
+constexpr TextBounds kDayFileBounds{TEXT_LINE_BYTES, std::int64_t(4) << 20};
+
 bool append_transaction(std::string_view label, std::string_view person, std::string_view tags,
                         std::string_view amount, std::string_view kind, std::int32_t day, std::int32_t month,
                         std::int32_t year) {
@@ -86,7 +93,7 @@ bool append_transaction(std::string_view label, std::string_view person, std::st
   // half way (a full disk) leaves the old day whole. A last line that lost
   // its line end is ended first: the new line never joins it.
   std::string text;
-  bool written = file_read_all(path, text);
+  bool written = file_read_all(path, text, kDayFileBounds.file_bytes);
   if (written) {
     if (!text.empty() && text.back() == '\r') text += '\n';
     else if (!text.empty() && text.back() != '\n') text += "\r\n";
@@ -108,7 +115,7 @@ void load_day_transactions(std::int32_t day, std::int32_t month, std::int32_t ye
   Ledger& s = ledger;
   s.count = 0;
   s.day_totals.fill(0);
-  FileHandle file = file_open_read(finance_day_file(day, month, year));
+  FileHandle file = file_open_read(finance_day_file(day, month, year), kDayFileBounds);
   if (!file) return;
   std::string line;
   while (s.count < MAX_DAY_TRANSACTIONS && file_read_line(file, line)) {

@@ -55,8 +55,8 @@ std::string transaction_line(std::string_view label, std::string_view person, st
 // temporary file renamed over the day file, a last line without its line
 // end getting CR LF first, so a failed write leaves the day as it was and a
 // cut line never swallows the new one. A day file that cannot be read or
-// written gives the "Αποτυχία εγγραφής" box and false. The texts are
-// written as given.
+// written, or one larger than 4 MiB, gives the "Αποτυχία εγγραφής" box and
+// false. The texts are written as given.
 bool append_transaction(std::string_view label, std::string_view person, std::string_view tags,
                         std::string_view amount, std::string_view kind, std::int32_t day, std::int32_t month,
                         std::int32_t year);
@@ -65,7 +65,8 @@ void after_transaction_added(std::string_view amount, std::string_view kind, std
                              std::int32_t month, std::int32_t year);
 
 // Reads the day's file (at most 35 records) into the table and the day kind
-// totals; a missing file is an empty day. Each record is also written to the
+// totals; a missing file is an empty day. Lines end in CR LF, LF or CR; a
+// line past 64 KiB, or the file past 4 MiB, ends the reading there. Each record is also written to the
 // month printout while one is open.
 void load_day_transactions(std::int32_t day, std::int32_t month, std::int32_t year);
 // Reads every day file of the month into the per-day totals, the month

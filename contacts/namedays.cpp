@@ -21,6 +21,12 @@ const char* const kMonthFiles[12] = {"january.txt", "february.txt", "march.txt",
                                      "may.txt",     "june.txt",     "july.txt",      "august.txt",
                                      "september.txt", "october.txt", "november.txt", "december.txt"};
 
+// The name-day files hold a line or five per day of the year (the shipped
+// "namedays.dat" takes 23 KB); four megabytes leave room for long lists of
+// names. A longer file, or a longer line than the file module's bound, is
+// read up to there.
+constexpr TextBounds kNameDayBounds{TEXT_LINE_BYTES, std::int64_t(4) << 20};
+
 bool valid_day(int day, int month) { return day >= 1 && day <= 31 && month >= 1 && month <= 12; }
 
 void default_separators() {
@@ -46,7 +52,7 @@ void clear_name_days() {
 }
 
 void read_month_name_days(std::string_view file_name, int month) {
-  FileHandle file = file_open_read(file_name);
+  FileHandle file = file_open_read(file_name, kNameDayBounds);
   if (!file) return;
   std::string lines[5];
   for (;;) {
@@ -80,7 +86,7 @@ void convert_name_days() {
 
 void load_name_days() {
   for (int i = 1; i <= 4; ++i) set_field_separator(i, '|');
-  if (FileHandle file = file_open_read("namedays.dat")) {
+  if (FileHandle file = file_open_read("namedays.dat", kNameDayBounds)) {
     std::string line;
     while (file_read_line(file, line)) {
       split_fields(line);

@@ -30,6 +30,8 @@ void read_month_name_days(std::string_view file_name, int month);
 // "namedays.dat" (all flags 0) from it.
 void convert_name_days();
 // Reads "namedays.dat" into the table; a missing file leaves it as it is.
+// Here and in the month files lines end in CR LF, LF or CR, and a line past
+// 64 KiB or a file past 4 MiB ends the reading there.
 // The field splitter's separators are "(" "," "," ")" again afterwards.
 void load_name_days();
 // The entry's names followed by a line feed when the entry is present,

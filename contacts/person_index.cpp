@@ -43,7 +43,9 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; 
 Stored read_stored_code(std::int64_t& code) {
   code = 0;
   std::string bytes;
-  if (!file_read_all(CODES_FILE, bytes)) return Stored::missing;
+  const WholeFile read = file_read_whole(CODES_FILE, bytes, MAX_CODES_FILE_BYTES);
+  if (read == WholeFile::overlong) return Stored::damaged;
+  if (read != WholeFile::read) return Stored::missing;
   std::size_t i = 0;
   while (i < bytes.size() && is_blank(bytes[i])) ++i;
   bool negative = false;
@@ -79,12 +81,14 @@ std::int64_t code_of_file_name(std::string_view name) {
 
 bool read_index_lines(std::string_view path, std::vector<std::string>& lines) {
   lines.clear();
-  FileHandle f = file_open_read(path);
+  FileHandle f = file_open_read(path, INDEX_BOUNDS);
   if (!f) return false;
   std::string line;
   while (file_read_line(f, line)) lines.push_back(line);
+  const bool whole = !file_overlong(f);
   file_close(f);
-  return true;
+  if (!whole) lines.clear();
+  return whole;
 }
 
 bool listed(const std::vector<std::string>& lines, std::string_view file) {
@@ -124,7 +128,7 @@ bool person_file_there(std::string_view line) {
 void catch_up_stored_code() {
   std::int64_t stored = 0;
   if (read_stored_code(stored) == Stored::damaged) return;
-  FileHandle index = file_open_read(INDEX_FILE);
+  FileHandle index = file_open_read(INDEX_FILE, INDEX_BOUNDS);
   if (!index) return;
   std::int64_t highest = std::max<std::int64_t>(stored, 0);
   std::string line;
@@ -137,9 +141,10 @@ void catch_up_stored_code() {
 }
 
 // The index with the line appended as a record of its own: a last line
-// without its line end gets CR LF first.
+// without its line end gets CR LF first (a CR alone gets its LF).
 std::string index_with(std::string index, std::string_view line) {
-  if (!index.empty() && index.back() != '\n') index += "\r\n";
+  if (!index.empty() && index.back() == '\r') index += '\n';
+  else if (!index.empty() && index.back() != '\n') index += "\r\n";
   index.append(line);
   index += "\r\n";
   return index;
@@ -319,7 +324,7 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
     // Only the very file this creation writes, left unlisted by a creation
     // that stopped before the index took it, is taken over.
     std::string existing;
-    if (!file_read_all(path, existing) || existing != contents || listed(lines, file)) {
+    if (!file_read_all(path, existing, MAX_PERSON_FILE_BYTES) || existing != contents || listed(lines, file)) {
       notice_box("Υπάρχει ήδη αρχείο επαφής με το όνομα "_cp + file + ".\nΗ νέα επαφή δεν καταχωρήθηκε."_cp);
       return false;
     }
@@ -337,7 +342,7 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
   }
 
   std::string index;
-  bool ok = file_read_all(INDEX_FILE, index);
+  bool ok = file_read_all(INDEX_FILE, index, INDEX_BOUNDS.file_bytes);
   if (ok) ok = file_write_atomic(INDEX_FILE, index_with(std::move(index), file));
   if (!ok) {
     if (wrote && !erase_file(path))

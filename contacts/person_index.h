@@ -21,6 +21,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"
+
+// The largest index its readers take: 64 MiB, some two million persons (an
+// index of 50 000 takes about 1.5 MB), lines up to the file module's line
+// bound (a person file's name takes at most 255 bytes). A longer index, or
+// a longer line, is read up to there by the walks (the search, the code
+// check at start) and is refused as an unreadable index by what rewrites
+// it (creating and deleting a person), so a rewrite never drops its rest.
+inline constexpr TextBounds INDEX_BOUNDS = TEXT_BOUNDS;
+// "database.dat" holds one number; a file larger than this is damaged.
+inline constexpr std::int64_t MAX_CODES_FILE_BYTES = std::int64_t(64) << 10;
+
 // ---------------------------------------------------------------- codes
 // The code the next new person gets: the number in "database.dat" plus 1
 // (1 when the file is missing or the sum is 0 or less). 0 when the file is

@@ -202,7 +202,7 @@ LinesNaming lines_naming(const std::string& file, const ShownPage& page) {
   const int next = page.next < 0 ? -1 : page.next - page.removed_before_next;
   const int last = std::max(start, next);
   if (file.empty() || last <= 0) return out;
-  FileHandle index = file_open_read(kIndexFile);
+  FileHandle index = file_open_read(kIndexFile, INDEX_BOUNDS);
   if (!index) return out;
   std::string line;
   for (int read = 1; read <= last && file_read_line(index, line); ++read) {
@@ -224,7 +224,7 @@ std::string file_at(const std::vector<std::string>& files, int place) {
 // whose file name differs only in case), or when the index cannot be read
 // (nothing is known to be gone then).
 bool index_lists(const std::string& file) {
-  FileHandle index = file_open_read(kIndexFile);
+  FileHandle index = file_open_read(kIndexFile, INDEX_BOUNDS);
   if (!index) return true;
   std::string line;
   bool found = false;
@@ -252,7 +252,7 @@ void open_hit(const std::string& file, ShownPage& page) {
   if (!read_flash_file(QUERY_INTERACTION_FILE)) {
     // The kept page could not be read back: the page is made anew
     // from the index as it is now.
-    FileHandle index = file_open_read(kIndexFile);
+    FileHandle index = file_open_read(kIndexFile, INDEX_BOUNDS);
     if (index) {
       build_page(index, page.start - page.removed_before_start);
       file_close(index);
@@ -283,7 +283,7 @@ bool search_persons(int start, const PERSONQUERY& query, int custom_count) {
   s.custom_count = std::clamp(custom_count, 0, MAX_CUSTOM_FIELDS);
   for (int j = s.custom_count; j < MAX_CUSTOM_FIELDS; ++j) s.query.custom[j].clear();
 
-  FileHandle index = file_open_read(kIndexFile);
+  FileHandle index = file_open_read(kIndexFile, INDEX_BOUNDS);
   if (!index) return false;
   const std::string previous = current_person_file();
   if (!s.silent) open_search_results_window();

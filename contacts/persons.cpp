@@ -197,7 +197,7 @@ void load_person(std::string_view file_name) {
   clear_person();
   if (!is_person_file_name(file_name)) return;
   set_path(file_name);
-  FileHandle file = file_open_read(path_buffer);
+  FileHandle file = file_open_read(path_buffer, {TEXT_LINE_BYTES, MAX_PERSON_FILE_BYTES});
   if (!file) return;
   record.PERSONFILE.assign(file_name);
   set_field_separator(2, '|');

@@ -26,6 +26,11 @@ constexpr int MAX_CUSTOM_FIELDS = 20;
 // The longest value the writer accepts: its line stays within the field
 // splitter's 1024 characters.
 constexpr std::size_t MAX_PERSON_VALUE = 1000;
+// The largest person file the reader takes: 36 lines of at most 1024 bytes
+// are what the writer can give, so a megabyte leaves room for the lines of
+// any other writer. A longer file, or a line longer than the file module's
+// line bound, is read up to there, as a file cut off there is.
+constexpr std::int64_t MAX_PERSON_FILE_BYTES = std::int64_t(1) << 20;
 
 struct PERSONDATA {
   std::string CODE;

@@ -154,7 +154,10 @@ void main_program(const std::vector<std::string>& words) {
 
 void load_custom_categories() {
   set_custom_field_count(0);
-  FileHandle file = file_open_read("custom_db.dat");
+  // A line per category, 20 of them taken: a megabyte is far past any such
+  // file, and a longer one, or a longer line than the file module's bound,
+  // is read up to there.
+  FileHandle file = file_open_read("custom_db.dat", {TEXT_LINE_BYTES, std::int64_t(1) << 20});
   if (!file) return;
   int count = 0;
   std::string line;

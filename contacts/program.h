@@ -18,4 +18,6 @@ void load_logo_pictures();
 // The custom field categories from "custom_db.dat": one line
 // custom_db_category(<name>) each, other lines skipped; none when the file
 // is missing. From the 21st line on each overwrites the 20th category.
+// Lines end in CR LF, LF or CR; a line past 64 KiB or a file past 1 MiB
+// ends the reading there.
 void load_custom_categories();

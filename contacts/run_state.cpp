@@ -175,7 +175,9 @@ void add_backup_folder(std::string_view folder) {
 }
 
 void read_boot_state() {
-  FileHandle f = file_open_read(kBootFile);
+  // Five short lines; a line past the file module's bound ends the reading
+  // before the fifth, as a file cut short does.
+  FileHandle f = file_open_read(kBootFile, {TEXT_LINE_BYTES, std::int64_t(64) << 10});
   if (!f) return;
   std::vector<std::string> lines;
   std::string line;

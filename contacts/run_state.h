@@ -21,8 +21,9 @@ struct RunStateRecord {
 void set_program_version(std::string_view version);
 void add_backup_folder(std::string_view folder);
 // Reads "boot" into the record. A missing file leaves the record as it is;
-// a damaged one (a number line that is no number, fewer than five lines)
-// counts as a first run: the record becomes empty, all zero.
+// a damaged one (a number line that is no number, fewer than five lines, a
+// line past 64 KiB) counts as a first run: the record becomes empty, all
+// zero. Lines end in CR LF, LF or CR.
 void read_boot_state();
 // Reads "boot" into the record: true when it says that the last run did not
 // end normally (a missing or damaged file is a first run: false).

@@ -15,7 +15,7 @@ constexpr int TEXTS_PER_OBJECT = 8;
 constexpr int INTEGERS_PER_OBJECT = 6;
 constexpr int LINES_PER_OBJECT = TEXTS_PER_OBJECT + INTEGERS_PER_OBJECT;
 // No sound flash file comes near this: 250 objects of eight texts.
-constexpr long MAX_FILE_BYTES = 64L << 20;
+constexpr std::int64_t MAX_FILE_BYTES = std::int64_t(64) << 20;
 
 void write_error_box() {
   message_box("KavroGUI Error", "Error Deflashing data ", "OK", "!", "");
@@ -54,40 +54,6 @@ bool whole_number(std::string_view s, std::int32_t& v) {
   return ec == std::errc() && p == end;
 }
 
-bool read_whole_file(const std::string& file_name, std::string& bytes) {
-  std::FILE* f = file_open_stream(file_name, "rb");
-  if (!f) return false;
-  bytes.clear();
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    bytes.append(buffer, n);
-    if (static_cast<long>(bytes.size()) > MAX_FILE_BYTES) {
-      std::fclose(f);
-      return false;
-    }
-  }
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
-// Lines ended by CR LF (a lone LF is taken too); the last line may lack its end.
-std::vector<std::string_view> split_lines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t nl = bytes.find('\n', start);
-    size_t end = (nl == std::string_view::npos) ? bytes.size() : nl;
-    std::string_view line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
-  return lines;
-}
-
 }  // namespace
 
 void flash_objects(const std::string& file_name) {
@@ -115,8 +81,8 @@ void flash_objects(const std::string& file_name) {
 
 bool deflash_objects(const std::string& file_name) {
   std::string bytes;
-  if (!read_whole_file(file_name, bytes)) return false;
-  const std::vector<std::string_view> lines = split_lines(bytes);
+  if (!file_read_all(file_name, bytes, MAX_FILE_BYTES)) return false;
+  const std::vector<std::string_view> lines = split_text_lines(bytes);
 
   std::int32_t n = 0, texts = 0, integers = 0;
   if (lines.size() < 3 || !whole_number(lines[0], n) || !whole_number(lines[1], texts) ||

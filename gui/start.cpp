@@ -139,29 +139,22 @@ std::int32_t whole_number(std::string_view t) {
   return std::int32_t(v);
 }
 
-// Reads a text file of the current folder line by line (CR LF or LF line
-// ends); false when it does not open.
+// The settings files ("enviroment.nfo", "colours.dat", "metrics.dat") hold
+// a line per key, a few dozen keys: a megabyte is far past any of them. A
+// longer file, or a line longer than the file module's bound, is read up to
+// there, as a file cut off there is.
+constexpr TextBounds kSettingsBounds{TEXT_LINE_BYTES, std::int64_t(1) << 20};
+
+// Reads a settings file of the current folder line by line (CR LF, LF or
+// CR line ends); false when it does not open.
 template <typename F>
 bool for_each_line(const char* file, F&& take) {
-  std::FILE* f = file_open_stream(file, "rb");
+  FileHandle f = file_open_read(file, kSettingsBounds);
   if (!f) return false;
   std::string line;
-  bool more = true;
-  int c;
-  while (more) {
-    line.clear();
-    bool got = false;
-    while ((c = std::fgetc(f)) != EOF) {
-      got = true;
-      if (c == '\n') break;
-      line += char(c);
-    }
-    if (c == EOF && !got) break;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (file_read_line(f, line))
     if (!take(line)) break;
-    more = c != EOF;
-  }
-  std::fclose(f);
+  file_close(f);
   return true;
 }
 

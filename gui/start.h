@@ -7,6 +7,9 @@
 // from that start: the colour table, the text-box line width, the toolkit
 // parameters, the setting-line parser, the GUI cursor names, the toolkit
 // clipboard and a few small services.
+//
+// The three settings files are read line by line, lines ending in CR LF,
+// LF or CR; a line past 64 KiB or a file past 1 MiB ends the reading there.
 #pragma once
 #include <cstdint>
 #include <string>

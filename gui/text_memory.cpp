@@ -49,19 +49,11 @@ bool read_count(std::string_view line, std::int64_t& count) {
   return ec == std::errc() && p == end;
 }
 
-// Reads one line without its CR LF (or LF); false at the end of the file.
-bool read_line(std::FILE* f, std::string& line) {
-  line.clear();
-  int c;
-  bool any = false;
-  while ((c = std::fgetc(f)) != EOF) {
-    any = true;
-    if (c == '\n') break;
-    line.push_back(static_cast<char>(c));
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
-}
+// The count line and 1024 entries, each up to the file module's line bound:
+// a longer file, or a longer line, is read up to there, as a file cut off
+// there is.
+constexpr TextBounds kSaveFileBounds{TEXT_LINE_BYTES,
+                                     std::int64_t(TEXT_MEMORY_SIZE + 1) * std::int64_t(TEXT_LINE_BYTES + 2)};
 
 void save(std::string_view file) {
   std::FILE* f = file_open_stream(file, "wb", LinkAtName::replace);
@@ -83,20 +75,20 @@ void save(std::string_view file) {
 }
 
 void load(std::string_view file) {
-  std::FILE* f = file_open_stream(file, "rb");
+  FileHandle f = file_open_read(file, kSaveFileBounds);
   std::string line;
   std::int64_t count = 0;
-  if (!f || !read_line(f, line) || !read_count(line, count)) {
-    if (f) std::fclose(f);
+  if (!f || !file_read_line(f, line) || !read_count(line, count)) {
+    file_close(f);
     show_message_box(" ", "Could not load Text_Memory", kBoxWarning);
     return;
   }
   const int n = static_cast<int>(std::clamp<std::int64_t>(count, 0, TEXT_MEMORY_SIZE));
   for (int k = 1; k <= n; ++k) {
-    if (!read_line(f, line)) line.clear();
+    if (!file_read_line(f, line)) line.clear();
     m.entry[k] = line;
   }
-  std::fclose(f);
+  file_close(f);
   m.count = n;
 }
 

@@ -26,7 +26,9 @@ constexpr int TEXT_MEMORY_SIZE = 1024;
 // number, shows a box ("Could not save Text_Memory" / "Could not load
 // Text_Memory") and leaves the store as it was. A count above 1024 loads
 // 1024 entries (the rest of the file is not read); a negative count loads
-// none. Lines missing at the end of a file load as empty entries. An entry
+// none. Lines missing at the end of a file load as empty entries; lines end
+// in CR LF, LF or CR, and a line or a file longer than the reader takes
+// (64 KiB a line) ends the file there. An entry
 // holding a line break is saved with a blank in its place.
 void text_memory_command(std::string_view command, std::string_view argument = {});
 

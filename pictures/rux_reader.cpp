@@ -17,6 +17,13 @@ constexpr int kListValues = 14;
 constexpr size_t kCommandChars = 100;
 constexpr size_t kMaxId = 39;
 constexpr int kEnd = -1;
+// The largest .rux file read: a picture as large as picture memory (2348 x
+// 1424) written with a colour and a point command per pixel in the long
+// dialect ("[C(255,255,255)][P(2348,1424)]") takes some 104 MB; the
+// shipped pictures take under 100 KB. The bytes past this read as the end
+// of the file, so a file without end (or a huge one without its header)
+// ends the reading as a file cut off there does.
+constexpr std::int64_t kMaxRuxBytes = std::int64_t(128) << 20;
 
 std::string g_part_text[kParts + 1];
 std::int32_t g_part_value[kParts + 1];
@@ -27,12 +34,15 @@ struct Input {
   std::FILE* file = nullptr;
   unsigned char buffer[1 << 16];
   size_t pos = 0, len = 0;
+  std::int64_t taken = 0;  // bytes read from the file so far
   bool eof = false;
 
   int get() {
     if (pos == len) {
       if (eof || !file) return kEnd;
-      len = std::fread(buffer, 1, sizeof buffer, file);
+      const std::int64_t left = kMaxRuxBytes - taken;
+      len = left <= 0 ? 0 : std::fread(buffer, 1, size_t(std::min<std::int64_t>(left, sizeof buffer)), file);
+      taken += std::int64_t(len);
       pos = 0;
       if (len == 0) {
         eof = true;
@@ -45,6 +55,7 @@ struct Input {
     if (file) std::fclose(file);
     file = nullptr;
     pos = len = 0;
+    taken = 0;
     eof = false;
   }
 };

@@ -14,7 +14,8 @@
 // Answers true when a body of a known dialect was read (also one cut off by
 // the end of the file); false for a file that could not be opened, an
 // invalid id (both with their message box), and a file that ended or closed
-// with "}" before its body began (no message).
+// with "}" before its body began (no message). The reading ends after
+// 128 MiB, as at the end of the file.
 bool load_rux_file(std::string_view name);
 
 // Fills the 15 command parts from a command text.

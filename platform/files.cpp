@@ -15,6 +15,9 @@
 struct OpenFile {
   std::FILE* f = nullptr;
   bool failed = false;
+  TextBounds bounds = TEXT_BOUNDS;
+  std::int64_t taken = 0;  // bytes read so far, line ends included
+  bool overlong = false;
 };
 
 namespace {
@@ -24,7 +27,9 @@ bool replaces(LinkAtName link) { return link == LinkAtName::replace; }
 FileHandle open_with(std::string_view name, const char* mode, LinkAtName link = LinkAtName::refuse) {
   std::FILE* f = host::open_file(name, mode, replaces(link));
   if (!f) return nullptr;
-  return new OpenFile{f, false};
+  FileHandle file = new OpenFile;
+  file->f = f;
+  return file;
 }
 
 // Whether a file may be renamed onto the name on disk: never onto a folder;
@@ -46,7 +51,11 @@ std::string temporary_beside(const std::string& native_target) {
 
 }  // namespace
 
-FileHandle file_open_read(std::string_view name) { return open_with(name, "rb"); }
+FileHandle file_open_read(std::string_view name, TextBounds bounds) {
+  FileHandle file = open_with(name, "rb");
+  if (file) file->bounds = bounds;
+  return file;
+}
 FileHandle file_open_write(std::string_view name, LinkAtName link) { return open_with(name, "wb", link); }
 FileHandle file_open_append(std::string_view name, LinkAtName link) { return open_with(name, "ab", link); }
 
@@ -63,29 +72,54 @@ bool file_close(FileHandle file) {
 }
 
 // A handle is used by one thread at a time: its bytes are read without
-// taking the stream's lock for each of them.
+// taking the stream's lock for each of them. A CR is a line end of its own
+// unless an LF follows it; the byte after it is looked at and put back.
 bool file_read_line(FileHandle file, std::string& line) {
   line.clear();
-  if (!file) return false;
-  int c = getc_unlocked(file->f);
+  if (!file || file->overlong) return false;
+  std::FILE* f = file->f;
+  const std::size_t most = file->bounds.line_bytes;
+  const std::int64_t left = file->bounds.file_bytes - file->taken;
+  int c = getc_unlocked(f);
   if (c == EOF) return false;
   char buf[512];
-  std::size_t n = 0;
-  while (c != EOF && c != '\n') {
+  std::size_t n = 0, length = 0;
+  std::int64_t taken = 1;
+  bool over = false;
+  while (c != EOF && c != '\n' && c != '\r') {
+    if (length == most || taken > left) {
+      over = true;
+      break;
+    }
     buf[n++] = static_cast<char>(c);
+    ++length;
     if (n == sizeof buf) {
       line.append(buf, n);
       n = 0;
     }
-    c = getc_unlocked(file->f);
+    c = getc_unlocked(f);
+    ++taken;
   }
+  if (c == '\r') {
+    const int next = getc_unlocked(f);
+    if (next == '\n') ++taken;
+    else if (next != EOF) std::ungetc(next, f);
+  }
+  if (c == EOF) --taken;
+  if (over || taken > left) {
+    file->overlong = true;
+    line.clear();
+    return false;
+  }
+  file->taken += taken;
   line.append(buf, n);
-  if (c == '\n' && !line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
 
+bool file_overlong(FileHandle file) { return file && file->overlong; }
+
 bool file_at_end(FileHandle file) {
-  if (!file) return true;
+  if (!file || file->overlong) return true;
   int c = std::getc(file->f);
   if (c == EOF) return true;
   std::ungetc(c, file->f);
@@ -105,17 +139,44 @@ bool file_write_line(FileHandle file, std::string_view text) {
   return a && b;
 }
 
-bool file_read_all(std::string_view name, std::string& out) {
+WholeFile file_read_whole(std::string_view name, std::string& out, std::int64_t max_bytes) {
   out.clear();
   std::FILE* f = host::open_file(name, "rb");
-  if (!f) return false;
+  if (!f) return WholeFile::unreadable;
   char buf[65536];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
+  WholeFile answer = WholeFile::read;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (static_cast<std::int64_t>(out.size() + n) > max_bytes) {
+      answer = WholeFile::overlong;
+      break;
+    }
+    out.append(buf, n);
+  }
+  if (answer == WholeFile::read && std::ferror(f)) answer = WholeFile::unreadable;
   std::fclose(f);
-  if (!ok) out.clear();
-  return ok;
+  if (answer != WholeFile::read) out.clear();
+  return answer;
+}
+
+bool file_read_all(std::string_view name, std::string& out, std::int64_t max_bytes) {
+  return file_read_whole(name, out, max_bytes) == WholeFile::read;
+}
+
+std::vector<std::string_view> split_text_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
 }
 
 bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link) {

@@ -4,13 +4,33 @@
 // exist as spelled is found without regard to case in its folder. A folder
 // is never opened as a file.
 //
-// Record files of the system are CR LF text; the line reader also takes LF
-// alone and a last line without a line end.
+// Record files of the system are written as CR LF text. The readers take
+// CR LF, LF alone and CR alone as the end of a line (a file written
+// elsewhere reads line by line), and a last line without a line end.
+//
+// Every read is bounded: a reader names the longest line and the largest
+// file its format can hold, and a line or a file past them ends the read as
+// a file cut off there does, so an endless stream (or a huge file of one
+// line) neither grows memory nor keeps the reader going.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The longest line and the largest file a text format can hold, in bytes
+// (line ends counted in the file, not in the line).
+struct TextBounds {
+  std::size_t line_bytes;
+  std::int64_t file_bytes;
+};
+// Bounds well past any file of the system's record formats: the field
+// splitter keeps 1024 bytes of a line and the person writer's lines stay
+// below that, so a line of 64 KiB is no line of theirs; 64 MiB holds an
+// index of two million persons. Readers of small formats name their own.
+inline constexpr std::size_t TEXT_LINE_BYTES = std::size_t(64) << 10;
+inline constexpr TextBounds TEXT_BOUNDS{TEXT_LINE_BYTES, std::int64_t(64) << 20};
 
 // An open file; null when opening failed.
 struct OpenFile;
@@ -35,7 +55,7 @@ enum class LinkAtName { refuse, replace };
 
 // Opening: for reading (the file must exist), for writing (created or
 // emptied), for appending (created when missing). Null on failure.
-FileHandle file_open_read(std::string_view name);
+FileHandle file_open_read(std::string_view name, TextBounds bounds = TEXT_BOUNDS);
 FileHandle file_open_write(std::string_view name, LinkAtName link = LinkAtName::refuse);
 FileHandle file_open_append(std::string_view name, LinkAtName link = LinkAtName::refuse);
 // A stdio stream of the file for readers and writers of binary formats that
@@ -46,19 +66,30 @@ std::FILE* file_open_stream(std::string_view name, const char* mode, LinkAtName 
 // handle answers false.
 bool file_close(FileHandle file);
 
-// Reads the next line without its line end (CR LF or LF). False at the end
-// of the file (nothing left to read); a last line without a line end is
-// still a line.
+// Reads the next line without its line end (CR LF, LF or CR). False at the
+// end of the file (nothing left to read); a last line without a line end is
+// still a line. False too, from the first line longer than the handle's
+// bounds or the first line that takes the file past them on: the read ends
+// there and file_overlong answers true.
 bool file_read_line(FileHandle file, std::string& line);
-// True when nothing is left to read.
+// True once a read of the handle stopped at its bounds.
+bool file_overlong(FileHandle file);
+// True when nothing is left to read (also after the read stopped at the
+// bounds).
 bool file_at_end(FileHandle file);
 // Writes the bytes as they are; false on failure.
 bool file_write(FileHandle file, std::string_view bytes);
 // Writes the text and CR LF.
 bool file_write_line(FileHandle file, std::string_view text);
 
-// Whole files: false when the file cannot be read (out is then empty).
-bool file_read_all(std::string_view name, std::string& out);
+// Whole files: false when the file cannot be read or holds more than
+// max_bytes (out is then empty); file_read_whole tells the two apart.
+enum class WholeFile { read, unreadable, overlong };
+WholeFile file_read_whole(std::string_view name, std::string& out, std::int64_t max_bytes);
+bool file_read_all(std::string_view name, std::string& out, std::int64_t max_bytes = TEXT_BOUNDS.file_bytes);
+// The lines of a text in memory, with the line ends file_read_line takes;
+// a last line without a line end is a line, an empty text has none.
+std::vector<std::string_view> split_text_lines(std::string_view text);
 // Writes the bytes to a temporary file in the same folder and renames it
 // over the name, so an interrupted write leaves the old file whole.
 bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link = LinkAtName::refuse);

@@ -5,11 +5,13 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 
 #include "host/process_exit.h"
 #include "ledger_fixture.h"
 #include "tests/platform/file_size_limit.h"
+#include "tests/platform/line_ends.h"
 
 namespace ledger_test {
 namespace {
@@ -231,6 +233,75 @@ TEST_F(Ledger, AppendChecksTheDateButNotTheYear) {
     EXPECT_EQ(read_bytes(day_path(c.d, c.m, c.y)).empty(), !c.accepted);
   }
   EXPECT_TRUE(boxes().empty());
+}
+
+// A day file with any line ends reads every transaction, and an add after
+// them is a line of its own.
+TEST_F(Ledger, EveryLineEndReads) {
+  const std::vector<std::string> lines = {"transact(a,,p,,5,1,4,3,2026)", "transaction(b,p,,7,2,4,3,2026)",
+                                          "transact(c,,p,,11,1,4,3,2026)"};
+  for (const line_ends::Style& style : line_ends::styles()) {
+    SCOPED_TRACE(style.name);
+    write_bytes(day_path(4, 3, 2026), line_ends::joined(lines, style));
+    load_day_transactions(4, 3, 2026);
+    ASSERT_EQ(transaction_count(), 3);
+    EXPECT_EQ(day_kind_total(1), 16);
+    EXPECT_EQ(day_kind_total(2), 7);
+    EXPECT_EQ(transaction_record(3).label, "c");
+    ASSERT_TRUE(append_transaction("d", "", "", "1", "1", 4, 3, 2026));
+    load_day_transactions(4, 3, 2026);
+    ASSERT_EQ(transaction_count(), 4);
+    EXPECT_EQ(day_kind_total(1), 17);
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
+// A day file with a line or a size past its bounds is read up to there. An
+// add to a day past the size bound is refused as for a day that cannot be
+// read, and the day stays as it was; an add to a day of a long line keeps
+// every byte of it.
+TEST_F(Ledger, ADayPastItsBoundsIsReadUpToThereAndAnAddLosesNothing) {
+  const std::string first = "transact(a,,p,,5,1,4,3,2026)\r\n";
+  const std::string last = "transact(c,,p,,11,1,4,3,2026)\r\n";
+  const std::string path = day_path(4, 3, 2026).string();
+  const std::int64_t past = line_ends::lines_past(std::int64_t(4) << 20, first.size(), last.size(), 1023);
+  struct Case {
+    const char* what;
+    std::function<bool()> write;
+    int records;
+    bool added;
+  };
+  const std::vector<Case> cases = {
+      {"zero bytes without end after a line",
+       [&] { return line_ends::write_endless(path, first); }, 1, false},
+      {"a line past the line bound",
+       [&] { return line_ends::write_with_zero_lines(path, first, std::int64_t(TEXT_LINE_BYTES) + 1, 1, last); }, 1,
+       true},
+      {"the last line past the file bound",
+       [&] { return line_ends::write_with_zero_lines(path, first, 1023, past, last); }, 1, false},
+      {"the last line within the file bound",
+       [&] { return line_ends::write_with_zero_lines(path, first, 1023, past - 1, last); }, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::transcript_clear();
+    ASSERT_TRUE(c.write());
+    load_day_transactions(4, 3, 2026);
+    EXPECT_EQ(transaction_count(), c.records);
+    EXPECT_EQ(transaction_record(1).label, "a");
+    const std::uintmax_t size = fs::file_size(path);
+    if (c.added) {
+      EXPECT_TRUE(append_transaction("d", "", "", "1", "1", 4, 3, 2026));
+      EXPECT_TRUE(boxes().empty());
+      EXPECT_EQ(fs::file_size(path), size + transaction_line("d", "", "", "1", "1", 4, 3, 2026).size() + 2);
+      continue;
+    }
+    host::headless::set_script("answer ok\n");
+    EXPECT_FALSE(append_transaction("d", "", "", "1", "1", 4, 3, 2026));
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Αποτυχία εγγραφής"), std::string::npos);
+    EXPECT_EQ(fs::file_size(path), size);
+  }
 }
 
 TEST_F(Ledger, AppendWithoutTheFinancialFolderTellsAndFails) {

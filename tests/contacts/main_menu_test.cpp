@@ -1,6 +1,7 @@
 // The main menu driven on the headless backend: its button column, each
 // button's screen and the rebuild after it, "settings", the redraw request
 // read only after a press; and the custom categories the main block loads.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -14,7 +15,9 @@
 #include "contacts/persons.h"
 #include "contacts/program.h"
 #include "platform/cp_text.h"
+#include "platform/files.h"
 #include "screen_fixture.h"
+#include "tests/platform/line_ends.h"
 
 namespace screen_test {
 namespace {
@@ -173,7 +176,7 @@ TEST_F(CustomCategories, FromTheFile) {
   };
   std::string twenty_five;
   for (int i = 1; i <= 25; ++i) twenty_five += "custom_db_category(c" + std::to_string(i) + ")\r\n";
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"other keys skipped, a name ends at its first comma",
        std::string("custom_db_category(Φίλοι)\r\nxyz(1)\r\ncustom_db_category(Δουλειά,σημείωση)\r\n"_cp), 2,
        {{1, "Φίλοι"_cp}, {2, "Δουλειά"_cp}}},
@@ -181,12 +184,45 @@ TEST_F(CustomCategories, FromTheFile) {
       {"key in any case, empty lines and LF ends", "\nCUSTOM_DB_CATEGORY(a)\n\ncustom_db_category(b)", 2,
        {{1, "a"}, {2, "b"}}},
   };
+  for (const line_ends::Style& style : line_ends::styles())
+    cases.push_back({style.name,
+                     line_ends::joined({"custom_db_category(a)", "xyz(1)", "", "custom_db_category(b)"}, style), 2,
+                     {{1, "a"}, {2, "b"}}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     write_bytes(folder / "custom_db.dat", c.file);
     load_custom_categories();
     EXPECT_EQ(custom_field_count(), c.count);
     for (const auto& [i, name] : c.names) EXPECT_EQ(custom_category(i), name) << i;
+  }
+}
+
+// A line past the file module's line bound, or a file past a megabyte,
+// ends the reading there, as the end of the file.
+TEST_F(CustomCategories, AFileIsReadUpToItsBounds) {
+  const std::string first = "custom_db_category(a)\r\n", last = "custom_db_category(b)\r\n";
+  const std::string file = (folder / "custom_db.dat").string();
+  const std::int64_t past = line_ends::lines_past(std::int64_t(1) << 20, first.size(), last.size(), 1023);
+  struct Case {
+    const char* what;
+    std::function<bool()> write;
+    int count;
+  };
+  const std::vector<Case> cases = {
+      {"zero bytes without end", [&] { return line_ends::write_endless(file, first); }, 1},
+      {"a line past the line bound",
+       [&] { return line_ends::write_with_zero_lines(file, first, std::int64_t(TEXT_LINE_BYTES) + 1, 1, last); }, 1},
+      {"the last line past the file bound",
+       [&] { return line_ends::write_with_zero_lines(file, first, 1023, past, last); }, 1},
+      {"the last line within the file bound",
+       [&] { return line_ends::write_with_zero_lines(file, first, 1023, past - 1, last); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.write());
+    load_custom_categories();
+    EXPECT_EQ(custom_field_count(), c.count);
+    EXPECT_EQ(custom_category(1), "a");
   }
 }
 

@@ -1,6 +1,7 @@
 // The name-day table: the loader's cases, the separators it puts back, the
 // day's names, today's celebrants box, the movable feasts on the virtual
 // clock and the month-file converter.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "contacts/fields.h"
 #include "contacts/namedays.h"
 #include "host/cp1253.h"
+#include "platform/files.h"
+#include "tests/platform/line_ends.h"
 
 namespace backup_test {
 namespace {
@@ -98,6 +101,59 @@ TEST_F(NameDays, LinesEndingInLineFeedAloneAndALastLineWithoutEnd) {
   load_name_days();
   EXPECT_EQ(present_count(), 2);
   EXPECT_EQ(name_days_of(2, 1), cp("Σιλβέστρος\n"));
+}
+
+// "namedays.dat" and the month files with any line ends read line by line.
+TEST_F(NameDays, EveryLineEndReads) {
+  for (const line_ends::Style& style : line_ends::styles()) {
+    SCOPED_TRACE(style.name);
+    clear_name_days();
+    write_bytes(folder / "namedays.dat",
+                line_ends::joined({cp("day|1|1|Βασίλειος| |0|0|1|"), "", cp("day|2|1|Σιλβέστρος| |0|0|0|")}, style));
+    load_name_days();
+    EXPECT_EQ(present_count(), 2);
+    EXPECT_EQ(name_days_of(1, 1), cp("Βασίλειος\n"));
+    EXPECT_TRUE(name_day_entry(1, 1).flag3);
+    EXPECT_EQ(name_days_of(2, 1), cp("Σιλβέστρος\n"));
+
+    clear_name_days();
+    write_bytes(folder / "march.txt",
+                line_ends::joined({"1", "x", "x", cp("Ευδοκία"), "x", "2", "x", "x", cp("Θεόδοτος"), "x"}, style));
+    convert_name_days();
+    EXPECT_EQ(read_bytes(folder / "namedays.dat"), cp("day|1|3|Ευδοκία| |0|0|0|\r\nday|2|3|Θεόδοτος| |0|0|0|\r\n"));
+  }
+}
+
+// A line past the file module's line bound, or a file past the name-day
+// files' bound of 4 MiB, ends the reading there, as the end of the file.
+TEST_F(NameDays, AFileIsReadUpToItsBounds) {
+  const std::string first = cp("day|1|1|Βασίλειος| |0|0|1|\r\n");
+  const std::string last = cp("day|2|1|Σιλβέστρος| |0|0|0|\r\n");
+  const std::string file = (folder / "namedays.dat").string();
+  struct Case {
+    const char* what;
+    std::function<bool()> write;
+    int present;
+  };
+  const std::int64_t past = line_ends::lines_past(std::int64_t(4) << 20, first.size(), last.size(), 1023);
+  const std::vector<Case> cases = {
+      {"zero bytes without end after the first day",
+       [&] { return line_ends::write_endless(file, first); }, 1},
+      {"a line past the line bound before the last day",
+       [&] { return line_ends::write_with_zero_lines(file, first, std::int64_t(TEXT_LINE_BYTES) + 1, 1, last); }, 1},
+      {"the last day past the file bound",
+       [&] { return line_ends::write_with_zero_lines(file, first, 1023, past, last); }, 1},
+      {"the last day within the file bound",
+       [&] { return line_ends::write_with_zero_lines(file, first, 1023, past - 1, last); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clear_name_days();
+    ASSERT_TRUE(c.write());
+    load_name_days();
+    EXPECT_EQ(present_count(), c.present);
+    EXPECT_EQ(name_days_of(1, 1), cp("Βασίλειος\n"));
+  }
 }
 
 TEST_F(NameDays, TheSeparatorsArePutBack) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "person_screens_fixture.h"
 #include "persons_fixture.h"
 #include "refusing_files.h"
+#include "tests/platform/line_ends.h"
 
 namespace persons_test {
 namespace {
@@ -445,7 +447,8 @@ TEST_F(PersonIndex, TheNewLineOfTheIndexIsALineOfItsOwn) {
       {"an empty index", "", "anna_bee_8.dat\r\n"},
       {"whole lines", "a_b_6.dat\r\n", "a_b_6.dat\r\nanna_bee_8.dat\r\n"},
       {"a last line without its line end", "a_b_6.dat", "a_b_6.dat\r\nanna_bee_8.dat\r\n"},
-      {"a last line ending in CR alone keeps its bytes", "a_b_6.dat\r", "a_b_6.dat\r\r\nanna_bee_8.dat\r\n"},
+      {"a last line ending in CR alone gets its LF", "a_b_6.dat\r", "a_b_6.dat\r\nanna_bee_8.dat\r\n"},
+      {"lines ending in CR alone stay as they are", "a_b_6.dat\rc_d_7.dat\r", "a_b_6.dat\rc_d_7.dat\r\nanna_bee_8.dat\r\n"},
       {"a last line ending in LF alone is a line", "a_b_6.dat\r\nc_d_7.dat\n", "a_b_6.dat\r\nc_d_7.dat\nanna_bee_8.dat\r\n"},
       {"an empty last line stays", "a_b_6.dat\r\n\r\n", "a_b_6.dat\r\n\r\nanna_bee_8.dat\r\n"},
   };
@@ -606,6 +609,92 @@ TEST_F(PersonIndex, TheScratchFilesTakeThePlaceOfALinkAtTheirNames) {
     host::transcript_clear();
   }
   fs::remove_all(outside);
+}
+
+// The index and "database.dat" written elsewhere, with any line ends: the
+// stored code is read, the start-up check reads every line, a creation adds
+// its line as a line of its own and a delete rewrites the rest with CR LF.
+TEST_F(PersonIndex, TheIndexAndTheCodesFileTakeEveryLineEnd) {
+  const std::vector<std::string> listed = {"a_a_1.dat", "b_b_2.dat", "c_c_9.dat"};
+  for (const line_ends::Style& style : line_ends::styles()) {
+    SCOPED_TRACE(style.name);
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
+    write_bytes(folder / "database.dat", line_ends::joined({"", " ", "7"}, style));
+    EXPECT_EQ(next_person_code(), 8);
+
+    for (const std::string& f : listed) put(f, "CODE(1)\r\n");
+    write_bytes(db("map.map"), line_ends::joined(listed, style));
+    check_database_map();
+    EXPECT_EQ(codes(), "9\r\n");
+
+    ASSERT_TRUE(create_person("10", "Anna", "Bee"));
+    std::string before = line_ends::joined(listed, style);
+    if (before.back() == '\r') before += '\n';  // a last CR alone gets its LF
+    EXPECT_EQ(index(), before + "anna_bee_10.dat\r\n");
+    EXPECT_TRUE(delete_person("b_b_2.dat"));
+    EXPECT_EQ(index(), "a_a_1.dat\r\nc_c_9.dat\r\nanna_bee_10.dat\r\n");
+  }
+  EXPECT_TRUE(boxes().empty());
+}
+
+// "database.dat" past its bound is damaged; an index with a line or a size
+// past its bounds is not rewritten: a creation is refused and a delete
+// tells the index's error, and both leave the index as it was.
+TEST_F(PersonIndex, CodesFileAndIndexPastTheirBoundsAreNotTaken) {
+  struct CodesCase {
+    const char* what;
+    std::int64_t blanks;
+    int next;
+  };
+  for (const CodesCase& c : std::vector<CodesCase>{{"blanks up to the bound", MAX_CODES_FILE_BYTES - 4, 42},
+                                                   {"one blank past the bound", MAX_CODES_FILE_BYTES - 3, 0}}) {
+    write_bytes(folder / "database.dat", std::string(std::size_t(c.blanks), ' ') + "41\r\n");
+    EXPECT_EQ(next_person_code(), c.next) << c.what;
+  }
+  ASSERT_TRUE(line_ends::write_endless((folder / "database.dat").string(), ""));
+  EXPECT_EQ(next_person_code(), 0) << "zero bytes without end";
+
+  struct IndexCase {
+    const char* what;
+    std::function<bool(const std::string&)> write;
+    bool create;  // a creation is tried too (it reads the index as a delete does)
+  };
+  const std::string head = "a_a_1.dat\r\n";
+  const std::vector<IndexCase> cases = {
+      {"a line past the line bound",
+       [&](const std::string& path) {
+         return line_ends::write_with_zero_lines(path, head, std::int64_t(INDEX_BOUNDS.line_bytes) + 1, 1,
+                                                 "b_b_2.dat\r\n");
+       },
+       true},
+      {"a file past the file bound",
+       [&](const std::string& path) {
+         const std::int64_t line = std::int64_t(INDEX_BOUNDS.line_bytes) - 1;
+         return line_ends::write_with_zero_lines(path, head, line, INDEX_BOUNDS.file_bytes / (line + 1) + 1,
+                                                 "b_b_2.dat\r\n");
+       },
+       false},
+  };
+  for (const IndexCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::transcript_clear();
+    write_bytes(folder / "database.dat", "2\r\n");
+    put("a_a_1.dat", "CODE(1)\r\n");
+    put("b_b_2.dat", "CODE(2)\r\n");
+    ASSERT_TRUE(c.write(db("map.map").string()));
+    const std::int64_t size = std::int64_t(fs::file_size(db("map.map")));
+    if (c.create) {
+      EXPECT_FALSE(create_person("3", "Anna", "Bee"));
+      EXPECT_FALSE(fs::exists(db("anna_bee_3.dat")));
+    }
+    answers("ok");
+    EXPECT_FALSE(delete_person("b_b_2.dat"));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(box_says(shown()[0], "File Error 5")) << shown()[0];
+    EXPECT_TRUE(fs::exists(db("b_b_2.dat")));
+    EXPECT_EQ(std::int64_t(fs::file_size(db("map.map"))), size);
+  }
 }
 
 TEST_F(PersonIndex, DeleteWithoutAnIndexTellsTheErrorNumber) {

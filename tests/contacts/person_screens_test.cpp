@@ -6,6 +6,7 @@
 
 #include "host/process.h"
 #include "person_screens_fixture.h"
+#include "tests/platform/line_ends.h"
 
 namespace screens_test {
 namespace {
@@ -392,6 +393,34 @@ TEST_F(OpenPerson, ADateTypedInLettersSavesAsZero) {
   EXPECT_TRUE(run(script, [] { open_person_window(); }));
   EXPECT_TRUE(boxes_seen().empty());
   EXPECT_EQ(database("p_q_3.dat"), crlf({"CODE(3)", cp("NAME(Πέτρος)"), cp("SURNAME(Κύρου)"), "BIRTH(0|12|0)"}));
+}
+
+// A person file written elsewhere, its lines ended in CR LF, LF alone, CR
+// alone or all three, opens with every field in the form, and a save with
+// nothing changed writes the same lines, ended CR LF.
+TEST_F(OpenPerson, APersonFileWithAnyLineEndsOpensWhole) {
+  set_categories({"Ομάδα", "Χόμπι"});
+  run("", [] { open_person_window(); });  // the form with the categories
+  form = layout();
+  std::vector<std::string> lines;
+  for (const char* l : {"CODE(5)", "NAME(Πέτρος)", "SURNAME(Κύρου)", "AREA(Κέρκυρα)", "TELEPHONE(2661012345)",
+                        "CUSTOM(1|Α1)", "CUSTOM(2|σκάκι)", "BIRTH(3|4|1985)"})
+    lines.push_back(cp(l));
+  for (const line_ends::Style& style : line_ends::styles()) {
+    SCOPED_TRACE(style.name);
+    write_bytes(folder / "Database" / "p_q_5.dat", line_ends::joined(lines, style));
+    load_person("p_q_5.dat");
+    EXPECT_TRUE(run(press("save"), [] { open_person_window(); }));
+    EXPECT_TRUE(boxes_seen().empty());
+    EXPECT_EQ(object_value("code"), "5");
+    EXPECT_EQ(object_value("name"), cp("Πέτρος"));
+    EXPECT_EQ(object_value("surname"), cp("Κύρου"));
+    EXPECT_EQ(object_value("area"), cp("Κέρκυρα"));
+    EXPECT_EQ(object_value("telephone"), "2661012345");
+    EXPECT_EQ(object_value("cust(1"), cp("Α1"));
+    EXPECT_EQ(object_value("cust(2"), cp("σκάκι"));
+    EXPECT_EQ(database("p_q_5.dat"), crlf(lines));
+  }
 }
 
 TEST_F(OpenPerson, ARefusedSaveTellsWhyAndKeepsTheTypedText) {

@@ -11,6 +11,7 @@
 #include "host/display.h"
 #include "person_screens_fixture.h"
 #include "refusing_files.h"
+#include "tests/platform/line_ends.h"
 
 namespace screens_test {
 namespace {
@@ -597,6 +598,38 @@ TEST_F(Search, TheCurrentPersonIsTheOneBeforeTheSearch) {
     EXPECT_FALSE(run(click("exit"), [&] { search_persons(0, PERSONQUERY{}, 0); })) << "the list was left";
     EXPECT_EQ(current_person_file(), c.current);
   }
+}
+
+// An index and person files with any line ends are searched line by line;
+// an index line past the line bound ends the walk there, as the end of the
+// index does, however long the rest of the file.
+TEST_F(Search, TheIndexIsWalkedWithAnyLineEndsAndUpToItsBounds) {
+  const std::vector<std::string> files = {"a_a_1.dat", "b_b_2.dat", "c_c_3.dat"};
+  const auto hits = [&]() {
+    reset_objects(0);
+    set_search_silent(true);
+    PERSONQUERY q;
+    q.area = cp("Κέρκυρα");
+    bool found = false;
+    run("", [&] { found = search_persons(0, q, 0); });
+    set_search_silent(false);
+    std::vector<std::string> out;
+    for (const Hit& h : read_page().hits) out.push_back(h.file);
+    EXPECT_EQ(found, !out.empty());
+    return out;
+  };
+  for (const line_ends::Style& style : line_ends::styles()) {
+    SCOPED_TRACE(style.name);
+    for (const std::string& f : files)
+      write_bytes(folder / "Database" / f, line_ends::joined({"NAME(" + f + ")", cp("AREA(Κέρκυρα)")}, style));
+    write_bytes(folder / "Database" / "map.map", line_ends::joined(files, style));
+    EXPECT_EQ(hits(), files);
+  }
+  ASSERT_TRUE(line_ends::write_with_zero_lines((folder / "Database" / "map.map").string(), "a_a_1.dat\r\nb_b_2.dat\r\n",
+                                               std::int64_t(INDEX_BOUNDS.line_bytes) + 1, 1, "c_c_3.dat\r\n"));
+  EXPECT_EQ(hits(), (std::vector<std::string>{"a_a_1.dat", "b_b_2.dat"}));
+  ASSERT_TRUE(line_ends::write_endless((folder / "Database" / "map.map").string(), "a_a_1.dat\r\n"));
+  EXPECT_EQ(hits(), (std::vector<std::string>{"a_a_1.dat"}));
 }
 
 TEST_F(Search, WithoutAnIndexNothingIsDrawn) {

@@ -1,11 +1,14 @@
 // The person record and the person file: reading, writing, refusing what
 // the file cannot hold, the search test, the custom categories and the
 // Open Person window's objects.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "persons_fixture.h"
 #include "platform/cp_text.h"
+#include "platform/files.h"
+#include "tests/platform/line_ends.h"
 
 namespace persons_test {
 namespace {
@@ -81,6 +84,70 @@ TEST_F(PersonFile, ContentsToTheRecord) {
     load_person("p.dat");
     EXPECT_EQ(describe(current_person()), c.expected) << c.what;
     EXPECT_EQ(current_person_file(), c.present ? "p.dat" : "") << c.what;
+  }
+}
+
+// A person file written elsewhere, with any line ends, opens with every
+// field, and a save writes the same lines with CR LF.
+TEST_F(PersonFile, EveryLineEndReadsAndASaveKeepsTheFields) {
+  const std::vector<std::string> lines = {
+      "CODE(12)",           cp("NAME(Νίκος)"),    cp("SURNAME(Παπάς)"),   cp("AREA(Κέρκυρα)"),
+      "TELEPHONE(2661012345)", "CUSTOM(1|tennis)", "CUSTOM(2|chess)", "BIRTH(17|11|1973)"};
+  const std::string expected =
+      "CODE=12;NAME=Νίκος;SURNAME=Παπάς;AREA=Κέρκυρα;TELEPHONE=2661012345;PERSONFILE=p.dat;C1=tennis;C2=chess;"
+      "BIRTH=17|11|1973|0";
+  for (const line_ends::Style& style : line_ends::styles()) {
+    SCOPED_TRACE(style.name);
+    put("p.dat", line_ends::joined(lines, style));
+    load_person("p.dat");
+    EXPECT_EQ(describe(current_person()), expected);
+    ASSERT_EQ(save_person("p.dat"), PersonSave::written);
+    EXPECT_EQ(get("p.dat"), line_ends::joined(lines, line_ends::styles()[0]));
+    load_person("p.dat");
+    EXPECT_EQ(describe(current_person()), expected);
+  }
+}
+
+// A line past the file module's line bound, or a file past the person
+// file's bound, ends the reading there as the end of the file does: the
+// lines before it are read, nothing after it, and the reading ends at once
+// even for a file without end.
+TEST_F(PersonFile, ALineOrAFilePastTheBoundsIsReadUpToThere) {
+  const std::string head = crlf({"CODE(3)", "NAME(Anna)"});
+  const std::string tail = crlf({"SURNAME(Bee)"});
+  const std::int64_t lines_to_bound = line_ends::lines_past(MAX_PERSON_FILE_BYTES, head.size(), tail.size(), 1000);
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> write;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"zero bytes without end after two lines",
+       [&](const std::string& path) { return line_ends::write_endless(path, head); },
+       "CODE=3;NAME=Anna;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+      {"a line just past the line bound before the last",
+       [&](const std::string& path) {
+         return line_ends::write_with_zero_lines(path, head, std::int64_t(TEXT_LINE_BYTES) + 1, 1, tail);
+       },
+       "CODE=3;NAME=Anna;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+      {"a line as long as the line bound before the last",
+       [&](const std::string& path) {
+         return line_ends::write_with_zero_lines(path, head, std::int64_t(TEXT_LINE_BYTES), 1, tail);
+       },
+       "CODE=3;NAME=Anna;SURNAME=Bee;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+      {"a last line past the file bound",
+       [&](const std::string& path) { return line_ends::write_with_zero_lines(path, head, 1000, lines_to_bound, tail); },
+       "CODE=3;NAME=Anna;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+      {"a last line within the file bound",
+       [&](const std::string& path) {
+         return line_ends::write_with_zero_lines(path, head, 1000, lines_to_bound - 1, tail);
+       },
+       "CODE=3;NAME=Anna;SURNAME=Bee;PERSONFILE=p.dat;BIRTH=0|0|0|0"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.write(db("p.dat").string())) << c.what;
+    load_person("p.dat");
+    EXPECT_EQ(describe(current_person()), c.expected) << c.what;
   }
 }
 

@@ -3,8 +3,12 @@
 // table's test handler.
 #include "backup_fixture.h"
 
+#include <functional>
+#include <iterator>
+
 #include "empty_search_path.h"
 #include "host/cp1253.h"
+#include "tests/platform/line_ends.h"
 
 namespace backup_test {
 namespace {
@@ -83,7 +87,11 @@ TEST_F(RunState, EveryLineEndOfTheLastLineReads) {
       "1\r\n v0.40\r\n5\r\n3\r\n2009\r",    // cut short of its LF
       "1\n v0.40\r\n5\n3\r\n2009\n\n",       // mixed, an empty line after
   };
-  for (const char* f : files) {
+  std::vector<std::string> all(std::begin(files), std::end(files));
+  // Every line ended so, and the three mixed.
+  for (const line_ends::Style& style : line_ends::styles())
+    all.push_back(line_ends::joined({"1", " v0.40", "5", "3", "2009"}, style));
+  for (const std::string& f : all) {
     write_bytes(folder / "boot", f);
     read_boot_state();
     const RunStateRecord& r = run_state_record();
@@ -159,6 +167,20 @@ TEST_F(RunState, DamagedBootIsAFirstRun) {
     startup_state_check();  // no box: none is answered
     EXPECT_TRUE(boxes().empty()) << d;
     EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n0\r\n0\r\n0\r\n") << d;
+  }
+  // A line past the reader's bound: a version of zero bytes without end,
+  // or a line of 64 KiB and one byte before the last.
+  const std::string boot = (folder / "boot").string();
+  const std::function<bool()> overlong[] = {
+      [&] { return line_ends::write_endless(boot, "0\r\n"); },
+      [&] { return line_ends::write_with_zero_lines(boot, "0\r\n v0.40\r\n5\r\n", std::int64_t(64 << 10) + 1, 1, "2009\r\n"); },
+  };
+  for (const auto& write : overlong) {
+    host::transcript_clear();
+    ASSERT_TRUE(write());
+    startup_state_check();
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n0\r\n0\r\n0\r\n");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "gui_fixture.h"
 #include "host/transcript.h"
 #include "platform/cp_text.h"
+#include "tests/platform/line_ends.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::string lines(const std::vector<std::string>& ls) {
   return s;
 }
 
-const std::string kGolden = lines({
+const std::vector<std::string> kGoldenLines = {
     "4", "8", "6",
     // slot 1
     kGreekName, "LAYER", kGreekValue, "click.wav", "SELECT", "extra", "win", "lbl", "10", "20", "30", "40", "7", "2",
@@ -68,7 +69,8 @@ const std::string kGolden = lines({
     "neg", "DATA", "a b c d", "", "", "", "", "", "-5", "-6", "-1", "-2000000000", "0", "0",
     // slot 4
     "frame", "BORDER", "Group", "", "", "", "", "", "5", "5", "50", "50", "0", "15",
-});
+};
+const std::string kGolden = lines(kGoldenLines);
 
 void build_golden_screen() {
   reset_objects(0);
@@ -210,6 +212,20 @@ TEST_F(FlashFiles, MalformedFilesLeaveTheTableAsItWas) {
     EXPECT_EQ(toolkit_state().focused_object, 1);
     EXPECT_EQ(toolkit_state().hovered_object, 2);
     EXPECT_EQ(toolkit_state().active_window_name, "w");
+  }
+}
+
+// The golden file with every kind of line end reads as the golden table:
+// written again, it gives the golden bytes.
+TEST_F(FlashFiles, EveryLineEndReads) {
+  for (const line_ends::Style& style : line_ends::styles()) {
+    SCOPED_TRACE(style.name);
+    reset_objects(0);
+    write(path("ends"), line_ends::joined(kGoldenLines, style));
+    ASSERT_TRUE(deflash_objects(path("ends")));
+    EXPECT_EQ(object_count(), 4);
+    flash_objects(path("again"));
+    EXPECT_EQ(read(path("again")), kGolden);
   }
 }
 

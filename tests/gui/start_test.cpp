@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "host/process.h"
+#include "platform/files.h"
 #include "start_fixture.h"
+#include "tests/platform/line_ends.h"
 
 // ---------------------------------------------------------------- setting line
 
@@ -203,6 +206,65 @@ TEST_F(StartFixture, MetricsGiveTheTextBoxLineWidth) {
   fs::remove("metrics.dat");
   load_metrics();
   EXPECT_EQ(textbox_size(), 2);
+}
+
+// The three settings files take every line end, and a line past the file
+// module's line bound or a file past a megabyte ends the reading there, as
+// the end of the file: the first of two keys is read, the second only when
+// it comes before the bound.
+TEST_F(StartFixture, SettingsFilesTakeEveryLineEndAndAreReadUpToTheirBounds) {
+  fs::create_directories(root_ / "Resources");
+  struct Reader {
+    const char* file;
+    std::string first, last;
+    std::function<void()> load;
+    std::function<bool()> first_read, last_read;
+  };
+  const Reader readers[] = {
+      {"enviroment.nfo", "screensaver_time(2)", "skin(green)", [] { find_resources_folder(); },
+       [] { return screensaver_time() == 120000; }, [] { return configured_skin() == "green"; }},
+      {"colours.dat", "Button_Text_Skin(4,5,6)", "Button_Activated_Text_Skin(7,8,9)", [] { load_colours(); },
+       [] { return gui_colour(16) == make_colour(4, 5, 6); }, [] { return gui_colour(18) == make_colour(7, 8, 9); }},
+      {"metrics.dat", "textbox_size(4)", "textbox_size(5)", [] { load_metrics(); },
+       [] { return textbox_size() == 4 || textbox_size() == 5; }, [] { return textbox_size() == 5; }},
+  };
+  for (const Reader& r : readers) {
+    SCOPED_TRACE(r.file);
+    const std::string path = (root_ / r.file).string();
+    const std::string first = r.first + "\r\n", last = r.last + "\r\n";
+    const std::int64_t past = line_ends::lines_past(std::int64_t(1) << 20, first.size(), last.size(), 1023);
+    struct Case {
+      std::string what;
+      std::function<bool()> write;
+      bool last_read;
+    };
+    std::vector<Case> cases;
+    for (const line_ends::Style& style : line_ends::styles()) {
+      const std::string bytes = line_ends::joined({r.first, r.last}, style);
+      cases.push_back({style.name, [=] { return line_ends::write_with_zeros(path, bytes, std::int64_t(bytes.size())); }, true});
+    }
+    cases.push_back({"zero bytes without end after the first key",
+                     [&] { return line_ends::write_endless(path, first); }, false});
+    cases.push_back({"a line past the line bound before the last key",
+                     [&] { return line_ends::write_with_zero_lines(path, first, std::int64_t(TEXT_LINE_BYTES) + 1, 1, last); },
+                     false});
+    if (r.file != std::string("enviroment.nfo")) {  // there any other line ends the reading
+      cases.push_back({"the last key past the file bound",
+                       [&] { return line_ends::write_with_zero_lines(path, first, 1023, past, last); }, false});
+      cases.push_back({"the last key within the file bound",
+                       [&] { return line_ends::write_with_zero_lines(path, first, 1023, past - 1, last); }, true});
+    }
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      start_module_reset();
+      ASSERT_TRUE(c.write());
+      r.load();
+      EXPECT_TRUE(r.first_read());
+      EXPECT_EQ(r.last_read(), c.last_read);
+      EXPECT_EQ(fs::current_path(), root_);
+    }
+    fs::remove(path);
+  }
 }
 
 TEST_F(StartFixture, ParametersAndTheirDefaults) {

@@ -14,6 +14,8 @@
 #include "gui_fixture.h"
 #include "host/display.h"
 #include "platform/cp_text.h"
+#include "platform/files.h"
+#include "tests/platform/line_ends.h"
 
 namespace {
 
@@ -201,7 +203,7 @@ TEST_F(TextMemoryTest, LoadTakesTheCountAndClampsIt) {
   for (int i = 1; i <= 1030; ++i) big += "e" + std::to_string(i) + "\r\n";
   std::string exactly = "1024\n";
   for (int i = 1; i <= 1024; ++i) exactly += "x\n";
-  const std::vector<LoadCase> cases = {
+  std::vector<LoadCase> cases = {
       {"two lines over a fuller store", "2\r\nfirst\r\nsecond\r\n", 2, {"first", "second", "old3", "old4"}},
       {"LF line ends", "1\nonly\n", 1, {"only", "old2"}},
       {"blanks around the count", "  2 \r\na\r\nb\r\n", 2, {"a", "b"}},
@@ -210,7 +212,14 @@ TEST_F(TextMemoryTest, LoadTakesTheCountAndClampsIt) {
       {"zero", "0\r\n", 0, {"old1"}},
       {"a count above 1024 loads 1024", big, 1024, {"e1", "e2"}},
       {"a count beyond 64 bits is above 1024 too", "99999999999999999999999\r\nq\r\n", 1024, {"q", ""}},
+      // A line past the reader's bound ends the file there.
+      {"a line past the line bound", "3\r\na\r\n" + std::string(TEXT_LINE_BYTES + 1, 'x') + "\r\nc\r\n", 3,
+       {"a", "", ""}},
+      {"a line as long as the line bound", "2\r\n" + std::string(TEXT_LINE_BYTES, 'x') + "\r\nc\r\n", 2,
+       {std::string(TEXT_LINE_BYTES, 'x'), "c"}},
   };
+  for (const line_ends::Style& style : line_ends::styles())
+    cases.push_back({style.name, line_ends::joined({"3", "a", "", "c"}, style), 3, {"a", "", "c"}});
   for (const LoadCase& c : cases) {
     SCOPED_TRACE(c.what);
     text_memory_reset();
@@ -224,6 +233,12 @@ TEST_F(TextMemoryTest, LoadTakesTheCountAndClampsIt) {
   write_file(dir_ / "load.txt", big);
   text_memory_command("LOAD", "load.txt");
   EXPECT_EQ(text_memory_entry(1024), "e1024");
+  // Zero bytes without end after the count: the reading ends at the bound.
+  ASSERT_TRUE(line_ends::write_endless((dir_ / "load.txt").string(), "2\r\na\r\n"));
+  text_memory_command("LOAD", "load.txt");
+  EXPECT_EQ(text_memory_count(), 2);
+  EXPECT_EQ(text_memory_entry(1), "a");
+  EXPECT_EQ(text_memory_entry(2), "");
 }
 
 TEST_F(TextMemoryTest, FilesThatCannotBeUsedGiveTheirBoxAndChangeNothing) {

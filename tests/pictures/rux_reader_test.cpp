@@ -6,6 +6,7 @@
 #include "picture_fixture.h"
 #include "pictures/picture_loading.h"
 #include "pictures/picture_queries.h"
+#include "tests/platform/line_ends.h"
 
 namespace {
 
@@ -193,6 +194,32 @@ TEST_F(RuxReaderTest, AHugeBoxIsClippedToTheMemoryAndEnds) {
   EXPECT_EQ(get_picture_memory_pixel(1, 1), 0x060606u);
   EXPECT_EQ(get_picture_memory_pixel(2, 2), 0x060606u);
   EXPECT_EQ(get_picture_memory_pixel(3, 2), 0u);
+}
+
+// A file without end (zero bytes past what the case writes, a hole that
+// takes no disk space) ends the reading after 128 MiB, as the end of the
+// file does: in the text before the header, and in a list of a compact
+// dialect.
+TEST_F(RuxReaderTest, AFileWithoutEndIsReadUpToTheReadersBound) {
+  struct Case {
+    const char* title;
+    std::string head;
+    bool registered;
+    Colour cell;  // cell (1, 1) afterwards
+  };
+  const std::vector<Case> cases = {
+      {"no header", "", false, 0},
+      {"an i list that never ends", "*format=rux2*&c7,8,9p1,1i", true, 0x090807},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    prepare();
+    ASSERT_TRUE(line_ends::write_endless("endless.rux", c.head));
+    load_rux_picture("endless");
+    EXPECT_EQ(locate_picture("endless") != 0, c.registered);
+    EXPECT_EQ(get_picture_memory_pixel(OX + 1, OY + 1), c.cell);
+    EXPECT_EQ(transcript_count("RUXFiles Error"), 0);
+  }
 }
 
 TEST_F(RuxReaderTest, LoadPositionAdjustmentsMoveOnlyTheRecord) {

@@ -79,7 +79,7 @@ struct LineCase {
   std::vector<std::string> lines;
 };
 
-TEST_F(Files, LinesEndInCrLfOrLfAlone) {
+TEST_F(Files, LinesEndInCrLfLfAloneOrCrAlone) {
   const std::string long_line(1500, 'x');
   const std::string at_buffer(511, 'y');
   const std::string greek = std::string("Κώστας"_cp) + std::string("\0x", 2);
@@ -92,16 +92,116 @@ TEST_F(Files, LinesEndInCrLfOrLfAlone) {
       {"an empty file", "", {}},
       {"one empty line", "\r\n", {""}},
       {"empty lines between", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
-      {"a CR inside a line stays", "a\rb\r\nc\r", {"a\rb", "c\r"}},
+      {"CR-alone lines", "one\rtwo\r", {"one", "two"}},
+      {"a CR alone ends a line", "a\rb\r\nc\r", {"a", "b", "c"}},
+      {"the three kinds mixed", "one\rtwo\nthree\r\nfour", {"one", "two", "three", "four"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"CR CR LF is two line ends", "a\r\r\nb", {"a", "", "b"}},
+      {"empty CR-alone lines", "\r\r", {"", ""}},
       {"a line longer than the reader's buffer", long_line + "\r\nend", {long_line, "end"}},
       {"CR LF across the reader's buffer", at_buffer + "\r\n" + at_buffer + "z\r\n", {at_buffer, at_buffer + "z"}},
+      {"CR alone across the reader's buffer", at_buffer + "\r" + at_buffer + "z\r", {at_buffer, at_buffer + "z"}},
       {"Greek bytes and a zero byte", greek + "\r\n", {greek}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     put("lines.dat", c.bytes);
     EXPECT_EQ(lines_of("lines.dat"), c.lines);
+    // The same lines from the text in memory.
+    const std::vector<std::string_view> split = split_text_lines(c.bytes);
+    EXPECT_EQ(std::vector<std::string>(split.begin(), split.end()), c.lines);
   }
+}
+
+struct BoundCase {
+  const char* title;
+  std::string bytes;
+  std::vector<std::string> lines;
+  bool overlong;
+};
+
+// A line or a file past the reader's bounds ends the read there, as the end
+// of a file cut off there would, and is told apart from a whole file.
+TEST_F(Files, ALineOrAFilePastTheBoundsEndsTheRead) {
+  const TextBounds bounds{4, 20};
+  const BoundCase cases[] = {
+      {"a line as long as the bound", "abcd\r\nx", {"abcd", "x"}, false},
+      {"a line past the bound", "ab\r\nabcde\r\nz\r\n", {"ab"}, true},
+      {"a last line past the bound", "ab\nabcde", {"ab"}, true},
+      {"a file as large as the bound", "abc\r\nabc\r\nabc\r\nabc\r\n", {"abc", "abc", "abc", "abc"}, false},
+      {"a file past the bound by a line end", "abc\r\nabc\r\nabc\r\nabcd\r\n", {"abc", "abc", "abc"}, true},
+      {"a file past the bound by its last line", "abc\r\nabc\r\nabc\r\nabc\r\nx", {"abc", "abc", "abc", "abc"}, true},
+      {"CR-alone lines past the bound", std::string(21, '\r'), std::vector<std::string>(20, ""), true},
+      {"LF CR-alone and CR LF lines", "a\rb\nc\r\nd\r\n", {"a", "b", "c", "d"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    put("bounded.dat", c.bytes);
+    FileHandle f = file_open_read(name("bounded.dat"), bounds);
+    ASSERT_NE(f, nullptr);
+    std::vector<std::string> got;
+    std::string line;
+    while (file_read_line(f, line)) got.push_back(line);
+    EXPECT_EQ(got, c.lines);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(file_overlong(f), c.overlong);
+    EXPECT_TRUE(file_at_end(f));
+    EXPECT_FALSE(file_read_line(f, line));  // the read stays ended
+    file_close(f);
+  }
+  EXPECT_FALSE(file_overlong(nullptr));
+}
+
+// A file far larger than any of the system's: a gigabyte of zero bytes (a
+// sparse file, so nothing is written), and 80 MiB of lines just shorter than
+// the line bound. Both reads end at the default bounds without taking the
+// whole file into memory.
+TEST_F(Files, HugeFilesEndTheReadAtTheDefaultBounds) {
+  {
+    std::ofstream(name("zeros.dat"), std::ios::binary);
+    ASSERT_EQ(::truncate(name("zeros.dat").c_str(), off_t(1) << 30), 0);
+    FileHandle f = file_open_read(name("zeros.dat"));
+    ASSERT_NE(f, nullptr);
+    std::string line;
+    EXPECT_FALSE(file_read_line(f, line));
+    EXPECT_TRUE(file_overlong(f));
+    EXPECT_EQ(line.capacity() <= 2 * TEXT_LINE_BYTES, true);
+    file_close(f);
+  }
+  {
+    const off_t step = off_t(TEXT_LINE_BYTES) - 16;
+    const off_t size = off_t(80) << 20;
+    {
+      std::ofstream out(name("lines.dat"), std::ios::binary);
+      for (off_t at = step; at < size; at += step + 1) {
+        out.seekp(at);
+        out.put('\n');
+      }
+    }
+    FileHandle f = file_open_read(name("lines.dat"));
+    ASSERT_NE(f, nullptr);
+    std::string line;
+    std::int64_t lines = 0;
+    while (file_read_line(f, line)) ++lines;
+    EXPECT_TRUE(file_overlong(f));
+    EXPECT_EQ(lines, TEXT_BOUNDS.file_bytes / (step + 1));
+    file_close(f);
+  }
+}
+
+TEST_F(Files, AWholeFileIsReadUpToItsBound) {
+  put("whole.dat", "12345678");
+  std::string out = "left over";
+  EXPECT_EQ(file_read_whole(name("whole.dat"), out, 8), WholeFile::read);
+  EXPECT_EQ(out, "12345678");
+  EXPECT_EQ(file_read_whole(name("whole.dat"), out, 7), WholeFile::overlong);
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(file_read_all(name("whole.dat"), out, 7));
+  EXPECT_EQ(file_read_whole(name("missing.dat"), out, 8), WholeFile::unreadable);
+  std::ofstream(name("zeros.dat"), std::ios::binary);
+  ASSERT_EQ(::truncate(name("zeros.dat").c_str(), off_t(1) << 30), 0);
+  EXPECT_EQ(file_read_whole(name("zeros.dat"), out, std::int64_t(1) << 20), WholeFile::overlong);
+  EXPECT_EQ(out, "");
 }
 
 TEST_F(Files, WrittenLinesEndInCrLfAndAppendingAdds) {

@@ -28,5 +28,6 @@ printf 'CODE(1)\r\nname(a)\r\nSURNAME(b)\r\nAREA(c)\r\nAREACODE(1)\r\nCOUNTRY(d)
 printf '41\r\n\0a_b_40.dat\r\nnikos_papas_41.dat\r\nNIKOS_PAPAS_41.DAT\r\nanna_bee_1.dat\r\nlast_42.dat' \
   >"$out/person_index_seeds/index"
 printf 'x\0a_b_3.dat\n\n' >"$out/person_index_seeds/damaged"
+printf '3\r\0a_b_1.dat\rc_d_2.dat\nanna_bee_3.dat\r' >"$out/person_index_seeds/mixed_line_ends"
 
 fuzz_run "$seconds" 8192 person_file person_index

@@ -23,18 +23,10 @@
 
 namespace {
 
+// The lines as the readers take them (CR LF, LF or CR ends).
 std::vector<std::string> lines_of(const std::string& bytes) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    std::size_t end = bytes.find('\n', at);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(at, end - at);
-    if (end < bytes.size() && !line.empty() && line.back() == '\r') line.pop_back();
-    out.push_back(line);
-    at = end + 1;
-  }
-  return out;
+  const std::vector<std::string_view> lines = split_text_lines(bytes);
+  return std::vector<std::string>(lines.begin(), lines.end());
 }
 
 std::string read(const char* name) {
