@@ -88,6 +88,10 @@ void present();
 // Mouse in screen coordinates; the window stands at window_position.
 void cursor_position(int& x, int& y);
 void set_cursor_position(int x, int y);
+// While on, pointer moves and buttons anywhere on the screen come to the
+// window (a press outside it too); off gives them back to whatever is
+// under the pointer.
+void capture_pointer(bool on);
 
 // Keys: the state the layer keeps from the messages it delivered.
 // key_state answers as GetKeyState: bit 15 held down, bit 0 toggled.

@@ -52,8 +52,8 @@
 // code. A line that is not a command, or has bad arguments, is left out
 // with a warning on standard error.
 // The screen is TELDRUM_SCREEN (WxH, default 1024x768). The pointer is kept
-// in window coordinates; the cursor position is the window's position plus
-// the pointer's.
+// on the screen: a script position counts from the window's position last
+// set, and the pointer stays where it is when the window moves.
 //
 // The script is the file named by TELDRUM_SCRIPT (none: an empty script).
 // A file that cannot be read, or holds more than MAX_SCRIPT_BYTES, gives one
@@ -79,6 +79,12 @@ bool load_script_file(const std::string& path);
 bool script_pending();
 // The next queued message-box answer; false when the script holds none.
 bool take_answer(std::string& word);
+
+// A window move takes effect only after this many further pumps (0, the
+// default: at once), as on a desktop that answers late. Mouse messages
+// count from where the window still stands, as a window system gives them;
+// the pointer's screen position is exact throughout. reset gives 0 again.
+void set_window_move_lag(int pumps);
 
 // Back to a fresh state: empty queue, virtual clock at 0, no window, no keys
 // down, no script (tests call this between cases).

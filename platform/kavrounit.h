@@ -31,6 +31,9 @@ std::uintptr_t window_handle();
 // The window's device context: its surface is the window's picture.
 host::DC* window_dc();
 void move_window(int x, int y);
+// While on, the pointer's moves and buttons anywhere on the screen come to
+// the window (a press outside it too).
+void set_mouse_capture(bool on);
 int window_x();
 int window_y();
 void set_window_topmost(bool on);

@@ -162,6 +162,8 @@ void move_window(int x, int y) {
   host::move_window(x, y);
 }
 
+void set_mouse_capture(bool on) { host::capture_pointer(on); }
+
 int window_x() { return w.origin_x; }
 int window_y() { return w.origin_y; }
 
