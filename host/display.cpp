@@ -128,7 +128,9 @@ void input_key(int vk, bool down) {
   if (down) {
     s.async_down[vk] = true;
     s.async_latch[vk] = true;
-    queue_push({sys ? MSG_SYSKEYDOWN : MSG_KEYDOWN, (std::uint32_t)vk, 0, 0});
+    // Input arrives here in the order it happened, so SHIFT's state now is
+    // its state as this key went down; the message keeps it.
+    queue_push({sys ? MSG_SYSKEYDOWN : MSG_KEYDOWN, (std::uint32_t)vk, s.async_down[VK_SHIFT] ? 1 : 0, 0});
   } else {
     s.async_down[vk] = false;
     queue_push({sys ? MSG_SYSKEYUP : MSG_KEYUP, (std::uint32_t)vk, 0, 0});

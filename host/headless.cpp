@@ -25,7 +25,7 @@ namespace {
 
 enum class Op {
   // Timed: each is one step of the session.
-  Move, Down, Up, Click, Key, KeyDown, KeyUp, TypeChar, Deactivate, Activate,
+  Move, Down, Up, Click, Key, KeyDown, KeyUp, TypeChar, Keys, Deactivate, Activate,
   Minimize, Restore, Paint, Close, Snapshot,
   // Instant: they take effect just before the next timed step.
   CapsLock, Clipboard,
@@ -35,6 +35,7 @@ struct Command {
   Op op = Op::Move;
   int a = 0, b = 0, c = 0;  // coordinates, button, key code, shift
   std::string text;
+  std::vector<int> keys;  // keys: +code down, -code up
   std::uint64_t gap_us = 0;
   bool instant() const { return op == Op::CapsLock || op == Op::Clipboard; }
 };
@@ -175,6 +176,19 @@ void parse(std::string_view text) {
       if (!vk) { bad(); continue; }
       c.op = word == "key" ? Op::Key : word == "keydown" ? Op::KeyDown : Op::KeyUp, c.a = vk;
       add(c);
+    } else if (word == "keys") {
+      // +K down, -K up, K down and up: all in one delivery.
+      c.op = Op::Keys;
+      bool good = !w.empty();
+      for (const std::string& t : w) {
+        const char sign = t.size() > 1 && (t[0] == '+' || t[0] == '-') ? t[0] : 0;
+        const int vk = vk_from_name(sign ? t.substr(1) : t);
+        if (!vk) good = false;
+        if (sign != '-') c.keys.push_back(vk);
+        if (sign != '+') c.keys.push_back(-vk);
+      }
+      if (!good) { bad(); continue; }
+      add(c);
     } else if (word == "type") {
       for (char ch : rest) {
         int vk;
@@ -295,6 +309,9 @@ void run_timed(const Command& c) {
       press(c.a, true);
       press(c.a, false);
       if (c.b) press(VK_SHIFT, false);
+      break;
+    case Op::Keys:
+      for (int k : c.keys) press(k > 0 ? k : -k, k > 0);
       break;
     case Op::Deactivate: detail::input_activate(false, false); break;
     case Op::Activate: detail::input_activate(true, false); break;

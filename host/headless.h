@@ -11,6 +11,9 @@
 //                       LEFT, RIGHT, UP, DOWN, HOME, END, DELETE, BACKSPACE,
 //                       SPACE, SHIFT, CONTROL, ALT, a letter or a digit)
 //   keydown K / keyup K a key goes down / up (to hold SHIFT or CONTROL)
+//   keys K...           key transitions that arrive together, as a fast
+//                       desktop gives them: +K down, -K up, K down and up
+//                       (keys A +SHIFT X -SHIFT: a, then SHIFT held over x)
 //   type TEXT           each character of TEXT typed as its key in US
 //                       positions (letters, digits, blank, signs)
 //   capslock on|off     the Caps Lock toggle
@@ -38,7 +41,7 @@
 // on by 1 ms, so a loop that never sleeps still gets there. get_message with
 // an empty queue moves the clock straight to the next command's time. Each
 // command is one delivery: `click` gives its move, press and release at once,
-// `key` its down and up; `type` is one delivery per character (Shift down,
+// `key` its down and up, `keys` all its transitions; `type` is one delivery per character (Shift down,
 // key down, key up, Shift up for capitals and shifted signs). After the last
 // command, one more gap later, MSG_CLOSE comes once (only while a window
 // exists); from then on get_message gives MSG_NULL at once. When that close
