@@ -586,12 +586,17 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
     caret_line(caret_x, e.y1, e.y2, gui_colour(7));
     if (counter >= e.modifier_timeout && shown) shift = control = alt = shown = false;
     // A key that went down while SHIFT or CONTROL was held is modified by
-    // it, also when it came before the poll that renews the latch.
-    if (last_key() != VK_SHIFT_CODE && last_key() != VK_CONTROL_CODE && last_key() != VK_ALT_CODE &&
-        !same_text(key, "ENTER")) {
+    // it, also when it came before the poll that renews the latch. For
+    // SHIFT the key's own message tells it: the state of the keys now may
+    // already hold a SHIFT pressed after this key, or miss one released
+    // since.
+    const bool typed = last_key() != VK_SHIFT_CODE && last_key() != VK_CONTROL_CODE &&
+                       last_key() != VK_ALT_CODE && !same_text(key, "ENTER");
+    const bool shifted_key = typed && last_key_shifted();
+    if (typed) {
       for (int code : {VK_SHIFT_CODE, VK_CONTROL_CODE}) {
         bool& latch = code == VK_SHIFT_CODE ? shift : control;
-        if (!latch && key_is_down(code)) {
+        if (!latch && (code == VK_SHIFT_CODE ? shifted_key : key_is_down(code))) {
           draw_modifier_keys(-1, shift, control, alt, "");
           latch = true;
           shown = true;
@@ -603,7 +608,7 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
     for (int code : {VK_SHIFT_CODE, VK_CONTROL_CODE}) {
       bool& latch = code == VK_SHIFT_CODE ? shift : control;
       const bool spent = code == VK_SHIFT_CODE ? shift_spent : control_spent;
-      if (latch && spent && !key_is_down(code)) {
+      if (latch && spent && !(code == VK_SHIFT_CODE && shifted_key) && !key_is_down(code)) {
         draw_modifier_keys(-1, shift, control, alt, "");
         latch = false;
         draw_modifier_keys(1, shift, control, alt, "");

@@ -1,6 +1,8 @@
 #include "gui/event_turn.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "gui/objects.h"
@@ -276,24 +278,42 @@ void activate_window(int index) {
   st.focused_object = index;
 }
 
+// The window's origin that keeps the point (x, y) of the window on the
+// screen: wherever the pointer took hold of the title bar stays reachable.
+int saturated(std::int64_t v) {
+  return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int kept_on_screen(std::int64_t origin, std::int64_t point, std::int64_t screen) {
+  if (origin + point > screen - 1) origin = screen - 1 - point;
+  if (origin + point < 0) origin = -point;
+  return saturated(origin);
+}
+
 void drag_window(int index) {
   slot_or_scratch(index).VALUE = "3";
   int state = read_mouse_button(1);
   int grab_x = mouse_x(), grab_y = mouse_y();
   int cur_x = grab_x + 1, cur_y = grab_y + 1;
   apply_cursor("PICK");
+  // The window follows the pointer until a button is released, wherever on
+  // the screen that happens (a follow started with ENTER has no button down:
+  // a click anywhere ends it).
+  set_mouse_capture(true);
   while (state == 1 || state == 0) {
     delay_ms(drag_poll_interval());
     if (cur_x > grab_x + 2 || cur_x < grab_x - 2 || cur_y > grab_y + 2 || cur_y < grab_y - 2) {
       const int ox = window_x(), oy = window_y();
-      move_window(window_x() + cur_x - grab_x, window_y() + cur_y - grab_y);
-      grab_x = cur_x - window_x() + ox;
-      grab_y = cur_y - window_y() + oy;
+      move_window(kept_on_screen(std::int64_t(ox) + cur_x - grab_x, grab_x, system_screen_width()),
+                  kept_on_screen(std::int64_t(oy) + cur_y - grab_y, grab_y, system_screen_height()));
+      grab_x = saturated(std::int64_t(cur_x) - window_x() + ox);
+      grab_y = saturated(std::int64_t(cur_y) - window_y() + oy);
     }
     cur_x = mouse_x();
     cur_y = mouse_y();
     state = read_mouse_button(1);
   }
+  set_mouse_capture(false);
   request_full_redraw();
   apply_cursor("ARROW");
   ToolkitState& st = toolkit_state();

@@ -40,6 +40,9 @@ struct State {
   bool async_latch[256] = {};
   bool caps = false;
   int cursor = 0;  // the system cursor shown, 0 for a cursor file's or none
+  // The pointer on the screen as the last pointer input or warp left it.
+  bool pointer_known = false;
+  int pointer_x = 0, pointer_y = 0;
 };
 
 State& st() {
@@ -93,12 +96,20 @@ const std::string& chosen_backend() {
 void queue_push(const Message& m) { st().queue.push_back(m); }
 bool queue_empty() { return st().queue.empty(); }
 
-void input_mouse_move(int x, int y) {
+void note_pointer(int screen_x, int screen_y) {
+  State& s = st();
+  s.pointer_known = true;
+  s.pointer_x = screen_x, s.pointer_y = screen_y;
+}
+
+void input_mouse_move(int x, int y, int screen_x, int screen_y) {
+  note_pointer(screen_x, screen_y);
   queue_push({MSG_SETCURSOR, 0, x, y});
   queue_push({MSG_MOUSEMOVE, 0, x, y});
 }
 
-void input_button(int button, bool down, int x, int y) {
+void input_button(int button, bool down, int x, int y, int screen_x, int screen_y) {
+  note_pointer(screen_x, screen_y);
   std::uint32_t type;
   switch (button) {
     case 2: type = down ? MSG_MBUTTONDOWN : MSG_MBUTTONUP; break;
@@ -117,7 +128,9 @@ void input_key(int vk, bool down) {
   if (down) {
     s.async_down[vk] = true;
     s.async_latch[vk] = true;
-    queue_push({sys ? MSG_SYSKEYDOWN : MSG_KEYDOWN, (std::uint32_t)vk, 0, 0});
+    // Input arrives here in the order it happened, so SHIFT's state now is
+    // its state as this key went down; the message keeps it.
+    queue_push({sys ? MSG_SYSKEYDOWN : MSG_KEYDOWN, (std::uint32_t)vk, s.async_down[VK_SHIFT] ? 1 : 0, 0});
   } else {
     s.async_down[vk] = false;
     queue_push({sys ? MSG_SYSKEYUP : MSG_KEYUP, (std::uint32_t)vk, 0, 0});
@@ -179,6 +192,8 @@ void reset_display_state() {
   std::memset(s.async_down, 0, sizeof s.async_down);
   std::memset(s.async_latch, 0, sizeof s.async_latch);
   s.caps = false;
+  s.pointer_known = false;
+  s.pointer_x = s.pointer_y = 0;
 }
 
 }  // namespace detail
@@ -297,14 +312,29 @@ void present() {
   detail::present_now(false);
 }
 
+// The pointer's place on the screen comes with each pointer input, so it
+// never depends on where the window stands now: a window that moves under
+// a still pointer leaves it where it is. Before the first input the
+// backend is asked.
 void cursor_position(int& x, int& y) {
   ensure();
-  st().backend->cursor_position(x, y);
+  auto& s = st();
+  if (!s.pointer_known) {
+    s.backend->cursor_position(x, y);
+    return;
+  }
+  x = s.pointer_x, y = s.pointer_y;
 }
 
 void set_cursor_position(int x, int y) {
   ensure();
   st().backend->set_cursor_position(x, y);
+  detail::note_pointer(x, y);
+}
+
+void capture_pointer(bool on) {
+  ensure();
+  if (st().window) st().backend->capture_pointer(on);
 }
 
 std::int16_t key_state(int vk) {

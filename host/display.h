@@ -26,7 +26,7 @@ enum MessageType : std::uint32_t {
   MSG_QUIT = 0x0012,
   MSG_SHOWWINDOW = 0x0018,   // wparam 0 hidden, else shown
   MSG_SETCURSOR = 0x0020,
-  MSG_KEYDOWN = 0x0100,      // wparam virtual-key code
+  MSG_KEYDOWN = 0x0100,      // wparam virtual-key code; x 1 when SHIFT was down as the key went down
   MSG_KEYUP = 0x0101,
   MSG_SYSKEYDOWN = 0x0104,   // keys held with Alt, Alt itself and F10
   MSG_SYSKEYUP = 0x0105,
@@ -88,6 +88,10 @@ void present();
 // Mouse in screen coordinates; the window stands at window_position.
 void cursor_position(int& x, int& y);
 void set_cursor_position(int x, int y);
+// While on, pointer moves and buttons anywhere on the screen come to the
+// window (a press outside it too); off gives them back to whatever is
+// under the pointer.
+void capture_pointer(bool on);
 
 // Keys: the state the layer keeps from the messages it delivered.
 // key_state answers as GetKeyState: bit 15 held down, bit 0 toggled.

@@ -39,6 +39,9 @@ class Backend {
   virtual void screen_size(int& w, int& h) = 0;
   virtual void cursor_position(int& x, int& y) = 0;
   virtual void set_cursor_position(int x, int y) = 0;
+  // While on, every pointer move and button comes to the window, wherever
+  // on the screen it happens.
+  virtual void capture_pointer(bool on) = 0;
   virtual void move_window(int x, int y) = 0;
   virtual void set_topmost(bool on) = 0;
   virtual void minimize() = 0;
@@ -68,8 +71,13 @@ const std::string& chosen_backend();
 // window's shown and active state.
 void queue_push(const Message& m);
 bool queue_empty();
-void input_mouse_move(int x, int y);            // window coordinates
-void input_button(int button, bool down, int x, int y);  // 1 left, 2 middle, 3 right
+// x, y: window coordinates, counted from where the window stood when the
+// input happened; screen_x, screen_y: the same place on the screen, which
+// the shared part keeps as the pointer's position.
+void input_mouse_move(int x, int y, int screen_x, int screen_y);
+void input_button(int button, bool down, int x, int y, int screen_x, int screen_y);  // 1 left, 2 middle, 3 right
+// The pointer is at this place on the screen (a warp), without a message.
+void note_pointer(int screen_x, int screen_y);
 void input_key(int vk, bool down);
 // only_on_change: drop the message when the state is already so (the real
 // window repeats what the layer already said at creation).

@@ -26,7 +26,7 @@ namespace {
 
 enum class Op {
   // Timed: each is one step of the session.
-  Move, Down, Up, Click, Key, KeyDown, KeyUp, TypeChar, Deactivate, Activate,
+  Move, Down, Up, Click, Key, KeyDown, KeyUp, TypeChar, Keys, Deactivate, Activate,
   Minimize, Restore, Paint, Close, Snapshot,
   // Instant: they take effect just before the next timed step.
   CapsLock, Clipboard,
@@ -36,6 +36,7 @@ struct Command {
   Op op = Op::Move;
   int a = 0, b = 0, c = 0;  // coordinates, button, key code, shift
   std::string text;
+  std::vector<int> keys;  // keys: +code down, -code up
   std::uint64_t gap_us = 0;
   bool instant() const { return op == Op::CapsLock || op == Op::Clipboard; }
 };
@@ -56,6 +57,12 @@ struct State {
   int idle_peeks = 0;
   std::deque<std::string> answers;
   int pointer_x = 0, pointer_y = 0;
+  // Where the window stands on the screen. A move takes effect move_lag
+  // pumps after it was asked for, as on a desktop whose window system
+  // answers late; input meanwhile counts from where the window still is.
+  int window_x = 0, window_y = 0;
+  int target_x = 0, target_y = 0;
+  int move_lag = 0, move_countdown = 0;
   std::string clipboard;
   int screen_w = 1024, screen_h = 768;
   bool screensaver_allowed = true;
@@ -170,6 +177,19 @@ void parse(std::string_view text) {
       if (!vk) { bad(); continue; }
       c.op = word == "key" ? Op::Key : word == "keydown" ? Op::KeyDown : Op::KeyUp, c.a = vk;
       add(c);
+    } else if (word == "keys") {
+      // +K down, -K up, K down and up: all in one delivery.
+      c.op = Op::Keys;
+      bool good = !w.empty();
+      for (const std::string& t : w) {
+        const char sign = t.size() > 1 && (t[0] == '+' || t[0] == '-') ? t[0] : 0;
+        const int vk = vk_from_name(sign ? t.substr(1) : t);
+        if (!vk) good = false;
+        if (sign != '-') c.keys.push_back(vk);
+        if (sign != '+') c.keys.push_back(-vk);
+      }
+      if (!good) { bad(); continue; }
+      add(c);
     } else if (word == "type") {
       for (char ch : rest) {
         int vk;
@@ -257,28 +277,29 @@ void run_timed(const Command& c) {
   State& s = st();
   switch (c.op) {
     // The pointer is kept in screen coordinates, so it stays where it is
-    // when the window moves under it; the script gives window coordinates.
+    // when the window moves under it; the script gives window coordinates,
+    // counted from the window's position that the program last set. The
+    // messages count from where the window really stands.
     case Op::Move: {
       int wx, wy;
       detail::window_origin(wx, wy);
       s.pointer_x = wx + c.a, s.pointer_y = wy + c.b;
-      detail::input_mouse_move(c.a, c.b);
+      detail::input_mouse_move(s.pointer_x - s.window_x, s.pointer_y - s.window_y, s.pointer_x, s.pointer_y);
       break;
     }
     case Op::Down:
-    case Op::Up: {
-      int wx, wy;
-      detail::window_origin(wx, wy);
-      detail::input_button(c.c, c.op == Op::Down, s.pointer_x - wx, s.pointer_y - wy);
+    case Op::Up:
+      detail::input_button(c.c, c.op == Op::Down, s.pointer_x - s.window_x, s.pointer_y - s.window_y,
+                           s.pointer_x, s.pointer_y);
       break;
-    }
     case Op::Click: {
       int wx, wy;
       detail::window_origin(wx, wy);
       s.pointer_x = wx + c.a, s.pointer_y = wy + c.b;
-      detail::input_mouse_move(c.a, c.b);
-      detail::input_button(c.c, true, c.a, c.b);
-      detail::input_button(c.c, false, c.a, c.b);
+      const int x = s.pointer_x - s.window_x, y = s.pointer_y - s.window_y;
+      detail::input_mouse_move(x, y, s.pointer_x, s.pointer_y);
+      detail::input_button(c.c, true, x, y, s.pointer_x, s.pointer_y);
+      detail::input_button(c.c, false, x, y, s.pointer_x, s.pointer_y);
       break;
     }
     case Op::Key: press(c.a, true), press(c.a, false); break;
@@ -289,6 +310,9 @@ void run_timed(const Command& c) {
       press(c.a, true);
       press(c.a, false);
       if (c.b) press(VK_SHIFT, false);
+      break;
+    case Op::Keys:
+      for (int k : c.keys) press(k > 0 ? k : -k, k > 0);
       break;
     case Op::Deactivate: detail::input_activate(false, false); break;
     case Op::Activate: detail::input_activate(true, false); break;
@@ -352,10 +376,16 @@ void load_environment() {
 class HeadlessBackend : public detail::Backend {
  public:
   const char* name() const override { return "headless"; }
-  bool open_window(const std::string&, int, int) override { return true; }
+  bool open_window(const std::string&, int, int) override {
+    State& s = st();
+    s.window_x = s.window_y = s.target_x = s.target_y = 0;
+    s.move_countdown = 0;
+    return true;
+  }
   void close_window() override {}
   void pump() override {
     State& s = st();
+    if (s.move_countdown > 0 && --s.move_countdown == 0) s.window_x = s.target_x, s.window_y = s.target_y;
     if (!detail::queue_empty()) return;
     std::uint64_t due;
     if (next_due(due) && s.now_us >= due) {
@@ -393,7 +423,16 @@ class HeadlessBackend : public detail::Backend {
     st().pointer_x = x;
     st().pointer_y = y;
   }
-  void move_window(int, int) override {}
+  void capture_pointer(bool) override {}
+  void move_window(int x, int y) override {
+    State& s = st();
+    s.target_x = x, s.target_y = y;
+    if (s.move_lag <= 0) {
+      s.window_x = x, s.window_y = y;
+    } else {
+      s.move_countdown = s.move_lag;
+    }
+  }
   // Nothing on screen shows it here, so the transcript does.
   void set_topmost(bool on) override { transcript(on ? "topmost on" : "topmost off"); }
   void minimize() override {}
@@ -461,6 +500,8 @@ bool script_pending() {
   std::uint64_t due;
   return next_due(due);
 }
+
+void set_window_move_lag(int pumps) { st().move_lag = pumps < 0 ? 0 : pumps; }
 
 bool take_answer(std::string& word) {
   State& s = st();

@@ -11,6 +11,9 @@
 //                       LEFT, RIGHT, UP, DOWN, HOME, END, DELETE, BACKSPACE,
 //                       SPACE, SHIFT, CONTROL, ALT, a letter or a digit)
 //   keydown K / keyup K a key goes down / up (to hold SHIFT or CONTROL)
+//   keys K...           key transitions that arrive together, as a fast
+//                       desktop gives them: +K down, -K up, K down and up
+//                       (keys A +SHIFT X -SHIFT: a, then SHIFT held over x)
 //   type TEXT           each character of TEXT typed as its key in US
 //                       positions (letters, digits, blank, signs)
 //   capslock on|off     the Caps Lock toggle
@@ -38,7 +41,7 @@
 // on by 1 ms, so a loop that never sleeps still gets there. get_message with
 // an empty queue moves the clock straight to the next command's time. Each
 // command is one delivery: `click` gives its move, press and release at once,
-// `key` its down and up; `type` is one delivery per character (Shift down,
+// `key` its down and up, `keys` all its transitions; `type` is one delivery per character (Shift down,
 // key down, key up, Shift up for capitals and shifted signs). After the last
 // command, one more gap later, MSG_CLOSE comes once (only while a window
 // exists); from then on get_message gives MSG_NULL at once. When that close
@@ -52,8 +55,8 @@
 // code. A line that is not a command, or has bad arguments, is left out
 // with a warning on standard error.
 // The screen is TELDRUM_SCREEN (WxH, default 1024x768). The pointer is kept
-// in window coordinates; the cursor position is the window's position plus
-// the pointer's.
+// on the screen: a script position counts from the window's position last
+// set, and the pointer stays where it is when the window moves.
 //
 // The script is the file named by TELDRUM_SCRIPT (none: an empty script).
 // A file that cannot be read, or holds more than MAX_SCRIPT_BYTES, gives one
@@ -79,6 +82,12 @@ bool load_script_file(const std::string& path);
 bool script_pending();
 // The next queued message-box answer; false when the script holds none.
 bool take_answer(std::string& word);
+
+// A window move takes effect only after this many further pumps (0, the
+// default: at once), as on a desktop that answers late. Mouse messages
+// count from where the window still stands, as a window system gives them;
+// the pointer's screen position is exact throughout. reset gives 0 again.
+void set_window_move_lag(int pumps);
 
 // Back to a fresh state: empty queue, virtual clock at 0, no window, no keys
 // down, no script (tests call this between cases).

@@ -11,6 +11,9 @@
 #include "host/display_backend.h"
 #include "host/keymap.h"
 
+// Last: the window system's own headers define short macro names.
+#include <SDL2/SDL_syswm.h>
+
 namespace host::detail {
 namespace {
 
@@ -72,6 +75,9 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The pointer is taken by the layer itself (capture_pointer); SDL's own
+    // capture while a button is held would end it at the release.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     // SDL keeps the desktop's screen saver away by default; the program
     // leaves it as the desktop has it until asked otherwise.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -80,6 +86,10 @@ class SdlBackend : public Backend {
       no_display(why.c_str());
     }
     end_when_the_display_is_lost();
+    load_pointer_grab();
+    // While the pointer is captured it is read from the window system's
+    // own events, which tell its place on the screen as well.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StopTextInput();
   }
   ~SdlBackend() override {
@@ -106,6 +116,12 @@ class SdlBackend : public Backend {
     // whole rectangle, which also puts it at (0, 0).
     if (shaped_) set_shape(nullptr);
     SDL_SetWindowPosition(win_, 0, 0);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(win_, &info) && info.subsystem == SDL_SYSWM_X11) {
+      x_display_ = info.info.x11.display;
+      x_window_ = info.info.x11.window;
+    }
     SDL_RaiseWindow(win_);
     bool caps = (SDL_GetModState() & KMOD_CAPS) != 0;
     set_caps_lock(caps);
@@ -114,6 +130,9 @@ class SdlBackend : public Backend {
 
   void close_window() override {
     if (!win_) return;
+    capture_pointer(false);
+    x_display_ = nullptr;
+    x_window_ = 0;
     SDL_DestroyWindow(win_);
     win_ = nullptr;
     shaped_ = false;
@@ -155,24 +174,24 @@ class SdlBackend : public Backend {
     }
   }
 
-  // The pointer as the window's own pointer events left it, in screen
-  // coordinates through the window's position. The X server's answer to a
-  // query of the pointer is not used: with injected input (a test driver, a
-  // remote desktop) it keeps the place of the last button press.
-  void cursor_position(int& x, int& y) override {
-    if (!pointer_known_) {
-      SDL_GetGlobalMouseState(&x, &y);
-      return;
+  // Asked only before the first pointer event: from then on the pointer is
+  // where the last event put it on the screen (the shared part keeps it).
+  // SDL's global state is not used later: with injected input (a test
+  // driver, a remote desktop) it keeps the place of the last button press.
+  void cursor_position(int& x, int& y) override { SDL_GetGlobalMouseState(&x, &y); }
+  void set_cursor_position(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+  void capture_pointer(bool on) override {
+    if (!x_display_ || !grab_pointer_ || !ungrab_pointer_ || !flush_ || on == captured_) return;
+    if (on) {
+      const unsigned int mask =
+          ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+      captured_ = grab_pointer_(x_display_, x_window_, False, mask, GrabModeAsync, GrabModeAsync, None, None,
+                                CurrentTime) == GrabSuccess;
+    } else {
+      ungrab_pointer_(x_display_, CurrentTime);
+      captured_ = false;
     }
-    int wx, wy;
-    window_origin(wx, wy);
-    x = wx + pointer_x_, y = wy + pointer_y_;
-  }
-  void set_cursor_position(int x, int y) override {
-    SDL_WarpMouseGlobal(x, y);
-    int wx, wy;
-    window_origin(wx, wy);
-    note_pointer(x - wx, y - wy);
+    flush_(x_display_);
   }
   void move_window(int x, int y) override {
     if (win_) SDL_SetWindowPosition(win_, x, y);
@@ -264,20 +283,34 @@ class SdlBackend : public Backend {
         if (vk) input_key(vk, e.type == SDL_KEYDOWN);
         break;
       }
+      // SDL's mouse events, while the pointer is not captured. They count
+      // from the window as it stood then, which is where SDL last saw it
+      // (the window stands still whenever the pointer is not captured).
       case SDL_MOUSEMOTION:
-        note_pointer(e.motion.x, e.motion.y);
-        input_mouse_move(e.motion.x, e.motion.y);
+        if (!captured_) {
+          int wx = 0, wy = 0;
+          SDL_GetWindowPosition(win_, &wx, &wy);
+          input_mouse_move(e.motion.x, e.motion.y, wx + e.motion.x, wy + e.motion.y);
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
+        if (captured_) break;
         int b = e.button.button == SDL_BUTTON_LEFT     ? 1
                 : e.button.button == SDL_BUTTON_MIDDLE ? 2
                 : e.button.button == SDL_BUTTON_RIGHT  ? 3
                                                        : 0;
-        note_pointer(e.button.x, e.button.y);
-        if (b) input_button(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(win_, &wx, &wy);
+        if (b)
+          input_button(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, wx + e.button.x,
+                       wy + e.button.y);
         break;
       }
+      case SDL_SYSWMEVENT:
+        if (captured_ && e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11)
+          pointer_event(e.syswm.msg->msg.x11.event);
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED: input_activate(true, true); break;
@@ -296,15 +329,56 @@ class SdlBackend : public Backend {
     }
   }
 
-  void note_pointer(int x, int y) {
-    pointer_x_ = x, pointer_y_ = y;
-    pointer_known_ = true;
+  // The window system's own pointer events while the pointer is captured,
+  // in the order they happened (they come to the window that holds the
+  // grab). Each tells the pointer's place in the window, counted from where
+  // the window stood then, and on the screen, which a move of the window
+  // that the window system has not carried out yet leaves as it is. SDL's
+  // own mouse events tell only the first, and drop what happens outside
+  // the window.
+  void pointer_event(const XEvent& x) {
+    switch (x.type) {
+      case MotionNotify:
+        if (x.xmotion.window == x_window_)
+          input_mouse_move(x.xmotion.x, x.xmotion.y, x.xmotion.x_root, x.xmotion.y_root);
+        break;
+      case EnterNotify:
+        if (x.xcrossing.window == x_window_)
+          input_mouse_move(x.xcrossing.x, x.xcrossing.y, x.xcrossing.x_root, x.xcrossing.y_root);
+        break;
+      case ButtonPress:
+      case ButtonRelease: {
+        const XButtonEvent& b = x.xbutton;
+        if (b.window != x_window_) break;
+        const int button = b.button == Button1 ? 1 : b.button == Button2 ? 2 : b.button == Button3 ? 3 : 0;
+        if (button) input_button(button, x.type == ButtonPress, b.x, b.y, b.x_root, b.y_root);
+        break;
+      }
+      default: break;
+    }
   }
 
+  // Xlib's pointer grab, taken from the library that SDL's X11 driver has
+  // loaded already.
+  void load_pointer_grab() {
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return;
+    grab_pointer_ = reinterpret_cast<GrabPointer>(SDL_LoadFunction(xlib, "XGrabPointer"));
+    ungrab_pointer_ = reinterpret_cast<UngrabPointer>(SDL_LoadFunction(xlib, "XUngrabPointer"));
+    flush_ = reinterpret_cast<Flush>(SDL_LoadFunction(xlib, "XFlush"));
+  }
+
+  using GrabPointer = int (*)(Display*, Window, Bool, unsigned int, int, int, Window, Cursor, Time);
+  using UngrabPointer = int (*)(Display*, Time);
+  using Flush = int (*)(Display*);
+  GrabPointer grab_pointer_ = nullptr;
+  UngrabPointer ungrab_pointer_ = nullptr;
+  Flush flush_ = nullptr;
+  Display* x_display_ = nullptr;
+  Window x_window_ = 0;
+  bool captured_ = false;
+
   SDL_Window* win_ = nullptr;
-  // Where the last pointer event put the pointer, in window coordinates.
-  bool pointer_known_ = false;
-  int pointer_x_ = 0, pointer_y_ = 0;
   bool shaped_ = false;
   int w_ = 0, h_ = 0;
   std::map<int, SDL_Cursor*> cursors_;

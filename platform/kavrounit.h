@@ -31,6 +31,9 @@ std::uintptr_t window_handle();
 // The window's device context: its surface is the window's picture.
 host::DC* window_dc();
 void move_window(int x, int y);
+// While on, the pointer's moves and buttons anywhere on the screen come to
+// the window (a press outside it too).
+void set_mouse_capture(bool on);
 int window_x();
 int window_y();
 void set_window_topmost(bool on);
@@ -201,6 +204,9 @@ std::string accent_first_letter(std::string_view text);
 std::string greek_upper_case(std::string_view text);
 void set_last_key(int code);
 int last_key();
+// Whether SHIFT was down when the key that poll_key or wait_key took last
+// went down, as that key's own message tells (false when no key came).
+bool last_key_shifted();
 std::string poll_key();
 std::string wait_key();
 bool key_arrived();
@@ -209,7 +215,8 @@ void wait_for_key_named(const std::string& name);
 std::string read_text_line();
 // Called by the window procedure for every key-down it records; keeps typed
 // keys pending, in order, until a key reader takes them.
-void keyboard_record_key_down(int code);
+// shifted: SHIFT was down when the key went down.
+void keyboard_record_key_down(int code, bool shifted = false);
 // Back to the state at program start: no language, no last key, nothing
 // pending (tests).
 void keyboard_module_reset();

@@ -23,10 +23,16 @@ namespace {
 constexpr int kVkCapital = 20;
 constexpr size_t kMaxPending = 256;
 
+struct PendingKey {
+  int code = 0;
+  bool shifted = false;  // SHIFT was down when it went down
+};
+
 struct KeyboardState {
   std::string language;        // "", "greek", "english" (read_text_line writes the upper-case forms)
   int last_key = 0;
-  std::deque<int> pending;     // key-downs not taken yet, oldest first
+  bool last_key_shifted = false;
+  std::deque<PendingKey> pending;  // key-downs not taken yet, oldest first
   std::uint64_t recorded = 0;  // key-downs recorded so far
 };
 
@@ -130,10 +136,11 @@ std::string lower_ascii(std::string_view s) {
 // Takes the oldest pending key; the slot goes back to NO_KEY when it was
 // the last one.
 int take_pending() {
-  int code = k.pending.front();
+  const PendingKey key = k.pending.front();
   k.pending.pop_front();
   if (k.pending.empty()) set_last_key_down_slot(NO_KEY);
-  return code;
+  k.last_key_shifted = key.shifted;
+  return key.code;
 }
 
 // Before a reader takes messages: the slot is cleared unless keys are still
@@ -154,9 +161,9 @@ void end_when_no_key_can_come() {
 
 }  // namespace
 
-void keyboard_record_key_down(int code) {
+void keyboard_record_key_down(int code, bool shifted) {
   if (k.pending.size() >= kMaxPending) k.pending.pop_front();
-  k.pending.push_back(code);
+  k.pending.push_back({code, shifted});
   ++k.recorded;
 }
 
@@ -187,6 +194,7 @@ std::string system_keyboard_language() { return "english"; }
 
 void set_last_key(int code) { k.last_key = code; }
 int last_key() { return k.last_key; }
+bool last_key_shifted() { return k.last_key_shifted; }
 
 std::string poll_key() {
   prepare_slot();
@@ -199,11 +207,13 @@ std::string poll_key() {
   } else if (last_key_down_slot() != NO_KEY) {
     // A code written into the slot without passing through the record.
     code = last_key_down_slot();
+    k.last_key_shifted = false;
     got = true;
   }
   if (k.pending.empty()) set_last_key_down_slot(NO_KEY);
   if (!got) {
     k.last_key = 0;
+    k.last_key_shifted = false;
     return std::string();
   }
   k.last_key = code;
@@ -218,6 +228,7 @@ std::string wait_key() {
       int code = last_key_down_slot();
       set_last_key_down_slot(NO_KEY);
       k.last_key = code;
+      k.last_key_shifted = false;
       return key_name(code);
     }
     end_when_no_key_can_come();

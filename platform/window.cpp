@@ -162,6 +162,8 @@ void move_window(int x, int y) {
   host::move_window(x, y);
 }
 
+void set_mouse_capture(bool on) { host::capture_pointer(on); }
+
 int window_x() { return w.origin_x; }
 int window_y() { return w.origin_y; }
 
@@ -298,7 +300,8 @@ std::intptr_t window_procedure(std::uintptr_t window, std::uint32_t message, std
       break;
     case host::MSG_KEYDOWN:
       w.key_slot = static_cast<int>(wparam);
-      keyboard_record_key_down(static_cast<int>(wparam));
+      // The message's low word tells whether SHIFT was down as the key went down.
+      keyboard_record_key_down(static_cast<int>(wparam), (lparam & 0xFFFF) != 0);
       break;
     case host::MSG_LBUTTONDOWN: w.buttons[0] = 1; break;
     case host::MSG_LBUTTONUP: w.buttons[0] = 2; break;

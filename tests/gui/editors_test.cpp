@@ -231,6 +231,15 @@ TEST_F(Editors, ScriptTable) {
        "pace 60\ntype Mhxanikqow\nkey ENTER\n", "Μηχανικός"_cp, nullptr, "", 2},
       {"shift held over two letters at 30 ms", 'A', "english", false, "", false,
        "pace 30\nkeydown SHIFT\nkey A\nkey B\nkeyup SHIFT\nkey C\nkey D\nkey ENTER\n", "ABcd", nullptr, "", 2},
+      // Keys that arrive together, as a fast desktop gives them: each
+      // letter is shifted as SHIFT stood when it went down, the first key of
+      // the edit too.
+      {"shift held over the first key of an edit", 'A', "greek", false, "", false,
+       "keys +SHIFT X -SHIFT\nkey ENTER\n", "Χ"_cp, nullptr, "", 2},
+      {"a letter, then shift held over the next", 'A', "greek", false, "", false,
+       "keys A +SHIFT X -SHIFT B\nkey ENTER\n", "αΧβ"_cp, nullptr, "", 2},
+      {"shift released before the next letter", 'A', "english", false, "", false,
+       "keys +SHIFT A -SHIFT B C\nkey ENTER\n", "Abc", nullptr, "", 2},
       {"shift pressed alone latches the next letter only", 'A', "english", false, "", false,
        "pace 30\nkey SHIFT\nkey A\nkey B\nkey C\nkey ENTER\n", "Abc", nullptr, "", 2},
       {"caps lock gives capitals and ENTER still ends", 'A', "english", true, "", false, "type abc\nkey ENTER\n", "ABC",

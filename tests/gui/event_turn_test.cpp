@@ -6,6 +6,7 @@
 
 #include "gui/event_turn.h"
 #include "gui/painters.h"
+#include "host/headless.h"
 #include "turn_fixture.h"
 
 namespace {
@@ -340,6 +341,35 @@ TEST_F(EventTurnClicks, WindowDragMovesTheWindowBeyondTwoPixelsAndAsksForARedraw
     EXPECT_EQ(window_y(), c.wy);
     EXPECT_TRUE(redraw_requested());
     EXPECT_EQ(focused_object_name(), "handle");
+  }
+}
+
+// ENTER on the focused title bar: the window follows the pointer with no
+// button down. The pointer moves by (60, 40) and stands still for two
+// seconds, then a click far away ends the follow, and a later move leaves
+// the window where it is. The window moves by exactly what the pointer
+// moved, also when the window system carries out each move only some
+// messages later (mouse messages meanwhile count from where the window
+// still stands).
+TEST_F(EventTurnClicks, AfterEnterTheWindowMovesByWhatThePointerMoves) {
+  const std::string script =
+      "move 100 20\nwait 100\nkey TAB\nwait 100\nkey ENTER\nwait 200\n"
+      "move 160 60\nwait 2000\n"
+      // counted from the window, which stands at (60, 40) now
+      "click 900 700\nwait 200\nmove 300 300\nwait 200\n";
+  for (int lag : {0, 1, 3, 8}) {
+    SCOPED_TRACE("window moves " + std::to_string(lag) + " pumps late");
+    reset_objects(0);
+    TurnFixture::SetUp();
+    host::headless::set_window_move_lag(lag);
+    move_window(0, 0);
+    create_object("handle", "MAINWINDOWMOVE", "1", "", "", "", 10, 10, 200, 30);
+    EXPECT_EQ(run(script, "handle"), Strings({"1", "3"}));
+    // the pointer went from (100, 20) to (960, 740) on the screen
+    EXPECT_EQ(window_x(), 860);
+    EXPECT_EQ(window_y(), 720);
+    EXPECT_EQ(focused_object_name(), "handle");
+    host::headless::set_window_move_lag(0);
   }
 }
 

@@ -7,6 +7,7 @@
 # - A capital and then small letters typed fast: SHIFT+A and the next keys
 #   30 ms apart ("Αθήνα" with the tonos key before η). The SHIFT of the
 #   capital, released, makes no further capital.
+# - "αΧβ" twenty times: SHIFT held over the middle letter only.
 set -euo pipefail
 source "$2/tests/scripts/lib/window_test.sh"
 need_tools Xvfb xdotool
@@ -44,3 +45,13 @@ fast_capital() {
 
 edit_box greek_then_english "ea e1 eb e7 ec dd f1 e1 77 6f 72 6c 64"
 edit_box fast_capital "c1 e8 de ed e1"
+
+# A SHIFT held over the middle letter of a word, twenty times in one edit:
+# each x is a capital and each a and b small, however the keys' messages
+# and the polls of the editor fall.
+shift_in_words() {
+  local i
+  for i in $(seq 20); do xdotool key a shift+x b; done
+  sleep 0.3
+}
+edit_box shift_in_words "$(printf 'e1 d7 e2 %.0s' $(seq 20) | sed 's/ $//')"

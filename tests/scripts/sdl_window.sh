@@ -72,7 +72,8 @@ if start_probe "$work/fb.png" full "$work/msgs.log"; then
   check "a press comes after its WM_SETCURSOR" grep -qzP '0020 0 30 40\n0201 0 30 40\n' "$work/msgs.log"
   check "left button up" has "0202 0 30 40"
   check "key A down and up" bash -c "grep -qx '0100 65 0 0' '$work/msgs.log' && grep -qx '0101 65 0 0' '$work/msgs.log'"
-  check "shift then B" grep -qzP '0100 16 0 0\n0100 66 0 0\n' "$work/msgs.log"
+  # A key-down's x is 1 when SHIFT was down as the key went down.
+  check "shift then B, B with SHIFT down" grep -qzP '0100 16 1 0\n0100 66 1 0\n' "$work/msgs.log"
   check "F10 is a system key" has "0104 121 0 0"
   check "Escape arrives" has "0100 27 0 0"
 else
