@@ -360,7 +360,9 @@ void expect_packed(int wide) {
   }
   EXPECT_EQ(load_position_x(), 1);
   EXPECT_EQ(load_position_y(), std::max(tallest + 3, bottom));
-  if (y == 1) EXPECT_EQ(load_position_y(), tallest + 3);
+  if (y == 1) {
+    EXPECT_EQ(load_position_y(), tallest + 3);
+  }
   // A picture loaded next shares no cell with a piece: its first row of
   // cells lies below the last row of every piece.
   for (const std::string& n : names)
