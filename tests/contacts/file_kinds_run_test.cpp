@@ -71,43 +71,9 @@ class FileKindsRun : public teldrum_run::TeldrumRunTest {
     write_file(folder / "Database" / "map.map", "");
     fs::create_directories(folder / "User" / "default" / "Financial");
   }
-  // Starts the program of this build in the program folder, on the headless
-  // backend with the script, as run_teldrum does; ended by an alarm after
-  // 20 seconds, and with its memory bounded.
+  // Starts the program on the script with its memory bounded.
   pid_t start(const std::string& program, const std::string& script) const {
-    write_file(folder / "script.in", script);
-    fs::remove(folder / "transcript.txt");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(folder.c_str()) != 0) ::_exit(120);
-      ::setenv("TELDRUM_BACKEND", "headless", 1);
-      ::setenv("TELDRUM_SCRIPT", "script.in", 1);
-      ::setenv("TELDRUM_TRANSCRIPT", "transcript.txt", 1);
-      ::setenv("TELDRUM_DATE", kDate, 1);
-      ::unsetenv("TELDRUM_SNAPSHOTS");
-      ::unsetenv("TELDRUM_RUN_REAL");
-#if !defined(__SANITIZE_ADDRESS__)
-      // a read without end fails the run instead of filling the machine
-      const rlimit memory{rlim_t(2) << 30, rlim_t(2) << 30};
-      ::setrlimit(RLIMIT_AS, &memory);
-#endif
-      std::string binary = std::string(TELDRUM_BINARY_DIR) + "/" + program;
-      char* argv[] = {binary.data(), nullptr};
-      ::alarm(20);
-      ::execv(binary.c_str(), argv);
-      ::_exit(121);
-    }
-    return pid;
-  }
-  // The exit status of a started run (-1 when it did not exit by itself),
-  // with its transcript's lines in `lines`.
-  int finish(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    lines.clear();
-    std::istringstream in(read_file(folder / "transcript.txt"));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return start_program(program, {}, kDate, script, rlim_t(2) << 30);
   }
   // What a run showed the user: its boxes, and whether a run of the packer
   // was asked for.
@@ -189,7 +155,7 @@ void FileKindsRun::check(const std::vector<Row>& rows) {
     for (Kind kind : kinds) {
       root = runs[kind].root;
       folder = runs[kind].folder;
-      const int status = finish(runs[kind].pid);
+      const int status = finish_program(runs[kind].pid);
       SCOPED_TRACE(title(kind));
       EXPECT_NE(status, -1) << "the run did not end by itself\n" << all();
       shown[kind] = what_was_shown(status);

@@ -3,6 +3,7 @@
 // mouse, keys and box answers in; the exit status, the transcript's lines and
 // the files it leaves out.
 #pragma once
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,14 +58,17 @@ class TeldrumRunTest : public ::testing::Test {
     fs::copy_file(fs::path(TELDRUM_BINARY_DIR) / "packer", folder / "KavroPack" / "KavroPack.exe");
   }
 
-  // Runs teldrum in the folder with the words, on the virtual clock at the
-  // date ("YYYY-MM-DD hh:mm:ss"), on the script; killed by an alarm after 20
-  // seconds. Answers the exit status (-1 when it did not exit by itself) and
-  // leaves the transcript's lines in `lines`.
-  int run_teldrum(const std::vector<std::string>& words, const std::string& date, const std::string& script) {
+  // Starts the program of this build ("teldrum", "guicenter") in the
+  // folder with the words, on the headless backend with the virtual clock at
+  // the date ("YYYY-MM-DD hh:mm:ss") and the script; killed by an alarm
+  // after 20 seconds. A `memory_bytes` other than 0 bounds its address
+  // space, so a read without end fails the run instead of filling the
+  // machine (not under AddressSanitizer, which needs far more).
+  pid_t start_program(const std::string& program, const std::vector<std::string>& words, const std::string& date,
+                      const std::string& script, rlim_t memory_bytes = 0) const {
     write_file(folder / "script.in", script);
     fs::remove(folder / "transcript.txt");
-    pid_t pid = ::fork();
+    const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(folder.c_str()) != 0) ::_exit(120);
       ::setenv("TELDRUM_BACKEND", "headless", 1);
@@ -74,7 +78,13 @@ class TeldrumRunTest : public ::testing::Test {
       ::unsetenv("TELDRUM_SNAPSHOTS");
       ::unsetenv("TELDRUM_RUN_REAL");
       for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-      std::string binary = std::string(TELDRUM_BINARY_DIR) + "/teldrum";
+#if !defined(__SANITIZE_ADDRESS__)
+      if (memory_bytes != 0) {
+        const rlimit memory{memory_bytes, memory_bytes};
+        ::setrlimit(RLIMIT_AS, &memory);
+      }
+#endif
+      std::string binary = std::string(TELDRUM_BINARY_DIR) + "/" + program;
       std::vector<char*> argv;
       argv.push_back(binary.data());
       std::vector<std::string> copies = words;
@@ -84,12 +94,24 @@ class TeldrumRunTest : public ::testing::Test {
       ::execv(binary.c_str(), argv.data());
       ::_exit(121);
     }
+    return pid;
+  }
+
+  // Waits for a started run. Answers its exit status (-1 when it did not
+  // exit by itself) and leaves its transcript's lines in `lines`.
+  int finish_program(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     lines.clear();
     std::istringstream in(read_file(folder / "transcript.txt"));
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // Runs teldrum in the folder with the words, at the date, on the script,
+  // as start_program does, and waits for it.
+  int run_teldrum(const std::vector<std::string>& words, const std::string& date, const std::string& script) {
+    return finish_program(start_program("teldrum", words, date, script));
   }
 
   // Where the first line with the prefix stands in the transcript; -1 when

@@ -19,17 +19,13 @@
 
 namespace {
 
-constexpr Colour kPlus = 0x0A0B0C, kShiftPic = 0x1A1B1C, kControlPic = 0x2A2B2C, kAltPic = 0x3A3B3C;
 constexpr Colour kBackground = 0x405060;
 
 class BottomPictures : public TurnFixture {
  protected:
   void SetUp() override {
     TurnFixture::SetUp();
-    add_picture("guiplus", 400, 1, 5, 6, kPlus);
-    add_picture("guishift", 410, 1, 9, 6, kShiftPic);
-    add_picture("guicontrol", 425, 1, 11, 6, kControlPic);
-    add_picture("guialt", 440, 1, 7, 6, kAltPic);
+    add_modifier_pictures();
     bottom_pictures_reset();
     fill_rectangle(0, 0, window_width(), window_height(), kBackground, kBackground);
   }

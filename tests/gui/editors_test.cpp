@@ -25,17 +25,12 @@ constexpr int kBoxX1 = 100, kBoxY1 = 100, kBoxX2 = 300;  // the edited box; widt
 constexpr int kFieldX = kBoxX1 + 4, kFieldY = kBoxY1 + 4;
 constexpr int kSlotBox = 2, kSlotButton = 3;
 
-// Modifier pictures, each of its own colour.
-constexpr Colour kPlus = 0x0A0B0C, kShiftPic = 0x1A1B1C, kControlPic = 0x2A2B2C, kAltPic = 0x3A3B3C;
 
 class Editors : public TurnFixture {
  protected:
   void SetUp() override {
     TurnFixture::SetUp();
-    add_picture("guiplus", 400, 1, 5, 6, kPlus);
-    add_picture("guishift", 410, 1, 9, 6, kShiftPic);
-    add_picture("guicontrol", 425, 1, 11, 6, kControlPic);
-    add_picture("guialt", 440, 1, 7, 6, kAltPic);
+    add_modifier_pictures();
     editors_module_reset();
     text_memory_reset();
     set_gui_clipboard("");

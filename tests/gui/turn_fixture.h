@@ -33,6 +33,16 @@ class TurnFixture : public GuiFixture {
     set_last_mouse_y(kRestY);
   }
 
+  // The modifier pictures ("+", SHIFT, CONTROL, ALT), each of its own
+  // colour, for the editors and the row that shows them.
+  static constexpr Colour kPlus = 0x0A0B0C, kShiftPic = 0x1A1B1C, kControlPic = 0x2A2B2C, kAltPic = 0x3A3B3C;
+  static void add_modifier_pictures() {
+    add_picture("guiplus", 400, 1, 5, 6, kPlus);
+    add_picture("guishift", 410, 1, 9, 6, kShiftPic);
+    add_picture("guicontrol", 425, 1, 11, 6, kControlPic);
+    add_picture("guialt", 440, 1, 7, 6, kAltPic);
+  }
+
   // One VALUE as the screen loop sees it between turns, and how long the
   // turn that produced it took (virtual ms).
   struct Seen {
