@@ -270,8 +270,6 @@ bool disk_link_at(const std::string& native) {
   return ::lstat(native.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-namespace {
-
 // What an opened descriptor may be: a regular file. A FIFO, a device or a
 // socket is a file that cannot be opened (it could block the open or a read
 // for good, or never end); a folder is never a file. The descriptor is
@@ -287,6 +285,8 @@ bool regular_and_blocking(int fd) {
   const int fl = ::fcntl(fd, F_GETFL);
   return fl != -1 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0;
 }
+
+namespace {
 
 std::FILE* stream_of(int fd, const std::string& stream_mode) {
   std::FILE* f = ::fdopen(fd, stream_mode.c_str());

@@ -42,6 +42,10 @@ long folder_listings_read();
 // file with other names too) is removed, never what it leads to, and the
 // file is made in its place. Reading follows links.
 std::FILE* open_file(std::string_view path_cp1253, const char* mode, bool replace_link = false);
+// Whether the descriptor, opened with O_NONBLOCK, is a regular file; when
+// it is, it is made blocking again. A FIFO, a device, a socket or a folder
+// is not (errno says ENXIO or EISDIR).
+bool regular_and_blocking(int fd);
 // The same for a path on disk (UTF-8, as native_path answers it).
 std::FILE* open_disk_file(const std::string& native, const char* mode, bool replace_link = false);
 // Whether a symbolic link stands at the path on disk itself.

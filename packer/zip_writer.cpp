@@ -76,7 +76,7 @@ bool write_zip(const std::string& path, const std::vector<Entry>& entries, const
       // Never blocks on a pipe put in the file's place since it was listed.
       errno = 0;
       fd = ::open(e.disk.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (e.through_link ? 0 : O_NOFOLLOW));
-      if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      if (fd < 0 || !host::regular_and_blocking(fd) || ::fstat(fd, &st) != 0) {
         const int why = errno ? errno : EINVAL;
         if (fd >= 0) ::close(fd);
         if (unreadable) {
@@ -86,7 +86,6 @@ bool write_zip(const std::string& path, const std::vector<Entry>& entries, const
         error = "cannot read " + e.disk + ": " + std::strerror(why);
         return false;
       }
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     archive_entry* entry = archive_entry_new();
     archive_entry_set_pathname_utf8(entry, e.name.c_str());
