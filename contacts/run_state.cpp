@@ -261,9 +261,10 @@ std::string backup_script(bool full, std::string_view folder, int day, int month
     for (const std::string& x : folders) has_user = has_user || same_text(x, kUserFolder);
     if (!has_user) folders.push_back(kUserFolder);
     // A link there is packed too: what it leads to, or, when it leads
-    // nowhere, the packer's word that the folder cannot be packed.
+    // nowhere, the packer's word that the folder cannot be packed. A name
+    // that is a file, or a link to one, is no folder and is left out.
     for (const std::string& x : folders)
-      if (file_is_folder(f + x) || file_is_link(f + x)) lines.push_back("adddir(" + x + ")");
+      if (file_is_folder(f + x) || (file_is_link(f + x) && !file_is_file(f + x))) lines.push_back("adddir(" + x + ")");
     lines.push_back("pack(" + name + ".kvp)");
   }
   std::string text;

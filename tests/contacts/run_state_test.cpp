@@ -293,6 +293,17 @@ TEST_F(RunState, ScriptPacksALinkAtAListedFolderEvenWhenItLeadsNowhere) {
   EXPECT_NE(s.find("adddir(Database)\nadddir(User)\npack(bu_td_1_1_2011.kvp)\n"), std::string::npos) << s;
 }
 
+// A listed name that is a file, or a link to one, is no folder: it is left
+// out as before, and never makes the packer fail the whole backup.
+TEST_F(RunState, ScriptLeavesOutANameThatIsAFileOrALinkToOne) {
+  write_bytes(root / "a_file.txt", "x");
+  fs::create_symlink(root / "a_file.txt", folder / "Database");
+  write_bytes(folder / "User", "x");
+  const std::string s = without_cr(backup_script(false, program_folder(), 1, 1, 2011));
+  EXPECT_EQ(s.find("adddir(Database)"), std::string::npos) << s;
+  EXPECT_EQ(s.find("adddir(User)"), std::string::npos) << s;
+}
+
 TEST_F(RunState, TheTwentyFirstFolderIsIgnored) {
   set_program_version(" v0.40");
   for (int i = 1; i <= 21; ++i) {
