@@ -278,34 +278,40 @@ void activate_window(int index) {
   st.focused_object = index;
 }
 
-// The window's origin that keeps the point (x, y) of the window on the
-// screen: wherever the pointer took hold of the title bar stays reachable.
 int saturated(std::int64_t v) {
   return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-int kept_on_screen(std::int64_t origin, std::int64_t point, std::int64_t screen) {
-  if (origin + point > screen - 1) origin = screen - 1 - point;
-  if (origin + point < 0) origin = -point;
+// The window's origin on one axis nearest to the one asked for that keeps
+// some of the title bar (window pixels first..last on that axis) on the
+// screen: at least `kept` pixels of it, or all of it where it is narrower.
+int kept_on_screen(std::int64_t origin, std::int64_t first, std::int64_t last, std::int64_t screen,
+                   std::int64_t kept) {
+  if (last < first) std::swap(first, last);
+  kept = std::min(kept, last - first + 1);
+  if (origin + first > screen - kept) origin = screen - kept - first;
+  if (origin + last < kept - 1) origin = kept - 1 - last;
   return saturated(origin);
 }
 
 void drag_window(int index) {
   slot_or_scratch(index).VALUE = "3";
+  // The window follows the pointer until a button is released, wherever on
+  // the screen that happens (a follow started with ENTER has no button down:
+  // a click anywhere ends it). The pointer is held from here on, which also
+  // tells where it stands when it is outside the window.
+  set_mouse_capture(true);
   int state = read_mouse_button(1);
   int grab_x = mouse_x(), grab_y = mouse_y();
   int cur_x = grab_x + 1, cur_y = grab_y + 1;
   apply_cursor("PICK");
-  // The window follows the pointer until a button is released, wherever on
-  // the screen that happens (a follow started with ENTER has no button down:
-  // a click anywhere ends it).
-  set_mouse_capture(true);
+  const OBJECTDATA bar = object_data(index);
   while (state == 1 || state == 0) {
     delay_ms(drag_poll_interval());
     if (cur_x > grab_x + 2 || cur_x < grab_x - 2 || cur_y > grab_y + 2 || cur_y < grab_y - 2) {
       const int ox = window_x(), oy = window_y();
-      move_window(kept_on_screen(std::int64_t(ox) + cur_x - grab_x, grab_x, system_screen_width()),
-                  kept_on_screen(std::int64_t(oy) + cur_y - grab_y, grab_y, system_screen_height()));
+      move_window(kept_on_screen(std::int64_t(ox) + cur_x - grab_x, bar.X1, bar.X2, system_screen_width(), 40),
+                  kept_on_screen(std::int64_t(oy) + cur_y - grab_y, bar.Y1, bar.Y2, system_screen_height(), 8));
       grab_x = saturated(std::int64_t(cur_x) - window_x() + ox);
       grab_y = saturated(std::int64_t(cur_y) - window_y() + oy);
     }

@@ -86,14 +86,12 @@ class SdlBackend : public Backend {
       no_display(why.c_str());
     }
     end_when_the_display_is_lost();
-    load_pointer_grab();
-    // While the pointer is captured it is read from the window system's
-    // own events, which tell its place on the screen as well.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    load_xlib();
     SDL_StopTextInput();
   }
   ~SdlBackend() override {
     close_window();
+    if (own_) x_.close_display(own_);
     for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
     if (file_cursor_) SDL_FreeCursor(file_cursor_);
     SDL_Quit();
@@ -118,10 +116,7 @@ class SdlBackend : public Backend {
     SDL_SetWindowPosition(win_, 0, 0);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(win_, &info) && info.subsystem == SDL_SYSWM_X11) {
-      x_display_ = info.info.x11.display;
-      x_window_ = info.info.x11.window;
-    }
+    if (SDL_GetWindowWMInfo(win_, &info) && info.subsystem == SDL_SYSWM_X11) x_window_ = info.info.x11.window;
     SDL_RaiseWindow(win_);
     bool caps = (SDL_GetModState() & KMOD_CAPS) != 0;
     set_caps_lock(caps);
@@ -131,7 +126,6 @@ class SdlBackend : public Backend {
   void close_window() override {
     if (!win_) return;
     capture_pointer(false);
-    x_display_ = nullptr;
     x_window_ = 0;
     SDL_DestroyWindow(win_);
     win_ = nullptr;
@@ -141,14 +135,15 @@ class SdlBackend : public Backend {
   void pump() override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    pump_own_connection();
   }
 
   bool wait() override {
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, 50)) {
-      handle(e);
-      pump();
-    }
+    // While the pointer is held its events come on the layer's own
+    // connection, which SDL does not wait on: the wait is kept short.
+    if (SDL_WaitEventTimeout(&e, captured_ ? 5 : 50)) handle(e);
+    pump();
     return true;
   }
 
@@ -180,18 +175,32 @@ class SdlBackend : public Backend {
   // driver, a remote desktop) it keeps the place of the last button press.
   void cursor_position(int& x, int& y) override { SDL_GetGlobalMouseState(&x, &y); }
   void set_cursor_position(int x, int y) override { SDL_WarpMouseGlobal(x, y); }
+  // While the window follows the pointer, the pointer is held by a grab of
+  // the layer's own connection to the X server, and the pointer's events
+  // come from there: every motion and button, inside the window or out.
+  // SDL's X11 driver lets go of any grab that its own connection holds each
+  // time the pointer crosses into the window (it sets its own grab state
+  // there), and a grab belongs to the connection that took it. The pointer's
+  // place is asked as the hold begins, since nothing told it while the
+  // pointer was outside the window.
   void capture_pointer(bool on) override {
-    if (!x_display_ || !grab_pointer_ || !ungrab_pointer_ || !flush_ || on == captured_) return;
+    if (!x_window_ || on == captured_ || !open_own_connection()) return;
     if (on) {
-      const unsigned int mask =
-          ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
-      captured_ = grab_pointer_(x_display_, x_window_, False, mask, GrabModeAsync, GrabModeAsync, None, None,
-                                CurrentTime) == GrabSuccess;
+      const unsigned int mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+      captured_ = x_.grab_pointer(own_, x_window_, False, mask, GrabModeAsync, GrabModeAsync, None, None,
+                                  CurrentTime) == GrabSuccess;
+      if (captured_) {
+        Window root = 0, child = 0;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned int buttons = 0;
+        if (x_.query_pointer(own_, x_window_, &root, &child, &rx, &ry, &wx, &wy, &buttons))
+          input_mouse_move(wx, wy, rx, ry);
+      }
     } else {
-      ungrab_pointer_(x_display_, CurrentTime);
+      x_.ungrab_pointer(own_, CurrentTime);
       captured_ = false;
     }
-    flush_(x_display_);
+    x_.flush(own_);
   }
   void move_window(int x, int y) override {
     if (win_) SDL_SetWindowPosition(win_, x, y);
@@ -283,9 +292,10 @@ class SdlBackend : public Backend {
         if (vk) input_key(vk, e.type == SDL_KEYDOWN);
         break;
       }
-      // SDL's mouse events, while the pointer is not captured. They count
-      // from the window as it stood then, which is where SDL last saw it
-      // (the window stands still whenever the pointer is not captured).
+      // SDL's mouse events, while the pointer is not held (then it has
+      // none). They count from the window as it stood then, which is where
+      // SDL last saw it (the window stands still whenever the pointer is
+      // not held).
       case SDL_MOUSEMOTION:
         if (!captured_) {
           int wx = 0, wy = 0;
@@ -296,6 +306,11 @@ class SdlBackend : public Backend {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (captured_) break;
+        // A click into the window gives it the keyboard too: with no window
+        // manager nothing else does once another window (a box of another
+        // program) has had the focus and gone.
+        if (e.type == SDL_MOUSEBUTTONDOWN && !(SDL_GetWindowFlags(win_) & SDL_WINDOW_INPUT_FOCUS))
+          SDL_SetWindowInputFocus(win_);
         int b = e.button.button == SDL_BUTTON_LEFT     ? 1
                 : e.button.button == SDL_BUTTON_MIDDLE ? 2
                 : e.button.button == SDL_BUTTON_RIGHT  ? 3
@@ -307,10 +322,6 @@ class SdlBackend : public Backend {
                        wy + e.button.y);
         break;
       }
-      case SDL_SYSWMEVENT:
-        if (captured_ && e.syswm.msg && e.syswm.msg->subsystem == SDL_SYSWM_X11)
-          pointer_event(e.syswm.msg->msg.x11.event);
-        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_GAINED: input_activate(true, true); break;
@@ -329,27 +340,28 @@ class SdlBackend : public Backend {
     }
   }
 
-  // The window system's own pointer events while the pointer is captured,
-  // in the order they happened (they come to the window that holds the
-  // grab). Each tells the pointer's place in the window, counted from where
-  // the window stood then, and on the screen, which a move of the window
-  // that the window system has not carried out yet leaves as it is. SDL's
-  // own mouse events tell only the first, and drop what happens outside
-  // the window.
+  // The pointer's events on the layer's own connection while it holds the
+  // pointer, in the order they happened. They are reported to the window
+  // wherever the pointer is, and each tells the pointer's place on the
+  // screen, which a move of the window that the window system has not
+  // carried out yet leaves as it is.
+  void pump_own_connection() {
+    if (!own_) return;
+    while (x_.pending(own_) > 0) {
+      XEvent x;
+      x_.next_event(own_, &x);
+      if (captured_) pointer_event(x);
+    }
+  }
+
   void pointer_event(const XEvent& x) {
     switch (x.type) {
       case MotionNotify:
-        if (x.xmotion.window == x_window_)
-          input_mouse_move(x.xmotion.x, x.xmotion.y, x.xmotion.x_root, x.xmotion.y_root);
-        break;
-      case EnterNotify:
-        if (x.xcrossing.window == x_window_)
-          input_mouse_move(x.xcrossing.x, x.xcrossing.y, x.xcrossing.x_root, x.xcrossing.y_root);
+        input_mouse_move(x.xmotion.x, x.xmotion.y, x.xmotion.x_root, x.xmotion.y_root);
         break;
       case ButtonPress:
       case ButtonRelease: {
         const XButtonEvent& b = x.xbutton;
-        if (b.window != x_window_) break;
         const int button = b.button == Button1 ? 1 : b.button == Button2 ? 2 : b.button == Button3 ? 3 : 0;
         if (button) input_button(button, x.type == ButtonPress, b.x, b.y, b.x_root, b.y_root);
         break;
@@ -358,23 +370,52 @@ class SdlBackend : public Backend {
     }
   }
 
-  // Xlib's pointer grab, taken from the library that SDL's X11 driver has
-  // loaded already.
-  void load_pointer_grab() {
-    void* xlib = SDL_LoadObject("libX11.so.6");
-    if (!xlib) return;
-    grab_pointer_ = reinterpret_cast<GrabPointer>(SDL_LoadFunction(xlib, "XGrabPointer"));
-    ungrab_pointer_ = reinterpret_cast<UngrabPointer>(SDL_LoadFunction(xlib, "XUngrabPointer"));
-    flush_ = reinterpret_cast<Flush>(SDL_LoadFunction(xlib, "XFlush"));
+  // The few Xlib routines the hold needs, taken from the library that SDL's
+  // X11 driver has loaded already, so that the program needs no X library
+  // of its own.
+  struct Xlib {
+    Display* (*open_display)(const char*) = nullptr;
+    int (*close_display)(Display*) = nullptr;
+    int (*grab_pointer)(Display*, Window, Bool, unsigned int, int, int, Window, Cursor, Time) = nullptr;
+    int (*ungrab_pointer)(Display*, Time) = nullptr;
+    Bool (*query_pointer)(Display*, Window, Window*, Window*, int*, int*, int*, int*, unsigned int*) = nullptr;
+    int (*pending)(Display*) = nullptr;
+    int (*next_event)(Display*, XEvent*) = nullptr;
+    int (*flush)(Display*) = nullptr;
+  };
+
+  template <typename F>
+  static void take(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
   }
 
-  using GrabPointer = int (*)(Display*, Window, Bool, unsigned int, int, int, Window, Cursor, Time);
-  using UngrabPointer = int (*)(Display*, Time);
-  using Flush = int (*)(Display*);
-  GrabPointer grab_pointer_ = nullptr;
-  UngrabPointer ungrab_pointer_ = nullptr;
-  Flush flush_ = nullptr;
-  Display* x_display_ = nullptr;
+  void load_xlib() {
+    void* lib = SDL_LoadObject("libX11.so.6");
+    if (!lib) return;
+    take(lib, "XOpenDisplay", x_.open_display);
+    take(lib, "XCloseDisplay", x_.close_display);
+    take(lib, "XGrabPointer", x_.grab_pointer);
+    take(lib, "XUngrabPointer", x_.ungrab_pointer);
+    take(lib, "XQueryPointer", x_.query_pointer);
+    take(lib, "XPending", x_.pending);
+    take(lib, "XNextEvent", x_.next_event);
+    take(lib, "XFlush", x_.flush);
+  }
+
+  // The connection is opened the first time the pointer is held.
+  bool open_own_connection() {
+    if (own_) return true;
+    if (own_failed_ || !x_.open_display || !x_.close_display || !x_.grab_pointer || !x_.ungrab_pointer ||
+        !x_.query_pointer || !x_.pending || !x_.next_event || !x_.flush)
+      return false;
+    own_ = x_.open_display(std::getenv("DISPLAY"));
+    own_failed_ = own_ == nullptr;
+    return own_ != nullptr;
+  }
+
+  Xlib x_;
+  Display* own_ = nullptr;
+  bool own_failed_ = false;
   Window x_window_ = 0;
   bool captured_ = false;
 

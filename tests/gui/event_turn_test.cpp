@@ -373,6 +373,33 @@ TEST_F(EventTurnClicks, AfterEnterTheWindowMovesByWhatThePointerMoves) {
   }
 }
 
+// However far the pointer goes, some of the title bar stays on the screen
+// (1024 x 768): 8 rows of it, and 40 columns, though the point held is far
+// below it.
+TEST_F(EventTurnClicks, TheFollowKeepsSomeOfTheTitleBarOnTheScreen) {
+  const struct {
+    const char* move;
+    int x, y;
+  } rows[] = {
+      {"move 100 -2000", 0, -23},
+      {"move 100 5000", 0, 750},
+      {"move -5000 300", -161, 0},
+      {"move 5000 300", 974, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.move);
+    reset_objects(0);
+    TurnFixture::SetUp();
+    move_window(0, 0);
+    create_object("handle", "MAINWINDOWMOVE", "1", "", "", "", 10, 10, 200, 30);
+    const std::string script = std::string("move 100 300\nwait 100\nkey TAB\nwait 100\nkey ENTER\nwait 200\n") +
+                               r.move + "\nwait 500\ndown\nup\nwait 200\n";
+    run(script, "handle");
+    EXPECT_EQ(window_x(), r.x);
+    EXPECT_EQ(window_y(), r.y);
+  }
+}
+
 TEST_F(EventTurnClicks, AClickChangesTheValueWithinTwoTurns) {
   create_object("b", "BUTTON", "1", "", "", "", 20, 20, 0, 0);
   host::headless::set_script(click("b") + "wait 100000\n");

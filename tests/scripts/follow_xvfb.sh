@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# The window that follows the pointer, in the real SDL window under Xvfb:
-# TAB puts the focus on the main menu's title bar, ENTER starts the follow,
-# the pointer moves by (60, 40) and then stands still for two seconds: the
-# window stands 60, 40 from where it was (within 2 pixels) and does not
-# move again. A click away from the window, given with the pointer's jump
-# to it before the window can follow, ends the follow: a later move of the
-# pointer leaves the window where it was.
+# The window that follows the pointer, in the real SDL window under Xvfb.
+# TAB puts the focus on the main menu's title bar and ENTER starts the
+# follow: from then until a click every motion of the pointer moves the
+# window by exactly that motion, wherever the pointer is and however far one
+# motion goes, and the click that ends the follow does nothing else.
+#
+# 1. The pointer rests inside the window; one jump of (60, 40) ends below
+#    where the window stood; then (30, 30) in small steps: the window moves
+#    by both. Two seconds still: it stays. A click ends the follow.
+# 2. The pointer rests outside the window as the follow starts: a jump of
+#    (60, 40) moves the window by (60, 40).
+# 3. The pointer takes the title bar and goes 15 pixels up, out of the
+#    window's top, then (30, 30) down in steps: the window moves by both;
+#    then far up: some of the title bar stays on the screen.
+# 4. A drag of the title bar with the button held: the window goes where
+#    the release leaves it, and later moves of the pointer leave it there.
+# 5. The pointer rests over "Νέα Επαφή": the click that ends the follow
+#    there leaves the main menu on the screen.
 set -euo pipefail
 source "$2/tests/scripts/lib/window_test.sh"
 source "$2/tests/scripts/lib/teldrum_window.sh"
@@ -20,52 +31,134 @@ write_boot
 start_xvfb 1024x768x24
 start_teldrum
 window_place
-x0=$X y0=$Y
 
 # The focus frame's dotted yellow line at the title bar's right end.
 title_focused() { screen_is $((X + 543)) $((Y + 4)) 255,255,50; }
-# window_at DX DY: the window stands DX, DY from where it started (within
-# 2 pixels).
-window_at() {
-  local dx dy
+# window_is SX SY: the window stands at (SX, SY) of the screen, within 2
+# pixels.
+window_is() {
   window_place
-  dx=$((X - x0)) dy=$((Y - y0))
-  echo "the window stands $dx, $dy from where it started"
-  [ $((dx - $1)) -ge -2 ] && [ $((dx - $1)) -le 2 ] && [ $((dy - $2)) -ge -2 ] && [ $((dy - $2)) -le 2 ]
+  echo "the window stands at $X, $Y"
+  [ $((X - $1)) -ge -2 ] && [ $((X - $1)) -le 2 ] && [ $((Y - $2)) -ge -2 ] && [ $((Y - $2)) -le 2 ]
+}
+# steps DX DY N: the pointer goes (DX, DY) N times, a little apart.
+steps() {
+  local i
+  for ((i = 0; i < $3; i++)); do
+    xdotool mousemove_relative -- "$1" "$2"
+    sleep 0.03
+  done
+}
+# rest SX SY: the pointer rests at (SX, SY) of the screen, taken by the
+# screen (the mark turns green or red).
+rest() {
+  xdotool mousemove $(($1 + 5)) "$2"
+  sleep 0.3
+  xdotool mousemove "$1" "$2"
+  sleep 0.5
+}
+# follow: TAB until the focus is on the title bar, then ENTER starts the
+# follow, which takes hold of the pointer where it stands.
+follow() {
+  local n
+  window_place
+  for ((n = 0; n < 20; n++)); do
+    title_focused && break
+    xdotool key Tab
+    sleep 0.3
+  done
+  title_focused || { echo "$test_name: TAB does not reach the title bar"; exit 1; }
+  xdotool key Return
+  sleep 1
+}
+# stays_after_moves: later moves of the pointer leave the window where it is.
+stays_after_moves() {
+  local xa ya
+  window_place
+  xa=$X ya=$Y
+  xdotool mousemove 400 700
+  sleep 0.3
+  xdotool mousemove 420 720
+  sleep 1
+  window_place
+  echo "after two more moves of the pointer the window stands at $X, $Y"
+  [ "$X" -eq "$xa" ] && [ "$Y" -eq "$ya" ] || { echo "$test_name: $1"; exit 1; }
 }
 
 wait_until "the main menu" menu_shown
-# The pointer at rest over nothing, taken by the screen.
-xdotool mousemove $((X + 200)) $((Y + 470))
-sleep 0.2
-xdotool mousemove $((X + 205)) $((Y + 470))
-wait_until "the pointer taken at rest" mark_is 0,255,0
-xdotool key Tab
-wait_until "the focus on the title bar" title_focused
-xdotool key Return
-# The follow takes hold of the pointer where it stands.
-sleep 1
-xdotool mousemove $((x0 + 265)) $((y0 + 510))
-wait_until "the window moved with the pointer" window_at 60 40
-sleep 2
-window_at 60 40 || { echo "$test_name: the window moved while the pointer stood still"; exit 1; }
-window_shot followed follow_xvfb_followed
 
-# The click lands far from the window: the pointer jumps there and presses
-# at once.
-xdotool mousemove 1000 20 click 1
+# 1. From inside the window, out with one jump, then small steps.
+rest 200 440
+wait_until "the pointer taken at rest" mark_is 0,255,0
+follow
+xdotool mousemove 260 480
+wait_until "the window moved by the jump out of it" window_is 60 40
+steps 1 1 30
+wait_until "the window moved by the small steps after the jump" window_is 90 70
+sleep 2
+window_is 90 70 || { echo "$test_name: the window moved while the pointer stood still"; exit 1; }
+window_shot followed follow_xvfb_followed
+xdotool click 1
 sleep 0.5
+stays_after_moves "the click did not end the follow"
+
+# 2. The follow starts with the pointer outside the window.
 window_place
-xa=$X ya=$Y
-echo "after the click the window stands at $xa, $ya"
-xdotool mousemove 400 700
-sleep 0.3
-xdotool mousemove 420 720
+x0=$X y0=$Y
+rest 900 700
+follow
+xdotool mousemove 960 740
+wait_until "the window moved by the pointer's motion outside it" window_is $((x0 + 60)) $((y0 + 40))
+xdotool click 1
+sleep 0.5
+stays_after_moves "the click outside the window did not end the follow"
+
+# 3. From the title bar up out of the window, back down, then far up.
+window_place
+x0=$X y0=$Y
+rest $((x0 + 300)) $((y0 + 5))
+follow
+steps 0 -1 15
+wait_until "the window moved up with the pointer" window_is $x0 $((y0 - 15))
+steps 1 1 30
+wait_until "the window moved by the steps after leaving its top" window_is $((x0 + 30)) $((y0 + 15))
+xdotool mousemove_relative -- 0 -2000
 sleep 1
 window_place
-echo "after two more moves of the pointer the window stands at $X, $Y"
-[ "$X" -eq "$xa" ] && [ "$Y" -eq "$ya" ] || { echo "$test_name: the click did not end the follow"; exit 1; }
+echo "held far up, the window stands at $X, $Y"
+[ "$Y" -gt -20 ] || { echo "$test_name: the title bar left the screen"; exit 1; }
+xdotool click 1
+sleep 0.5
+stays_after_moves "the click above the window did not end the follow"
+
+# 4. A drag of the title bar, the button held down.
+window_place
+x0=$X y0=$Y
+rest $((x0 + 300)) $((y0 + 8))
+xdotool mousedown 1
+sleep 0.3
+steps 2 0 20
+steps 0 4 30
+wait_until "the window dragged with the button held" window_is $((x0 + 40)) $((y0 + 120))
+xdotool mouseup 1
+sleep 0.5
+stays_after_moves "the window went on following the pointer after the button's release"
+
+# 5. The click that ends the follow over a button presses nothing.
+window_place
+wait_until "the main menu" menu_shown
+x0=$X y0=$Y
+rest $((x0 + 320)) $((y0 + 152))
+follow
+xdotool mousemove_relative -- 20 20
+wait_until "the window moved with the pointer over the button" window_is $((x0 + 20)) $((y0 + 20))
+xdotool click 1
+sleep 2
+kill -0 $prog || { echo "$test_name: the program ended"; exit 1; }
+window_place
+wait_until "the main menu still shown after the ending click" menu_shown
+stays_after_moves "the click over the button did not end the follow"
 
 kill $prog 2>/dev/null || true
 wait $prog 2>/dev/null || true
-echo "follow_xvfb: the window moves by what the pointer moves, and a click anywhere ends the follow"
+echo "follow_xvfb: the window moves by what the pointer moves, wherever it is, and a click ends the follow and does nothing else"
