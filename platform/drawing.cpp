@@ -22,6 +22,8 @@ struct DrawingState {
   int cursor_x = 0, cursor_y = 0;
   int rect_left = 0, rect_top = 0, rect_right = 0, rect_bottom = 0;
   bool have_copy = false;
+  // The window picture's drawing count when the copy last matched it.
+  std::uint64_t copy_generation = 0;
   host::Surface copy;
   // the font record
   std::string face;
@@ -264,6 +266,7 @@ void save_screen() {
   host::DC dst;
   dst.surface = &d.copy;
   host::bit_blt(dst, 0, 0, window_width(), window_height(), src, 0, 0, host::Rop::Copy);
+  d.copy_generation = host::framebuffer().generation;
 }
 
 void restore_screen() {
@@ -271,7 +274,10 @@ void restore_screen() {
   host::DC src;
   src.surface = &d.copy;
   host::bit_blt(dc(), 0, 0, window_width(), window_height(), src, 0, 0, host::Rop::Copy);
+  d.copy_generation = host::framebuffer().generation;
 }
+
+bool screen_copy_current() { return d.have_copy && d.copy_generation == host::framebuffer().generation; }
 
 void restore_screen_area(int x1, int y1, int x2, int y2) {
   if (!d.have_copy) return;

@@ -124,6 +124,9 @@ void fill_window(Colour c);
 
 void save_screen();
 void restore_screen();
+// True while nothing has been drawn in the window since the copy was saved
+// or put back: only then does the copy still show what the window shows.
+bool screen_copy_current();
 void restore_screen_area(int x1, int y1, int x2, int y2);
 void free_screen_copy();
 // The screen copy's surface, or null before the first save_screen.

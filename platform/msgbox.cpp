@@ -550,10 +550,13 @@ int show_message_box(const std::string& caption, const std::string& text, unsign
   b.layout = make_layout(caption, text, type, fb.width, fb.height, &b.lines);
   int id = run_loop(b);
   if (id < 0) {
+    restore_screen();
     window_procedure(window_handle(), host::MSG_ACTIVATE, 1, 0);
     fail_run(caption, text, type, "none (the input script ended)");
   }
   record(caption, text, type, message_box_result_word(id));
+  // The box's own pixels go: the window's picture from before it comes back.
+  restore_screen();
   window_procedure(window_handle(), host::MSG_ACTIVATE, 1, 0);
   host::present();
   return id;

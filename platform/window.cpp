@@ -275,15 +275,18 @@ std::intptr_t window_procedure(std::uintptr_t window, std::uint32_t message, std
       break;
     case host::MSG_ACTIVATE:
     case host::MSG_SHOWWINDOW:
+      // The copy saved as the window went comes back only while nothing has
+      // been drawn since: a window drawn while it had no focus (clicks
+      // still reach it) keeps what it shows.
       if (wparam == 0) {
         save_screen();
       } else {
-        restore_screen();
+        if (screen_copy_current()) restore_screen();
         w.redraw = true;
       }
       break;
     case host::MSG_PAINT: {
-      restore_screen();
+      if (screen_copy_current()) restore_screen();
       w.redraw = false;
       break;
     }

@@ -157,6 +157,18 @@ TEST_F(MainMenu, RedrawRequestIsReadOnlyAfterAPress) {
   EXPECT_EQ(builds("wait 40\n" + restore + click("settings") + "wait 100\n" + kExitClick), 2);
 }
 
+// A click reaches the window while another window has the focus; the screen
+// it opens stays when the focus comes back: the copy of the main menu saved
+// as the focus went is not put back over it.
+TEST_F(MainMenu, TheFocusComingBackKeepsTheScreenOpenedWithoutIt) {
+  ASSERT_TRUE(run_screen("wait 40\n" + kExitClick, [] { main_menu(); }));
+  const std::string script = "wait 40\n" + kRest + "snapshot menu\ndeactivate\nwait 100\n" + click("newclient") +
+                             "wait 300\n" + kRest + "snapshot opened\nactivate\nwait 300\nsnapshot back\n";
+  run_screen(script, [] { main_menu(); });
+  ASSERT_GT(differing_pixels("opened", "menu"), 10000) << "New Persons opened without the focus";
+  EXPECT_EQ(differing_pixels("back", "opened"), 0);
+}
+
 TEST_F(MainMenu, CloseControlEndsTheMenuAsExitDoes) {
   ASSERT_TRUE(run_screen("wait 40\n" + kExitClick, [] { main_menu(); }));
   const OBJECTDATA close = obj("wnd_exit");

@@ -81,21 +81,30 @@ TEST_F(WindowProcedure, KeyDownGoesToTheSlotSystemKeysDoNot) {
   EXPECT_EQ(last_key_down_slot(), 66);
 }
 
+// Deactivation keeps the window's picture in the screen copy; reactivation
+// asks for a redraw and puts the copy back only while nothing has been drawn
+// since: what the window drew while it had no focus stays on the screen.
 TEST_F(WindowProcedure, DeactivationKeepsThePictureAndReactivationAsksForARedraw) {
-  drain();
-  (void)redraw_requested();
-  fill_rectangle(10, 10, 20, 20, make_colour(255, 0, 0), make_colour(255, 0, 0));
-  post(MSG_ACTIVATE, 0);
-  drain();
-  ASSERT_NE(screen_copy(), nullptr);
-  fill_rectangle(0, 0, 640, 480, 0, 0);
-  EXPECT_EQ(get_pixel(15, 15), 0u);
-  EXPECT_FALSE(redraw_requested());
-  post(MSG_ACTIVATE, 0x10000);  // deactivated while minimised: the whole parameter counts
-  drain();
-  EXPECT_EQ(get_pixel(15, 15), make_colour(255, 0, 0));
-  EXPECT_TRUE(redraw_requested());
-  EXPECT_FALSE(redraw_requested());
+  const Colour red = make_colour(255, 0, 0);
+  for (bool drawn_since : {false, true}) {
+    SCOPED_TRACE(drawn_since ? "drawn while inactive" : "nothing drawn while inactive");
+    drain();
+    (void)redraw_requested();
+    fill_rectangle(0, 0, 640, 480, 0, 0);
+    fill_rectangle(10, 10, 20, 20, red, red);
+    post(MSG_ACTIVATE, 0);
+    drain();
+    ASSERT_NE(screen_copy(), nullptr);
+    EXPECT_EQ(screen_copy()->get(15, 15), red);
+    EXPECT_FALSE(redraw_requested());
+    if (drawn_since) put_pixel(15, 15, 0x123456);
+    post(MSG_ACTIVATE, 0x10000);  // deactivated while minimised: the whole parameter counts
+    drain();
+    EXPECT_EQ(get_pixel(15, 15), drawn_since ? 0x123456u : red);
+    EXPECT_EQ(get_pixel(25, 25), 0u);
+    EXPECT_TRUE(redraw_requested());
+    EXPECT_FALSE(redraw_requested());
+  }
 }
 
 TEST_F(WindowProcedure, HidingAndShowingWorkLikeActivation) {
@@ -104,10 +113,12 @@ TEST_F(WindowProcedure, HidingAndShowingWorkLikeActivation) {
   put_pixel(3, 3, 0x123456);
   post(MSG_SHOWWINDOW, 0);
   drain();
+  ASSERT_NE(screen_copy(), nullptr);
+  EXPECT_EQ(screen_copy()->get(3, 3), 0x123456u);
   put_pixel(3, 3, 0);
   post(MSG_SHOWWINDOW, 1);
   drain();
-  EXPECT_EQ(get_pixel(3, 3), 0x123456u);
+  EXPECT_EQ(get_pixel(3, 3), 0u);
   EXPECT_TRUE(redraw_requested());
 }
 
