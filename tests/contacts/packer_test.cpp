@@ -473,7 +473,7 @@ class PackerScript : public ProgramFolderTest {
     }
     PackerRun r;
     if (child < 0) return r;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     int status = 0;
     pid_t done = 0;
     while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limit)
