@@ -2,6 +2,10 @@
 // archives it asks for (see packer/script.h). Exit code 0 only when every
 // instruction was carried out and the archives were written; otherwise a
 // message on standard error names the line, and no partial archive is left.
+// Exit code 1 when "script.txt" is no script: a line that is no
+// instruction, or a name that is no regular file of at most 1 MiB (a FIFO,
+// a device, a folder, a larger file), which ends the packer before it reads
+// a byte more.
 // Exit code 3 when something that should be packed cannot be read: then
 // "missing.txt" in the packer's folder names it, and no archive is written.
 //
@@ -34,6 +38,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kScriptFile = "script.txt";
+// The largest script: the program's scripts are a few hundred bytes.
+const size_t kScriptBytes = size_t(1) << 20;
 const int kScriptError = 1;
 const int kRunError = 2;
 // Something the list names cannot be read (a link that leads nowhere, a
@@ -217,13 +223,20 @@ int add_folder(Run& run, const packer::Instruction& ins) {
     fs::path r = folder.lexically_relative(run.base);
     rel = r.empty() || r.generic_string() == "." ? std::string() : r.generic_string();
   }
+  const std::string shown = rel.empty() ? folder.filename().string() : rel;
   struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0) return line_error(ins, "the folder " + folder.string() + " does not exist");
+  if (::lstat(folder.c_str(), &st) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      return line_error(ins, "the folder " + folder.string() + " does not exist");
+    // It is there, but cannot be looked at (a folder on the way without
+    // the search right): what it holds is missing.
+    note_missing(run, shown, std::strerror(errno));
+    return 0;
+  }
   // A link at the folder is followed.
   if (::stat(folder.c_str(), &st) != 0) {
     // A link there that leads nowhere: what the folder should hold is missing.
-    note_missing(run, rel.empty() ? folder.filename().string() : rel, std::string("a link that leads nowhere (") +
-                                                                         std::strerror(errno) + ")");
+    note_missing(run, shown, std::string("a link that leads nowhere (") + std::strerror(errno) + ")");
     return 0;
   }
   if (!S_ISDIR(st.st_mode)) return line_error(ins, folder.string() + " is not a folder");
@@ -380,25 +393,58 @@ int execute(const std::vector<packer::Instruction>& script) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::FILE* f = std::fopen(kScriptFile, "rb");
+// Reads the script, only a regular file of at most kScriptBytes, through
+// the host's one opening routine for files: a FIFO, a device, a socket or a
+// folder at its name is refused at once, never waited on or read without
+// end. 0 with the bytes, or the exit code after one line on standard error.
+int read_script(std::string& bytes) {
+  bytes.clear();
+  errno = 0;
+  std::FILE* f = host::open_file(kScriptFile, "rb");
   if (!f) {
+    const int why = errno;
     std::error_code ec;
-    std::fprintf(stderr, "packer: there is no %s in %s\n", kScriptFile, fs::current_path(ec).c_str());
-    return kRunError;
+    if (why == ENOENT) {
+      std::fprintf(stderr, "packer: there is no %s in %s\n", kScriptFile, fs::current_path(ec).c_str());
+      return kRunError;
+    }
+    std::fprintf(stderr, "packer: %s cannot be read as a script: %s\n", kScriptFile,
+                 why == ENXIO    ? "it is no regular file (a FIFO, a device or a socket)"
+                 : why == EISDIR ? "it is a folder"
+                                 : std::strerror(why));
+    return kScriptError;
   }
-  std::string bytes;
-  char buf[4096];
+  char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  bool read_ok = !std::ferror(f);
+  bool overlong = false;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (bytes.size() + n > kScriptBytes) {
+      overlong = true;
+      break;
+    }
+    bytes.append(buf, n);
+  }
+  const bool read_ok = overlong || !std::ferror(f);
   std::fclose(f);
+  if (overlong) {
+    bytes.clear();
+    std::fprintf(stderr, "packer: %s cannot be read as a script: it holds more than %zu bytes\n", kScriptFile,
+                 kScriptBytes);
+    return kScriptError;
+  }
   if (!read_ok) {
+    bytes.clear();
     std::fprintf(stderr, "packer: %s cannot be read\n", kScriptFile);
     return kRunError;
   }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string bytes;
+  if (int rc = read_script(bytes)) return rc;
   std::vector<packer::Instruction> script;
   packer::ScriptError error;
   if (!packer::parse_script(bytes, script, error)) {

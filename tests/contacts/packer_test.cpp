@@ -1,9 +1,18 @@
 // The packer program end to end: backups made by make_backup with the real
 // packer, checked with a standard ZIP tool, and scripts that it must refuse.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "backup_fixture.h"
 #include "host/cp1253.h"
@@ -44,6 +53,37 @@ std::vector<std::string> zip_names(const fs::path& archive, const fs::path& scra
     if (!line.empty()) names.push_back(line);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The mode of each entry by its name, as zipinfo shows it ("drwxr-xr-x").
+std::map<std::string, std::string> zip_modes(const fs::path& archive, const fs::path& scratch) {
+  Outcome o = run_shell("LC_ALL=C.UTF-8 unzip -Z " + sh_quote(archive.string()), scratch);
+  EXPECT_EQ(o.exit_code, 0) << o.output;
+  std::map<std::string, std::string> modes;
+  std::istringstream in(o.output);
+  std::string line;
+  while (std::getline(in, line)) {
+    // drwxr-xr-x  2.0 unx  0 bx stor 26-Dec-16 07:34 Database/
+    std::istringstream fields(line);
+    std::string mode, skip, name;
+    fields >> mode;
+    if (mode.size() != 10 || (mode[0] != 'd' && mode[0] != '-' && mode[0] != 'l')) continue;
+    for (int i = 0; i < 7; ++i) fields >> skip;
+    std::getline(fields >> std::ws, name);
+    modes[name] = mode;
+  }
+  return modes;
+}
+
+// The mode of what reading finds at the path (links followed), written as
+// zipinfo writes an entry's.
+std::string disk_mode(const fs::path& p) {
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) return "(" + p.string() + " cannot be looked at)";
+  std::string m = S_ISDIR(st.st_mode) ? "d" : "-";
+  const char* rwx = "rwxrwxrwx";
+  for (int i = 0; i < 9; ++i) m += (st.st_mode & (0400 >> i)) ? rwx[i] : '-';
+  return m;
 }
 
 // The paths a backup of the folder must hold: every folder (ending in "/")
@@ -257,6 +297,8 @@ class PackerLinks : public PackerEndToEnd {
 TEST_F(PackerLinks, LinksAtFoldersAndFilesPackWhatTheProgramReads) {
   const std::string linked[] = {"Database", "User", "User/default", "User/default/Financial",
                                 "User/default/Financial/7_3_2009.dat", "Database/nikos_papas_1.dat", "database.dat"};
+  for (const char* shipped : {"Database", "User", "User/default", "User/default/Financial"})
+    fs::permissions(folder / shipped, fs::perms(0755));
   for (bool full : {false, true}) {
     SCOPED_TRACE(full ? "full" : "partial");
     const fs::path archive = backup_folder() / archive_of(full);
@@ -264,6 +306,13 @@ TEST_F(PackerLinks, LinksAtFoldersAndFilesPackWhatTheProgramReads) {
     make_backup(full);
     ASSERT_TRUE(boxes().empty()) << boxes()[0];
     const std::vector<std::string> without_links = zip_names(archive, root / "list.txt");
+    // Each entry keeps the mode of what it was packed from: the shipped
+    // folders unpack as 0755, not writable by everyone.
+    const std::map<std::string, std::string> modes = zip_modes(archive, root / "list.txt");
+    ASSERT_EQ(modes.size(), without_links.size());
+    for (const auto& [name, mode] : modes) EXPECT_EQ(mode, disk_mode(folder / name)) << name;
+    for (const char* shipped : {"Database/", "User/", "User/default/", "User/default/Financial/"})
+      EXPECT_EQ(modes.at(shipped), "drwxr-xr-x") << shipped;
     for (const std::string& rel : linked) {
       SCOPED_TRACE(rel);
       const fs::path away = link_away(rel);
@@ -272,6 +321,8 @@ TEST_F(PackerLinks, LinksAtFoldersAndFilesPackWhatTheProgramReads) {
       EXPECT_TRUE(boxes().empty()) << (boxes().empty() ? "" : boxes()[0]);
       EXPECT_EQ(zip_names(archive, root / "list.txt"), without_links);
       expect_same_bytes(archive, without_links);
+      // A folder or file reached through a link: its own mode, not the link's.
+      EXPECT_EQ(zip_modes(archive, root / "list.txt"), modes);
       EXPECT_EQ(run_state_record().backup_day, 7);
       put_back(rel, away);
     }
@@ -397,7 +448,174 @@ class PackerScript : public ProgramFolderTest {
     fs::path b = root / "Backup";
     return fs::exists(b) && !fs::is_empty(b);
   }
+
+  // The packer's run in a forked child: its exit code, each stream apart,
+  // and whether it ended within the time limit (it is killed otherwise).
+  // With a user id the child takes it (and its group) before the packer
+  // starts: the suite runs as root, whom no file's mode refuses.
+  struct PackerRun {
+    bool ended = false;
+    int exit_code = -1;
+    std::string out, err;
+  };
+  PackerRun run_packer(const fs::path& in, std::optional<uid_t> as_user = std::nullopt) {
+    const std::string binary = packer_binary();
+    const fs::path out_file = root / "packer_stdout.txt", err_file = root / "packer_stderr.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const int out = ::open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(in.c_str()) != 0) ::_exit(120);
+      if (as_user && (::setgroups(0, nullptr) != 0 || ::setgid(*as_user) != 0 || ::setuid(*as_user) != 0))
+        ::_exit(121);
+      ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+      ::_exit(122);
+    }
+    PackerRun r;
+    if (child < 0) return r;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    pid_t done = 0;
+    while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limit)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (done == 0) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+    }
+    r.ended = done == child;
+    r.exit_code = r.ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_bytes(out_file);
+    r.err = read_bytes(err_file);
+    return r;
+  }
 };
+
+// Only a regular file of at most 1 MiB is a script: anything else at its
+// name ends the packer at once, with the script-error exit code (1) and one
+// line on standard error, before anything is packed. A script of 1 MiB
+// exactly is still read and packs.
+TEST_F(PackerScript, AScriptThatIsNoRegularFileOfAtMostOneMebibyteIsRefusedAtOnce) {
+  write_bytes(folder / "Database" / "map.map", "x");
+  const fs::path kp = folder / "KavroPack";
+  const fs::path script = kp / "script.txt";
+  const std::string good = head() + "adddir(Database)\r\npack(bu.kvp)\r\n";
+  // The good script padded with blank lines to the size given.
+  auto padded = [&](size_t size) { return good + std::string(size - good.size(), '\n'); };
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    bool packs;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(script.c_str(), 0644), 0); }, false},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", script); }, false},
+      {"a link to /dev/urandom", [&] { fs::create_symlink("/dev/urandom", script); }, false},
+      {"a sparse file of 5 GiB",
+       [&] {
+         write_bytes(script, good);
+         fs::resize_file(script, std::uintmax_t(5) << 30);
+       },
+       false},
+      {"a folder", [&] { fs::create_directories(script / "inner"); }, false},
+      {"a good script one byte past 1 MiB", [&] { write_bytes(script, padded((size_t(1) << 20) + 1)); }, false},
+      {"a good script of 1 MiB", [&] { write_bytes(script, padded(size_t(1) << 20)); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(kp);
+    fs::remove_all(root / "Backup");
+    fs::create_directories(kp);
+    c.put();
+    const PackerRun r = run_packer(kp);
+    EXPECT_TRUE(r.ended) << "the packer did not end within the time limit";
+    if (!r.ended) continue;
+    if (c.packs) {
+      EXPECT_EQ(r.exit_code, 0) << r.err;
+      EXPECT_TRUE(fs::is_regular_file(root / "Backup" / "bu.kvp"));
+      continue;
+    }
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(!r.err.empty() && r.err.back() == '\n') << r.err;
+    EXPECT_NE(r.err.find("script.txt"), std::string::npos) << r.err;
+    EXPECT_FALSE(backup_folder_has_files());
+    EXPECT_FALSE(fs::exists(kp / "missing.txt"));
+  }
+}
+
+// What the packer cannot read, run as a user whom the modes refuse: a file
+// it cannot open, a folder it cannot list, an entry it cannot look at (in a
+// folder without the search right; also a folder that adddir names), a
+// file behind a link that it cannot open. Each is named in "missing.txt"
+// (below the base, "\" separators, CR LF), the exit code is 3, and no
+// archive is written, though the rest could be packed.
+TEST_F(PackerScript, WhatCannotBeReadIsNamedAndNoArchiveIsWritten) {
+  const uid_t nobody = 65534;
+  // Root reads whatever the modes say: the packer then runs as nobody.
+  // Another user is refused by the modes themselves.
+  const bool as_root = ::geteuid() == 0;
+  fs::permissions(root, fs::perms(0755));
+  fs::permissions(folder, fs::perms(0755));
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::string adddir;   // after adddir(Database)
+    std::string missing;  // missing.txt
+  } cases[] = {
+      {"a file without the read right",
+       [&] {
+         write_bytes(folder / "User" / "secret.txt", "s");
+         fs::permissions(folder / "User" / "secret.txt", fs::perms(0200));
+       },
+       "User", "User\\secret.txt\r\n"},
+      {"a folder without the read right",
+       [&] {
+         write_bytes(folder / "User" / "closed" / "a.txt", "a");
+         fs::permissions(folder / "User" / "closed", fs::perms(0311));
+       },
+       "User", "User\\closed\r\n"},
+      {"an entry in a folder without the search right",
+       [&] {
+         write_bytes(folder / "User" / "locked" / "note.txt", "n");
+         fs::permissions(folder / "User" / "locked", fs::perms(0644));
+       },
+       "User", "User\\locked\\note.txt\r\n"},
+      {"a folder that adddir names in a folder without the search right",
+       [&] {
+         write_bytes(folder / "User" / "locked" / "inner" / "note.txt", "n");
+         fs::permissions(folder / "User" / "locked", fs::perms(0644));
+       },
+       "User\\locked\\inner", "User\\locked\\inner\r\n"},
+      {"a file behind a link without the read right",
+       [&] {
+         write_bytes(root / "Elsewhere" / "secret.txt", "s");
+         fs::permissions(root / "Elsewhere" / "secret.txt", fs::perms(0200));
+         fs::create_directories(folder / "User");
+         fs::create_symlink(root / "Elsewhere" / "secret.txt", folder / "User" / "secret.txt");
+       },
+       "User", "User\\secret.txt\r\n"},
+  };
+  const fs::path kp = folder / "KavroPack";
+  const fs::path backup = root / "Backup";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& p : {folder / "User", root / "Elsewhere", kp, backup}) fs::remove_all(p);
+    write_bytes(folder / "Database" / "map.map", "x");
+    write_bytes(folder / "User" / "default" / "readable.txt", "r");
+    c.put();
+    // The packer's folder and the folder for the archives are the packer's
+    // user's, as they would be the program's.
+    write_bytes(kp / "script.txt", head() + "adddir(Database)\r\nadddir(" + c.adddir + ")\r\npack(bu.kvp)\r\n");
+    fs::create_directories(backup);
+    if (as_root) {
+      for (const fs::path& p : {kp, backup}) ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0);
+    }
+    const PackerRun r = run_packer(kp, as_root ? std::optional<uid_t>(nobody) : std::nullopt);
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.exit_code, 3) << r.out << r.err;
+    EXPECT_EQ(read_bytes(kp / "missing.txt"), c.missing) << r.err;
+    EXPECT_FALSE(backup_folder_has_files());
+  }
+}
 
 TEST_F(PackerScript, AMissingFolderIsReportedAndNothingWritten) {
   write_bytes(folder / "Database" / "map.map", "x");
