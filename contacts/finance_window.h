@@ -21,7 +21,8 @@ void draw_day_transactions(int x1, int y1, int x2, int y2, std::int32_t day, std
                            std::int32_t year);
 // The text unchanged when it fits the width in the current font; otherwise
 // its first length - n - 2 characters and "..", where n is the excess width
-// in widths of "A" (".." alone when that leaves one character or none).
+// in widths of "A", less as many more characters as it takes for that to
+// fit the width (".." alone when that leaves one character or none).
 std::string abbreviate_text(std::string_view text, int width);
 // (b - a) x c div d, in 64 bits; 0 when d is 0.
 std::int64_t scale_value(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d);

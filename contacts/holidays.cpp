@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "contacts/calendar.h"
@@ -14,6 +15,7 @@
 #include "contacts/screens.h"
 #include "gui/event_turn.h"
 #include "gui/flash.h"
+#include "gui/frame.h"
 #include "gui/objects.h"
 #include "gui/painters.h"
 #include "pictures/picture_drawing.h"
@@ -40,11 +42,27 @@ void day_style(bool today) {
   }
 }
 
-// A black rule across the window under the text printed last; the next
-// text starts two pixels below it.
+// The last row of the window above its bottom frame.
+int inner_bottom() { return window_height() - 1 - std::max(0, int(window_piece_sizes().downmiddle_h)); }
+
+// A line of the listing at the text cursor, drawn only when it fits wholly
+// above the bottom frame; one that does not is lost, and the cursor moves
+// on as for a drawn line (past the window's bottom print_line takes the
+// cursor back to the top).
+void print_listing_line(std::string_view text) {
+  const int y = text_cursor_y();
+  if (!outside_window(text_cursor_x(), y) && y + text_height(text) - 1 > inner_bottom()) {
+    move_text_cursor_down(text_height(text) + 1);
+    return;
+  }
+  print_line(text);
+}
+
+// A black rule across the window under the text printed last (none where it
+// would fall on the bottom frame); the next text starts two pixels below it.
 void rule_below_text() {
   int y = text_cursor_y() + 2;
-  draw_line(50, y, window_width() - 50, y, make_colour(0, 0, 0));
+  if (y + line_width() - 1 <= inner_bottom()) draw_line(50, y, window_width() - 50, y, make_colour(0, 0, 0));
   y = y + 2;
   set_text_cursor(50, y);
 }
@@ -90,7 +108,7 @@ void list_birthdays_and_namedays(int first_day, int last_day, int month) {
   for (int day = first_day; day <= last_day; ++day) {
     day_style(day == today);
     set_text_cursor(50, y);
-    print_line(int_to_text(day) + "/" + int_to_text(month) + " : ");
+    print_listing_line(int_to_text(day) + "/" + int_to_text(month) + " : ");
     rule_below_text();
 
     const int before = object_count();
@@ -99,21 +117,21 @@ void list_birthdays_and_namedays(int first_day, int last_day, int month) {
     query.month = int_to_text(month);
     if (search_persons(0, query, 0)) {
       const std::vector<std::string> names = hits_after(before);
-      print_line(names.size() == 1 ? "Έχει γεννέθλια "_cp : "Έχουν γεννέθλια "_cp);
+      print_listing_line(names.size() == 1 ? "Έχει γεννέθλια "_cp : "Έχουν γεννέθλια "_cp);
       if (!balloons_drawn) {
         draw_picture("balloons", window_width() - 170, window_height() - 170);
         balloons_drawn = true;
       }
       play_sound("result.wav");
-      for (const std::string& name : names) print_line(greek_upper_case(name));
+      for (const std::string& name : names) print_listing_line(greek_upper_case(name));
       any_birthday = true;
     }
     drop_objects_after(before);
 
-    print_line("Γιορτάζει "_cp + day_word(day, today) + " : ");
+    print_listing_line("Γιορτάζει "_cp + day_word(day, today) + " : ");
     std::string celebrants = name_days_of(day, month);
     if (!celebrants.empty()) celebrants.back() = ' ';
-    print_line(celebrants);
+    print_listing_line(celebrants);
     rule_below_text();
     y = text_cursor_y();
   }

@@ -10,7 +10,9 @@ void holidays_window();
 // the window: per day its date, the persons born on it (found by the person
 // search in silent mode, by day and month) and the names that celebrate.
 // Plays "result.wav" for every day with a birthday and "reminder.wav" once
-// after them; draws the balloons once, at the first such day.
+// after them; draws the balloons once, at the first such day. A line or a
+// rule that would not stand wholly above the window's bottom frame is not
+// drawn.
 void list_birthdays_and_namedays(int first_day, int last_day, int month);
 // Runs the about window.
 void about_window();

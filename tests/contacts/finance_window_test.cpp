@@ -571,6 +571,43 @@ TEST_F(FinanceWindow, BalancedDayIsBlue) {
   EXPECT_EQ(count_colour(kRowGreen, kListX1 + 2, kGraphY1 + 2 * h, kListX2 - 2, kGraphY1 + 4 * h - 1), 0);
 }
 
+// Rows too long for the list, of letters narrower and wider than "A", and
+// the day's totals under them, which are too long after any transaction:
+// every row is drawn, and its ink (the pixels of its colour in its line)
+// stays left of the box's right border.
+TEST_F(FinanceWindow, LongRowsAndTheTotalsStayInsideTheListBox) {
+  std::string iota;
+  for (int i = 0; i < 60; ++i) iota += "ι";
+  const std::string narrow(60, 'l'), wide = "ΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜΜ";
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // of 7 May 2009
+    std::vector<Colour> colours;     // of each row, the balance and the totals
+  };
+  const std::vector<Case> cases = {
+      {"one expense", {"transact(Ψωμί,,Φούρνος,,1200,1,7,5,2009)"}, {kRowRed, kRowRed, kRowRed}},
+      {"one income", {"transact(Μισθός,,Εταιρεία,,1200,2,7,5,2009)"}, {kRowGreen, kRowGreen, kRowGreen}},
+      {"long rows of every kind",
+       {"transact(Ψωμί,," + iota + ",,12,1,7,5,2009)", "transact(" + narrow + ",,Ελένη,,5,2,7,5,2009)",
+        "transact(" + wide + ",,Γιώργος,,7,3,7,5,2009)", "transact(" + iota + ",," + narrow + ",,14,4,7,5,2009)"},
+       {kRowRed, kRowGreen, kPurple, kPurple, kBlue, kBlue}},
+  };
+  const int h = text_height("A");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(financial)) fs::remove(e.path());
+    write_day(7, 5, 2009, c.lines);
+    EXPECT_FALSE(run_window(""));
+    for (size_t i = 0; i < c.colours.size(); ++i) {
+      SCOPED_TRACE("row " + std::to_string(i + 1));
+      const int y = kGraphY1 + int(i) * h;
+      EXPECT_GT(count_colour(c.colours[i], kListX1 + 1, y, kListX2 - 1, y + h - 1), 20);
+      EXPECT_LT(rightmost(c.colours[i], kListX1 + 1, y, 639, y + h - 1), kListX2);
+    }
+    reopen();
+  }
+}
+
 // ---------------------------------------------------------------- small routines
 
 TEST_F(FinanceWindow, AbbreviateText) {
@@ -591,6 +628,44 @@ TEST_F(FinanceWindow, AbbreviateText) {
   EXPECT_EQ(abbreviate_text(text, w - 22 * a), "AB..");
   EXPECT_EQ(abbreviate_text("ABC", 1), "..");
   EXPECT_EQ(abbreviate_text("ABC", -100), "..");
+}
+
+// Where the cut by widths of "A" leaves the text too wide (letters narrower
+// than "A" were cut), characters go one at a time until the text and its
+// ".." fit; where it fits (wider letters), it stays. The widths are those of
+// the expected results, so each is the longest that fits.
+TEST_F(FinanceWindow, AbbreviateTextFitsTheWidth) {
+  const std::string iota = cp("ιιιιιιιιιιιιιιιιιιιιιιιιιιιιιι"), mu = cp("ΜΜΜΜΜΜΜΜΜΜΜΜ");
+  const std::string ells(30, 'l');
+  const int a = text_width("A"), dots = text_width("..");
+  struct Case {
+    std::string text;
+    int width;
+    std::string result;
+  } cases[] = {
+      {iota, text_width(iota.substr(0, 10) + ".."), iota.substr(0, 10) + ".."},
+      {iota, text_width(iota.substr(0, 10) + "..") - 1, iota.substr(0, 9) + ".."},
+      {ells, text_width(ells.substr(0, 12) + ".."), ells.substr(0, 12) + ".."},
+      {mu + iota, text_width(mu + iota.substr(0, 2) + ".."), mu + iota.substr(0, 2) + ".."},
+      {mu + iota, text_width(mu.substr(0, 5) + ".."), mu.substr(0, 5) + ".."},
+      {cp("ΜΙΧΑΛΗΣ ιιιιιιιι"), text_width(cp("ΜΙΧΑΛ..")), cp("ΜΙΧΑΛ..")},
+      // Letters wider than "A": the cut of n widths of "A" already fits and is kept.
+      {mu, text_width(mu) - 3 * a, mu.substr(0, 7) + ".."},
+      {mu, text_width(mu) - 1, mu.substr(0, 10) + ".."},
+      // Nothing fits: ".." alone.
+      {iota, text_width(iota.substr(0, 2) + "..") - 1, ".."},
+      {iota, dots - 1, ".."},
+      {mu, 0, ".."},
+      {mu, -50, ".."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(host::cp1253_to_utf8(c.text) + " in " + std::to_string(c.width));
+    const std::string r = abbreviate_text(c.text, c.width);
+    EXPECT_EQ(host::cp1253_to_utf8(r), host::cp1253_to_utf8(c.result));
+    if (r != "..") {
+      EXPECT_LE(text_width(r), c.width);
+    }
+  }
 }
 
 TEST_F(FinanceWindow, ScaleValue) {

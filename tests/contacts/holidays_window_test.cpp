@@ -306,6 +306,71 @@ TEST_F(HolidaysWindow, TheDayWordsFollowToday) {
   }
 }
 
+// ---------------------------------------------------------------- the bottom edge
+
+// A listing that runs past the window's bottom: what would stand on the
+// bottom frame is not drawn. Below the last text that fits, down to the
+// window's bottom, the picture is that of a window whose listing ended high
+// up (the last day of another month alone): no line of text is cut by the
+// frame and no rule lies on it.
+TEST_F(HolidaysWindow, NothingIsDrawnOnTheBottomFrame) {
+  struct Case {
+    const char* what;
+    int day, month;                               // today
+    std::vector<std::pair<int, int>> birthdays;   // (day, persons born on it)
+    std::vector<std::string> name_days;
+    std::vector<std::string> texts;  // found in order from the top, the last one the last that fits
+  };
+  const std::vector<Case> cases = {
+      {"the last names half on the frame",
+       16,
+       12,
+       {{16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}},
+       {"day|16|12|Θεοφανώ, Μόδεστος| |0|0|0|", "day|17|12|Διονύσιος, Δανιήλ, Ίακχος, Νύσης, Διονυσία| |0|0|0|",
+        "day|18|12|Σεβαστιανός, Φλώρος, Σεβαστός, Σέβης, Φλώρα| |0|0|0|", "day|19|12|Αγλαΐα, Άρης| |0|0|0|",
+        "day|20|12|Ιγνάτιος, Ιγνάτης, Ιγνατία| |0|0|0|"},
+       {"16/12 : ", "17/12 : ", "18/12 : ", "19/12 : ", "20/12 : ", "Γιορτάζει  : "}},
+      {"the last rule on the frame",
+       30,
+       1,
+       {{31, 19}},
+       {"day|30|1|Τρεις Ιεράρχες| |0|0|0|", "day|31|1|Κύρος, Ιωάννης| |0|0|0|"},
+       {"30/1 : ", "31/1 : ", "Έχουν γεννέθλια ", "Γιορτάζει αύριο : ", "Κύρος, Ιωάννης"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [day, count] : c.birthdays)
+      for (int i = 0; i < count; ++i) person("Νίκος", "Παπάς", day, c.month, 1970);
+    name_days(c.name_days);
+    set_today(c.day, c.month, 2009);
+    ASSERT_TRUE(run());
+    const host::Surface listed = shot;
+    int y = 0, height = 17;
+    for (const std::string& text : c.texts) {
+      y = find_text(text, height = y == 0 ? 17 : 15, y);
+      ASSERT_GE(y, 0) << text;
+    }
+    const int below = y + height;
+    ASSERT_GT(below, window_height() - 30) << "the listing reaches the bottom";
+
+    set_today(31, 3, 2009);
+    ASSERT_TRUE(run());
+    int differ = 0;
+    std::string first;
+    for (int yy = below; yy < window_height(); ++yy)
+      for (int x = 0; x < window_width() - 180; ++x)  // left of the balloons
+        if (listed.get(x, yy) != shot.get(x, yy) && differ++ == 0)
+          first = "(" + std::to_string(x) + ", " + std::to_string(yy) + ")";
+    EXPECT_EQ(differ, 0) << "drawn below the last text that fits, the first at " << first;
+
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
+    persons_ = 0;
+    index_.clear();
+    person_index_reset();
+  }
+}
+
 // ---------------------------------------------------------------- many persons
 
 TEST_F(HolidaysWindow, ThreeHundredBirthdaysOnOneDayLeaveTheNextDayItsPerson) {
