@@ -260,25 +260,8 @@ std::int64_t scale_value(std::int64_t a, std::int64_t b, std::int64_t c, std::in
   return (b - a) * c / d;
 }
 
-std::string abbreviate_text(std::string_view text, int width) {
-  const int w = text_width(text);
-  if (w <= width) return std::string(text);
-  const int a = std::max(1, text_width("A"));
-  const std::int64_t n = (std::int64_t(w) - width) / a;
-  std::int64_t k = std::int64_t(text.size()) - n - 2;
-  if (k <= 1) return "..";
-  // The cut above counts every character as wide as "A"; where narrower
-  // ones went, the rest is still too wide, and characters go one at a time
-  // until it fits. Widths are the sums of the characters' advances, so the
-  // prefix's width goes down by the width of the character that goes.
-  const int dots = text_width("..");
-  std::int64_t prefix = text_width(text.substr(0, static_cast<std::size_t>(k)));
-  while (prefix + dots > width) {
-    if (--k <= 1) return "..";
-    prefix -= text_width(text.substr(static_cast<std::size_t>(k), 1));
-  }
-  return std::string(text.substr(0, static_cast<std::size_t>(k))) + "..";
-}
+// The day list shortens its rows as the toolkit shortens a window's title.
+std::string abbreviate_text(std::string_view text, int width) { return gui_abbreviate_text(std::string(text), width); }
 
 namespace {
 // The font of the month summary when it takes two lines.

@@ -251,9 +251,19 @@ std::string gui_abbreviate_text(const std::string& text, int width) {
   const int a = text_width("A");
   if (a <= 0) return "..";
   const std::int64_t n = (std::int64_t(tw) - width) / a;
-  const std::int64_t k = std::int64_t(text.size()) - n - 2;
-  if (k > 1) return text.substr(0, size_t(k)) + "..";
-  return "..";
+  std::int64_t k = std::int64_t(text.size()) - n - 2;
+  if (k <= 1) return "..";
+  // The cut above counts every character as wide as "A"; where narrower
+  // ones went, the rest is still too wide, and characters go one at a time
+  // until it fits. Widths are the sums of the characters' advances, so the
+  // prefix's width goes down by the width of the character that goes.
+  const int dots = text_width("..");
+  std::int64_t prefix = text_width(std::string_view(text).substr(0, size_t(k)));
+  while (prefix + dots > width) {
+    if (--k <= 1) return "..";
+    prefix -= text_width(std::string_view(text).substr(size_t(k), 1));
+  }
+  return text.substr(0, size_t(k)) + "..";
 }
 
 void set_window_region() {

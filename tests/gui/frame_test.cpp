@@ -200,6 +200,15 @@ TEST_F(FrameTest, AbbreviatedTitles) {
   EXPECT_EQ(gui_abbreviate_text(long_title, width), long_title.substr(0, long_title.size() - 5) + "..");
   EXPECT_EQ(gui_abbreviate_text("abc", text_width("abc") - 1), "..");
   EXPECT_EQ(gui_abbreviate_text("abcdef", -100000), "..");
+  // Letters narrower than "A": the cut goes on until the text fits.
+  for (const std::string title :
+       {std::string(40, 'i'), std::string(30, 'l') + "Teldrum", std::string("Mi") + std::string(30, 'i')}) {
+    SCOPED_TRACE(title);
+    const int width = text_width(title) / 2;
+    const std::string shown = gui_abbreviate_text(title, width);
+    EXPECT_LE(text_width(shown), width);
+    EXPECT_EQ(shown.substr(shown.size() - 2), "..");
+  }
 }
 
 // ---------------------------------------------------------------- region
