@@ -233,6 +233,8 @@ TEST_F(Editors, ScriptTable) {
        "keys +SHIFT X -SHIFT\nkey ENTER\n", "Χ"_cp, nullptr, "", 2},
       {"a letter, then shift held over the next", 'A', "greek", false, "", false,
        "keys A +SHIFT X -SHIFT B\nkey ENTER\n", "αΧβ"_cp, nullptr, "", 2},
+      {"shift held over two letters, then a small one", 'A', "greek", false, "", false,
+       "keys +SHIFT A B -SHIFT C\nkey ENTER\n", "ΑΒψ"_cp, nullptr, "", 2},
       {"shift released before the next letter", 'A', "english", false, "", false,
        "keys +SHIFT A -SHIFT B C\nkey ENTER\n", "Abc", nullptr, "", 2},
       {"shift pressed alone latches the next letter only", 'A', "english", false, "", false,
