@@ -25,6 +25,7 @@
 
 #include "host/cp1253.h"
 #include "host/files.h"
+#include "host/program_name.h"
 #include "packer/script.h"
 #include "packer/zip_writer.h"
 #include "platform/temporary_names.h"
@@ -383,6 +384,7 @@ int execute(const std::vector<packer::Instruction>& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::set_program_name("packer");
   std::FILE* f = std::fopen(kScriptFile, "rb");
   if (!f) {
     std::error_code ec;
