@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "contacts/program.h"
+#include "platform/kavrounit.h"
 
 int main(int argc, char** argv) {
+  set_program_name("Teldrum");
   std::vector<std::string> words(argv + 1, argv + argc);
   main_program(words);
 }

@@ -1,4 +1,8 @@
 // guicenter's entry.
 #include "guicenter/control_center.h"
+#include "platform/kavrounit.h"
 
-int main() { guicenter_main(); }
+int main() {
+  set_program_name("guicenter");
+  guicenter_main();
+}

@@ -9,6 +9,7 @@
 
 #include "host/display.h"
 #include "host/display_backend.h"
+#include "host/program_name.h"
 
 namespace host {
 namespace {
@@ -77,7 +78,7 @@ long long default_start_ms() {
       t.year = y, t.month = mo, t.day = dd, t.hour = h, t.minute = mi, t.second = s;
       return start_ms_from(t);
     }
-    std::fprintf(stderr, "Teldrum: TELDRUM_DATE \"%s\" is not YYYY-MM-DD HH:MM:SS; using today\n", d);
+    std::fprintf(stderr, "%s: TELDRUM_DATE \"%s\" is not YYYY-MM-DD HH:MM:SS; using today\n", program_name(), d);
   }
   LocalTime now = real_local_time();
   now.millisecond = 0;

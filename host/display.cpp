@@ -17,6 +17,7 @@
 #include "host/display_backend.h"
 #include "host/files.h"
 #include "host/keymap.h"
+#include "host/program_name.h"
 
 namespace host {
 namespace detail {
@@ -86,8 +87,8 @@ const std::string& chosen_backend() {
     std::string b = env("TELDRUM_BACKEND");
     if (b == "sdl" || b == "headless") return b;
     if (!b.empty())
-      std::fprintf(stderr, "Teldrum: unknown TELDRUM_BACKEND \"%s\" (sdl or headless); using the default\n",
-                   b.c_str());
+      std::fprintf(stderr, "%s: unknown TELDRUM_BACKEND \"%s\" (sdl or headless); using the default\n",
+                   program_name(), b.c_str());
     return env("DISPLAY").empty() ? std::string("headless") : std::string("sdl");
   }();
   return name;

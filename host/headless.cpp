@@ -17,6 +17,7 @@
 #include "host/files.h"
 #include "host/keymap.h"
 #include "host/process_exit.h"
+#include "host/program_name.h"
 #include "host/start_folder.h"
 #include "host/transcript.h"
 
@@ -73,7 +74,7 @@ State& st() {
   return s;
 }
 
-void warn(const std::string& what) { std::fprintf(stderr, "Teldrum headless: %s\n", what.c_str()); }
+void warn(const std::string& what) { std::fprintf(stderr, "%s headless: %s\n", program_name(), what.c_str()); }
 
 std::string lower(std::string s) {
   for (char& c : s) c = (char)std::tolower((unsigned char)c);

@@ -10,6 +10,7 @@
 
 #include "host/display_backend.h"
 #include "host/keymap.h"
+#include "host/program_name.h"
 
 // Last: the window system's own headers define short macro names.
 #include <SDL2/SDL_syswm.h>
@@ -19,7 +20,8 @@ namespace {
 
 [[noreturn]] void no_display(const char* why) {
   std::fprintf(stderr,
-               "Teldrum: no X display (%s); set TELDRUM_BACKEND=headless to run without one\n", why);
+               "%s: no X display (%s); set TELDRUM_BACKEND=headless to run without one\n", program_name(),
+               why);
   std::fflush(stderr);
   std::exit(1);
 }
@@ -30,8 +32,14 @@ namespace {
 // (SDL turns that into a close message that nobody reads any more): the
 // program ends here at once instead.
 int display_lost(void* /* the Display */) {
-  static const char line[] = "Teldrum: the connection to the X display was lost\n";
-  if (::write(2, line, sizeof line - 1) < 0) {
+  static const char rest[] = ": the connection to the X display was lost\n";
+  const char* name = program_name();
+  // One write, so that the line never comes apart.
+  char line[32 + sizeof rest];
+  const std::size_t n = std::strlen(name);
+  std::memcpy(line, name, n);
+  std::memcpy(line + n, rest, sizeof rest - 1);
+  if (::write(2, line, n + sizeof rest - 1) < 0) {
   }
   ::_exit(1);
 }
@@ -106,7 +114,7 @@ class SdlBackend : public Backend {
     shaped_ = win_ != nullptr;
     if (!win_) win_ = SDL_CreateWindow(title.c_str(), 0, 0, w, h, flags);
     if (!win_) {
-      std::fprintf(stderr, "Teldrum: the window cannot be created: %s\n", SDL_GetError());
+      std::fprintf(stderr, "%s: the window cannot be created: %s\n", program_name(), SDL_GetError());
       return false;
     }
     w_ = w, h_ = h;

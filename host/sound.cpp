@@ -9,6 +9,7 @@
 
 #include "host/display.h"
 #include "host/files.h"
+#include "host/program_name.h"
 #include "host/transcript.h"
 
 namespace host {
@@ -62,7 +63,7 @@ void sounds_off() {
   State& s = st();
   if (s.off) return;
   s.off = true;
-  std::fprintf(stderr, "Teldrum: no sound device can be opened; sounds are off\n");
+  std::fprintf(stderr, "%s: no sound device can be opened; sounds are off\n", program_name());
 }
 
 // The audio subsystem, started once; a machine where it does not start

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/cp1253.h"
+#include "host/program_name.h"
 #include "host/start_folder.h"
 
 namespace host {
@@ -35,7 +36,7 @@ void transcript(std::string_view line_utf8) {
     const std::string path = environment_path("TELDRUM_TRANSCRIPT");
     if (!path.empty()) {
       s.file = std::fopen(path.c_str(), "a");
-      if (!s.file) std::fprintf(stderr, "Teldrum: the transcript %s cannot be opened\n", path.c_str());
+      if (!s.file) std::fprintf(stderr, "%s: the transcript %s cannot be opened\n", program_name(), path.c_str());
     }
   }
   if (s.file) {

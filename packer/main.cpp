@@ -29,6 +29,7 @@
 
 #include "host/cp1253.h"
 #include "host/files.h"
+#include "host/program_name.h"
 #include "packer/script.h"
 #include "packer/zip_writer.h"
 #include "platform/temporary_names.h"
@@ -443,6 +444,7 @@ int read_script(std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::set_program_name("packer");
   std::string bytes;
   if (int rc = read_script(bytes)) return rc;
   std::vector<packer::Instruction> script;

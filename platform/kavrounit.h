@@ -146,6 +146,10 @@ std::string font_face_name();
 int font_charset();
 
 // ---------------------------------------------------------------- services
+// The running program's name, that the shared layers' lines on standard
+// error begin with; each program's main sets it once at its start
+// ("Teldrum" until then).
+void set_program_name(const std::string& name);
 std::string message_box(const std::string& title, const std::string& text, const std::string& buttons,
                         const std::string& icon, const std::string& modality);
 bool same_text(std::string_view a, std::string_view b);

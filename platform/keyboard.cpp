@@ -15,6 +15,7 @@
 #include "host/display.h"
 #include "host/headless.h"
 #include "host/process_exit.h"
+#include "host/program_name.h"
 #include "platform/cp_text.h"
 #include "platform/kavrounit.h"
 
@@ -155,7 +156,7 @@ void prepare_slot() {
 void end_when_no_key_can_come() {
   if (!k.pending.empty() || window_handle() != 0 || !host::is_headless()) return;
   if (host::headless::script_pending() || host::message_waiting()) return;
-  std::fprintf(stderr, "Teldrum: waiting for a key that the input script cannot give\n");
+  std::fprintf(stderr, "%s: waiting for a key that the input script cannot give\n", host::program_name());
   host::end_program(4);
 }
 

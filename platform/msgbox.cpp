@@ -32,6 +32,7 @@
 #include "host/font.h"
 #include "host/headless.h"
 #include "host/process_exit.h"
+#include "host/program_name.h"
 #include "host/transcript.h"
 #include "platform/cp_text.h"
 #include "platform/kavrounit.h"
@@ -372,7 +373,7 @@ void record(const std::string& caption, const std::string& text, unsigned type, 
 [[noreturn]] void fail_run(const std::string& caption, const std::string& text, unsigned type,
                            const std::string& why) {
   record(caption, text, type, why);
-  std::fprintf(stderr, "Teldrum: a message box could not be answered: %s\n", why.c_str());
+  std::fprintf(stderr, "%s: a message box could not be answered: %s\n", host::program_name(), why.c_str());
   host::end_program(3);
 }
 

@@ -9,6 +9,7 @@
 #include "host/display.h"
 #include "host/files.h"
 #include "host/process.h"
+#include "host/program_name.h"
 #include "host/sound.h"
 #include "host/transcript.h"
 #include "platform/kavrounit.h"
@@ -132,6 +133,8 @@ void stop_sound_file() { host::stop_sound(); }
 
 void set_system_screensaver_active(bool on) { host::set_system_screensaver(on); }
 bool system_screensaver_active() { return host::system_screensaver(); }
+
+void set_program_name(const std::string& name) { host::set_program_name(name.c_str()); }
 
 void exit_program_after_run_time_error(int code, std::string_view what) {
   host::transcript("runtime-error " + std::to_string(code) + " " + host::transcript_quote(what));

@@ -233,6 +233,8 @@ TEST_F(Editors, ScriptTable) {
        "keys +SHIFT X -SHIFT\nkey ENTER\n", "Χ"_cp, nullptr, "", 2},
       {"a letter, then shift held over the next", 'A', "greek", false, "", false,
        "keys A +SHIFT X -SHIFT B\nkey ENTER\n", "αΧβ"_cp, nullptr, "", 2},
+      {"shift held over two letters, then a small one", 'A', "greek", false, "", false,
+       "keys +SHIFT A B -SHIFT C\nkey ENTER\n", "ΑΒψ"_cp, nullptr, "", 2},
       {"shift released before the next letter", 'A', "english", false, "", false,
        "keys +SHIFT A -SHIFT B C\nkey ENTER\n", "Abc", nullptr, "", 2},
       {"shift pressed alone latches the next letter only", 'A', "english", false, "", false,
@@ -359,6 +361,7 @@ TEST_F(Editors, TheTextBoxOfTheEventTurnStoresTheEditedText) {
     bool advanced;
     std::string keys;
     std::string value;
+    std::string before_click = "";
   };
   const std::vector<TurnCase> cases = {
       {"advanced, Greek with the accent and English after F1", "TEXTBOX", true,
@@ -366,6 +369,10 @@ TEST_F(Editors, TheTextBoxOfTheEventTurnStoresTheEditedText) {
       {"basic, the same", "TEXTBOX", false, "type k\nkey 186\ntype alh\nkey F1\ntype mera\nkey ENTER\n",
        "κάληmera"_cp},
       {"a password box", "TEXTBOX-PASSWORD", true, "type pw\nkey ENTER\n", "πς"_cp},
+      // The letter is there when the edit starts: only its own key-down
+      // tells that SHIFT was down.
+      {"shift held through the click, the letter right after it", "TEXTBOX", true,
+       "wait 0\nkey A\nkeyup SHIFT\nkey ENTER\n", "Α"_cp, "keydown SHIFT\n"},
   };
   for (const TurnCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -375,7 +382,7 @@ TEST_F(Editors, TheTextBoxOfTheEventTurnStoresTheEditedText) {
     set_keyboard_language("greek");
     set_keyboard_field_mode(c.advanced);
     set_mouse_position(kRestX, kRestY);
-    run(click("name") + c.keys);
+    run(c.before_click + click("name") + c.keys);
     EXPECT_EQ(object_value("name"), c.value);
   }
 }

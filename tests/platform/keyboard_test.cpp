@@ -195,6 +195,21 @@ TEST_F(Keyboard, KeysFromTheScriptInOrder) {
   EXPECT_EQ(got, (std::vector<std::string>{"α"_cp, "β"_cp, "enter"}));
 }
 
+TEST_F(Keyboard, EachKeyTakenTellsWhetherShiftWasDownAsItWentDown) {
+  // All the transitions are pumped before the first key is taken: each key
+  // keeps its own message's SHIFT, whatever SHIFT's state is by then.
+  script("keys A +SHIFT B C -SHIFT D\nkey E");
+  set_keyboard_language("english");
+  run_script(2);
+  std::vector<std::string> got;
+  for (int i = 0; i < 6; ++i) {
+    const std::string k = i % 2 == 0 ? poll_key() : wait_key();
+    got.push_back(k + (last_key_shifted() ? " shifted" : ""));
+  }
+  const std::vector<std::string> expected = {"a", "shift shifted", "b shifted", "c shifted", "d", "e"};
+  EXPECT_EQ(got, expected);
+}
+
 TEST_F(Keyboard, WaitKeyTakesPendingKeysFirst) {
   script("key X\nkey ESCAPE");
   post(MSG_KEYDOWN, 72);  // H, typed before the wait

@@ -3,7 +3,8 @@
 # the headless backend: the box that says so, then the browser at the
 # download page when the program table has a browser on this machine, or a
 # second box when it has none; then a message on standard error and the end
-# with exit code 1.
+# with exit code 1. Left unanswered, the box ends the run with exit code 3
+# and a line on standard error that names the program.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
@@ -50,5 +51,25 @@ for prog in teldrum guicenter; do
     # nothing of the program's own screens came after
     [ "$(tail -1 transcript.txt)" = "exit 1" ]
   done
+done
+# The same box left unanswered (the script holds no answer): the run ends
+# with exit code 3, and the line on standard error names the program that
+# was run.
+for prog in teldrum guicenter; do
+  run="$tmp/$prog-unanswered"
+  mkdir -p "$run"
+  cd "$run"
+  : >script.txt
+  set +e
+  TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_TRANSCRIPT="$run/transcript.txt" \
+    timeout 20 env PATH="$tmp/without/bin" "$build/$prog" 2>stderr.txt
+  rc=$?
+  set -e
+  echo "== $prog, the box unanswered: exit code $rc"
+  cat stderr.txt
+  [ "$rc" -eq 3 ]
+  name=$([ "$prog" = teldrum ] && echo Teldrum || echo guicenter)
+  grep -qx "$name: a message box could not be answered: none (no answer in the script)" stderr.txt
+  [ "$(grep -vc "^$name: " stderr.txt)" -eq 0 ]
 done
 echo "missing resources: all cases as expected"
