@@ -24,7 +24,9 @@ wait_until "the main menu" menu_shown
 
 start_program "$tmp/second.log" "$build/teldrum"
 second=$pid
-wait_for_line "already\|εκτελείται" "$tmp/second.log" 2>/dev/null || sleep 3
+two_windows() { [ "$(xdotool search --name '^Teldrum$' 2>/dev/null | wc -l)" -ge 2 ]; }
+wait_until "the second copy's window" two_windows
+# its box drawn in it
 sleep 2
 xdotool key Return
 ended $second || { echo "$test_name: the second copy did not end on ENTER"; cat "$tmp/second.log"; exit 1; }
