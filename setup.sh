@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev libarchive-dev unzip
   fonts-liberation clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xdotool x11-apps imagemagick
+  xvfb xdotool x11-apps imagemagick openbox
 )
 missing=()
 for p in "${packages[@]}"; do

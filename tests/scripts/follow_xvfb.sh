@@ -17,6 +17,8 @@
 #    the release leaves it, and later moves of the pointer leave it there.
 # 5. The pointer rests over "Νέα Επαφή": the click that ends the follow
 #    there leaves the main menu on the screen.
+# Without a window manager, or with the one TELDRUM_TEST_WM names
+# (follow_wm_xvfb.sh).
 set -euo pipefail
 source "$2/tests/scripts/lib/window_test.sh"
 source "$2/tests/scripts/lib/teldrum_window.sh"
@@ -29,7 +31,15 @@ printf '0\r\n' >database.dat
 write_boot
 
 start_xvfb 1024x768x24
+# TELDRUM_TEST_WM names a window manager to run on the display first.
+if [ -n "${TELDRUM_TEST_WM:-}" ]; then
+  need_tools "$TELDRUM_TEST_WM"
+  "$TELDRUM_TEST_WM" >"$tmp/wm.log" 2>&1 &
+  sleep 1
+fi
 start_teldrum
+# a window manager takes the new window into a frame of its own first
+[ -z "${TELDRUM_TEST_WM:-}" ] || sleep 2
 window_place
 
 # The focus frame's dotted yellow line at the title bar's right end.
