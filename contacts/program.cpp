@@ -110,10 +110,13 @@ void main_program(const std::vector<std::string>& words) {
   hold_program_folder();
   // What the writers of a run that did not end normally left half made goes
   // before this run writes anything; a run that ended normally left none,
-  // so a folder of many persons is not listed at every start. A packer can
-  // be ended on its own while the run goes on, so its parts are looked for
-  // at every start (the backup folder holds a few archives).
-  if (last_run_ended_abnormally()) remove_leftover_temporaries();
+  // so a folder of many persons is not listed at every start. The program
+  // folder's own few names are looked through at every start: a run ended
+  // while it wrote "boot" at its start left "boot" saying the run before
+  // ended normally, and only the temporary file beside it tells. A packer
+  // can be ended on its own while the run goes on, so its parts are looked
+  // for at every start (the backup folder holds a few archives).
+  clear_leftovers_at_start();
   remove_packer_leftovers();
   open_graphics_window(kWindowName, 640, 480, 0);
   write_elevation_manifest(kExecutableName);

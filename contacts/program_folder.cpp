@@ -116,7 +116,11 @@ bool disk_is_folder(const std::string& disk_path) {
   return ::stat(disk_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int remove_disk_leftovers(const std::string& disk_folder, const std::function<long(std::string_view)>& maker) {
+// Removes the leftovers in the folder; the leaf of each one found (a plain
+// file whose maker has ended) goes to `found_leaves` when it is given, also
+// when it could not be removed.
+int remove_disk_leftovers(const std::string& disk_folder, const std::function<long(std::string_view)>& maker,
+                          std::vector<std::string>* found_leaves = nullptr) {
   // The names are judged as they are read, and only the leftovers among
   // them are kept, so a folder of many files costs its listing alone.
   struct Leftover {
@@ -136,6 +140,7 @@ int remove_disk_leftovers(const std::string& disk_folder, const std::function<lo
   for (const Leftover& l : found) {
     const std::string path = disk_folder + "/" + l.leaf;
     if (!disk_is(path, S_IFREG) || !maker_has_ended(l.pid)) continue;
+    if (found_leaves) found_leaves->push_back(l.leaf);
     if (::unlink(path.c_str()) == 0) ++removed;
   }
   return removed;
@@ -353,10 +358,19 @@ int remove_leftovers(std::string_view folder, const std::function<long(std::stri
   return remove_disk_leftovers(file_disk_name(folder), maker);
 }
 
-int remove_leftover_temporaries() {
+int remove_top_level_leftovers(std::vector<std::string>* targets) {
+  std::vector<std::string> leaves;
+  const int removed =
+      remove_disk_leftovers(file_disk_name(program_folder()), temporary_names::atomic_write_maker, &leaves);
+  if (targets)
+    for (const std::string& leaf : leaves) targets->emplace_back(temporary_names::atomic_write_target(leaf));
+  return removed;
+}
+
+int remove_inner_leftovers() {
   const std::string base = program_folder();
   int removed = 0;
-  for (const char* sub : {"", "Database", "Cache", "KavroPack"})
+  for (const char* sub : {"Database", "Cache", "KavroPack"})
     removed += remove_leftovers(base + sub, temporary_names::atomic_write_maker);
   // The ledger: "User\<user>\Financial", each folder on the way also when
   // a link leads to it.
@@ -368,6 +382,8 @@ int remove_leftover_temporaries() {
   }
   return removed;
 }
+
+int remove_leftover_temporaries() { return remove_top_level_leftovers() + remove_inner_leftovers(); }
 
 void program_folder_reset() {
   stop_sound_file();

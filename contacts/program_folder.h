@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -106,11 +107,19 @@ bool create_new_empty_file(std::string_view name);
 // that had the same id, so this runs before the run writes anything.
 // Answers how many files were removed.
 int remove_leftovers(std::string_view folder, const std::function<long(std::string_view leaf)>& maker);
-// At start-up, before anything is written: removes the temporary files that
-// atomic writes and copies of ended runs left in the program folder,
-// "Database", "Cache", the packer's folder and the ledger folders
-// ("User\<user>\Financial"), a folder reached through a link included. Names
-// of any other shape are never touched.
+// At every start, before anything is written: removes the temporary files
+// that atomic writes and copies of ended runs left beside the program
+// folder's own files, in its top level only (one listing of a folder that
+// holds a few names, however many persons "Database" holds). The name of
+// the file that each leftover found was made for (as on disk) is added to
+// `targets` when it is given.
+int remove_top_level_leftovers(std::vector<std::string>* targets = nullptr);
+// The same in "Database", "Cache", the packer's folder and the ledger
+// folders ("User\<user>\Financial"), a folder reached through a link
+// included: only a run that did not end normally leaves temporaries there.
+int remove_inner_leftovers();
+// Both: every folder that the program's writers write in. Names of any
+// other shape are never touched.
 int remove_leftover_temporaries();
 
 // Back to the state before the module's start (tests).

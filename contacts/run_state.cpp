@@ -75,6 +75,9 @@ struct State {
   std::vector<std::string> folders;
   RunStateRecord record;
   std::string source_folder, output_folder, archive_name;
+  // A leftover of "boot" itself was found at start: the last run was ended
+  // while it wrote "boot", which still says the run before ended normally.
+  bool boot_write_cut = false;
 };
 
 State& st() {
@@ -209,13 +212,23 @@ bool write_boot_state(int state) { return write_boot(state, st().version); }
 
 bool last_run_ended_abnormally() {
   read_boot_state();
-  return st().record.state != 0;
+  return st().record.state != 0 || st().boot_write_cut;
+}
+
+bool clear_leftovers_at_start() {
+  State& s = st();
+  std::vector<std::string> targets;
+  remove_top_level_leftovers(&targets);
+  for (const std::string& target : targets) s.boot_write_cut = s.boot_write_cut || same_text(target, kBootFile);
+  const bool abnormal = last_run_ended_abnormally();
+  if (abnormal) remove_inner_leftovers();
+  return abnormal;
 }
 
 void startup_state_check() {
   State& s = st();
   read_boot_state();
-  if (s.record.state != 0) message_box(" ", kAbnormalEnd, "OK", "!", "");
+  if (s.record.state != 0 || s.boot_write_cut) message_box(" ", kAbnormalEnd, "OK", "!", "");
   if (!s.record.version.empty() && s.record.version != s.version) {
     std::string text =
         std::string(kUpgradeFrom) + s.record.version + kUpgradeTo + s.version + "\n" + kUpgradeQuestion;

@@ -25,9 +25,20 @@ void add_backup_folder(std::string_view folder);
 // line past 64 KiB) counts as a first run: the record becomes empty, all
 // zero. Lines end in CR LF, LF or CR.
 void read_boot_state();
-// Reads "boot" into the record: true when it says that the last run did not
-// end normally (a missing or damaged file is a first run: false).
+// Reads "boot" into the record: true when the last run did not end
+// normally, that is, when "boot" says so (a missing or damaged file is a
+// first run) or clear_leftovers_at_start found a leftover of "boot" itself.
 bool last_run_ended_abnormally();
+// At start-up, before anything is written. The leftovers beside the program
+// folder's own files go at every start (the folder holds a few names). One
+// of "boot" itself means that the last run was ended while it wrote "boot"
+// at its start: "boot" still says the run before ended normally, but the
+// last run did not. After a run that did not end normally the leftovers of
+// every other folder that the writers write in go too. Answers whether the
+// last run ended abnormally; startup_state_check then tells it.
+bool clear_leftovers_at_start();
+// Tells of an abnormal end of the last run, asks for a backup after a
+// version change, and writes "boot" as this run's (state 1).
 void startup_state_check();
 void shutdown_state_write();
 void make_backup(bool full);

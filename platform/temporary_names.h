@@ -74,6 +74,14 @@ inline long atomic_write_maker(std::string_view leaf) {
   return detail::digits(leaf, rest, bar);
 }
 
+// The name of the file that a temporary file of file_write_atomic or
+// copy_file was made for: the name before its last ".tmp" (a long name as
+// cut short to fit); empty when the name has neither shape.
+inline std::string_view atomic_write_target(std::string_view leaf) {
+  if (atomic_write_maker(leaf) == 0) return std::string_view();
+  return leaf.substr(0, leaf.rfind(".tmp"));
+}
+
 // The process id in the name of a packer's archive part
 // (".<archive>.part<pid>"), and the archive's name; 0 when the name has not
 // that shape.

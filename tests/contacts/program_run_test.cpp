@@ -199,43 +199,55 @@ TEST_F(TeldrumRun, TheDueShutDownBackupPacksTheLedgerAndThePersons) {
 }
 
 TEST_F(TeldrumRun, TheStartAfterAnAbnormalEndRemovesWhatWritersOfTheEndedRunLeft) {
-  earlier_normal_run();
-  write_file(folder / "boot", "1\r\n v0.40\r\n4\r\n3\r\n2026\r\n");  // the run did not end normally
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  const std::string ended = std::to_string(static_cast<long>(child));
-  const std::vector<fs::path> leftovers = {
-      folder / ("boot.tmp" + ended + "_1"), folder / "Database" / ("map.map.tmp" + ended + "_2"),
-      folder / "Database" / ("map.map.tmp~" + ended),
-      folder / "User" / "default" / "Financial" / ("finance_4_3_2026.dat.tmp" + ended + "_3"),
-      root / "Backup" / (".bu_td_4_3_2026.kvp.part" + ended)};
-  const std::vector<fs::path> kept = {folder / "Database" / "notes.tmp", root / "Backup" / "bu_td_1_3_2026.kvp",
-                                      folder / "User" / "default" / ("notes.tmp" + ended + "_1")};
-  for (const fs::path& p : leftovers) write_file(p, "half written");
-  for (const fs::path& p : kept) write_file(p, "the user's");
-  EXPECT_EQ(run({}, "answer ok\nwait 100\n" + kRest + "close\n"), 0);
-  EXPECT_EQ(events(), (Events{"box  ", "exit 0"}));
-  for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
-  for (const fs::path& p : kept) EXPECT_EQ(read_file(p), "the user's") << p;
+  // "boot" says that the run did not end normally, or still says that the
+  // run before it did: the run was ended while it wrote "boot" at its
+  // start, and only the temporary file beside "boot" tells.
+  for (const char* state : {"1", "0"}) {
+    SCOPED_TRACE(std::string("boot says ") + state);
+    earlier_normal_run();
+    write_file(folder / "boot", std::string(state) + "\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(static_cast<long>(child));
+    const std::vector<fs::path> leftovers = {
+        folder / ("boot.tmp" + ended + "_1"), folder / "Database" / ("map.map.tmp" + ended + "_2"),
+        folder / "Database" / ("map.map.tmp~" + ended),
+        folder / "User" / "default" / "Financial" / ("finance_4_3_2026.dat.tmp" + ended + "_3"),
+        root / "Backup" / (".bu_td_4_3_2026.kvp.part" + ended)};
+    const std::vector<fs::path> kept = {folder / "Database" / "notes.tmp", root / "Backup" / "bu_td_1_3_2026.kvp",
+                                        folder / "User" / "default" / ("notes.tmp" + ended + "_1")};
+    for (const fs::path& p : leftovers) write_file(p, "half written");
+    for (const fs::path& p : kept) write_file(p, "the user's");
+    EXPECT_EQ(run({}, "answer ok\nwait 100\n" + kRest + "close\n"), 0);
+    EXPECT_EQ(events(), (Events{"box  ", "exit 0"}));
+    for (const fs::path& p : leftovers) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : kept) EXPECT_EQ(read_file(p), "the user's") << p;
+  }
 }
 
 TEST_F(TeldrumRun, AfterANormalEndTheStartLooksForNoLeftoverTemporaries) {
   // A run that ended normally left no temporary of its own writes, so the
-  // start does not list the folders for them (a name of that shape stays);
-  // the parts that a packer ended on its own left are still cleared.
+  // start does not list the folders below the program folder for them (a
+  // name of that shape stays); the program folder's own few names are
+  // looked through at every start, and a leftover there of a file other
+  // than "boot" goes without a word. The parts that a packer ended on its
+  // own left are still cleared.
   earlier_normal_run();
   pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
   const std::string ended = std::to_string(static_cast<long>(child));
   const fs::path not_looked_for = folder / "Database" / ("map.map.tmp" + ended + "_2");
+  const fs::path top_level = folder / ("database.dat.tmp" + ended + "_1");
   const fs::path part = root / "Backup" / (".bu_td_4_3_2026.kvp.part" + ended);
   write_file(not_looked_for, "half written");
+  write_file(top_level, "half written");
   write_file(part, "half written");
   EXPECT_EQ(run({}, "wait 100\n" + kRest + "close\n"), 0);
   EXPECT_EQ(events(), (Events{"exit 0"}));
   EXPECT_TRUE(fs::exists(not_looked_for));
+  EXPECT_FALSE(fs::exists(top_level));
   EXPECT_FALSE(fs::exists(part));
 }
 

@@ -3,6 +3,8 @@
 // table's test handler.
 #include "backup_fixture.h"
 
+#include <sys/wait.h>
+
 #include <functional>
 #include <iterator>
 
@@ -111,6 +113,59 @@ TEST_F(RunState, AbnormalEndWarnsOnly) {
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(b[0], std::string("box caption=\" \" text=") + q(kAbnormal) + " buttons=OK icon=! answer=ok");
   EXPECT_EQ(read_bytes(folder / "boot"), "1\r\n v0.40\r\n5\r\n3\r\n2009\r\n");
+}
+
+// A run ended while it wrote "boot" at its start left "boot" as the run
+// before wrote it: only the temporary file beside it tells the abnormal
+// end. The program folder's own leftovers go at every start; those of the
+// folders below only after an abnormal end.
+TEST_F(RunState, TheStartTellsAnAbnormalEndByBootOrByALeftoverOfBoot) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string ended = std::to_string(static_cast<long>(child));
+  const std::string running = std::to_string(static_cast<long>(::getppid()));  // the test runner
+  const std::vector<fs::path> below = {folder / "Database" / ("map.map.tmp" + ended + "_2"),
+                                       folder / "Cache" / ("finance_printout.html.tmp" + ended + "_3"),
+                                       folder / "User" / "default" / "Financial" / ("finance_5_3_2009.dat.tmp" + ended + "_4")};
+  struct Case {
+    const char* what;
+    const char* boot;  // as the disk spells it
+    const char* state;
+    std::vector<std::string> top_level;  // all of ended writers
+    bool abnormal;
+  } cases[] = {
+      {"a normal end", "boot", "0", {}, false},
+      {"boot says it", "boot", "1", {}, true},
+      {"boot's write was cut", "boot", "0", {"boot.tmp" + ended + "_1"}, true},
+      {"boot spelled otherwise on disk", "Boot", "0", {"Boot.tmp" + ended + "_1"}, true},
+      {"the writes of other files were cut", "boot", "0", {"namedays.dat.tmp" + ended + "_2", "database.dat.tmp~" + ended}, false},
+      {"boot says it and its write was cut", "boot", "1", {"boot.tmp" + ended + "_1", "custom_db.dat.tmp" + ended + "_5"}, true},
+  };
+  // A writer that still runs is writing "boot" now: no leftover of an end.
+  const fs::path still_written = folder / ("boot.tmp" + running + "_1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::transcript_clear();
+    run_state_reset();
+    set_version(" v0.40");
+    fs::remove(folder / "boot");
+    fs::remove(folder / "Boot");
+    write_bytes(folder / c.boot, std::string(c.state) + "\r\n v0.40\r\n5\r\n3\r\n2009\r\n");
+    for (const std::string& leaf : c.top_level) write_bytes(folder / leaf, "half written");
+    for (const fs::path& p : below) write_bytes(p, "half written");
+    write_bytes(still_written, "being written");
+    answers("ok");
+    EXPECT_EQ(clear_leftovers_at_start(), c.abnormal);
+    startup_state_check();
+    std::vector<std::string> told;
+    if (c.abnormal) told.push_back(std::string("box caption=\" \" text=") + q(kAbnormal) + " buttons=OK icon=! answer=ok");
+    EXPECT_EQ(boxes(), told);
+    for (const std::string& leaf : c.top_level) EXPECT_FALSE(fs::exists(folder / leaf)) << leaf;
+    for (const fs::path& p : below) EXPECT_EQ(fs::exists(p), !c.abnormal) << p;
+    EXPECT_TRUE(fs::exists(still_written));
+    EXPECT_EQ(read_bytes(folder / c.boot), "1\r\n v0.40\r\n5\r\n3\r\n2009\r\n");
+  }
 }
 
 TEST_F(RunState, OlderVersionAnsweredNoIsWrittenAndNotAskedAgain) {
