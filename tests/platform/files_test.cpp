@@ -668,7 +668,9 @@ TEST(FileLinks, AWriteNeverGoesThroughALinkAtTheFilesName) {
         if (link == LinkAtName::refuse) {
           EXPECT_FALSE(written);
           EXPECT_TRUE(fs::is_symlink(at));
-          if (fs::is_symlink(at)) EXPECT_EQ(fs::read_symlink(at), to);
+          if (fs::is_symlink(at)) {
+            EXPECT_EQ(fs::read_symlink(at), to);
+          }
         } else {
           EXPECT_TRUE(written);
           EXPECT_FALSE(fs::is_symlink(at));
