@@ -310,8 +310,10 @@ void drag_window(int index) {
     delay_ms(drag_poll_interval());
     if (cur_x > grab_x + 2 || cur_x < grab_x - 2 || cur_y > grab_y + 2 || cur_y < grab_y - 2) {
       const int ox = window_x(), oy = window_y();
+      // 40 columns of the title bar, and its whole height, stay on the screen.
       move_window(kept_on_screen(std::int64_t(ox) + cur_x - grab_x, bar.X1, bar.X2, system_screen_width(), 40),
-                  kept_on_screen(std::int64_t(oy) + cur_y - grab_y, bar.Y1, bar.Y2, system_screen_height(), 8));
+                  kept_on_screen(std::int64_t(oy) + cur_y - grab_y, bar.Y1, bar.Y2, system_screen_height(),
+                                 system_screen_height()));
       grab_x = saturated(std::int64_t(cur_x) - window_x() + ox);
       grab_y = saturated(std::int64_t(cur_y) - window_y() + oy);
     }

@@ -150,7 +150,7 @@ class SdlBackend : public Backend {
     SDL_Event e;
     // While the pointer is held its events come on the layer's own
     // connection, which SDL does not wait on: the wait is kept short.
-    if (SDL_WaitEventTimeout(&e, captured_ ? 5 : 50)) handle(e);
+    if (SDL_WaitEventTimeout(&e, holding_ ? 5 : 50)) handle(e);
     pump();
     return true;
   }
@@ -191,22 +191,22 @@ class SdlBackend : public Backend {
   // there), and a grab belongs to the connection that took it. The pointer's
   // place is asked as the hold begins, since nothing told it while the
   // pointer was outside the window.
+  //
+  // While a button is held down the window system holds the pointer for
+  // SDL's connection already, and the grab is refused. Then, until the
+  // grab is taken (it is tried again at every pump), the pointer's place
+  // and its buttons are asked at every pump, and SDL's own pointer events,
+  // which count from where SDL last saw a moving window, are left aside.
   void capture_pointer(bool on) override {
-    if (!x_window_ || on == captured_ || !open_own_connection()) return;
+    if (!x_window_ || on == holding_ || !open_own_connection()) return;
+    holding_ = on;
     if (on) {
-      const unsigned int mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-      captured_ = x_.grab_pointer(own_, x_window_, False, mask, GrabModeAsync, GrabModeAsync, None, None,
-                                  CurrentTime) == GrabSuccess;
-      if (captured_) {
-        Window root = 0, child = 0;
-        int rx = 0, ry = 0, wx = 0, wy = 0;
-        unsigned int buttons = 0;
-        if (x_.query_pointer(own_, x_window_, &root, &child, &rx, &ry, &wx, &wy, &buttons))
-          input_mouse_move(wx, wy, rx, ry);
-      }
+      asked_ = buttons_known_ = false;
+      try_grab();
+      ask_pointer();
     } else {
-      x_.ungrab_pointer(own_, CurrentTime);
-      captured_ = false;
+      if (grabbed_) x_.ungrab_pointer(own_, CurrentTime);
+      grabbed_ = false;
     }
     x_.flush(own_);
   }
@@ -305,7 +305,7 @@ class SdlBackend : public Backend {
       // SDL last saw it (the window stands still whenever the pointer is
       // not held).
       case SDL_MOUSEMOTION:
-        if (!captured_) {
+        if (!holding_) {
           int wx = 0, wy = 0;
           SDL_GetWindowPosition(win_, &wx, &wy);
           input_mouse_move(e.motion.x, e.motion.y, wx + e.motion.x, wy + e.motion.y);
@@ -313,7 +313,7 @@ class SdlBackend : public Backend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        if (captured_) break;
+        if (holding_) break;
         // A click into the window gives it the keyboard too: with no window
         // manager nothing else does once another window (a box of another
         // program) has had the focus and gone.
@@ -358,8 +358,38 @@ class SdlBackend : public Backend {
     while (x_.pending(own_) > 0) {
       XEvent x;
       x_.next_event(own_, &x);
-      if (captured_) pointer_event(x);
+      if (grabbed_) pointer_event(x);
     }
+    if (holding_ && !grabbed_) {
+      try_grab();
+      ask_pointer();
+      x_.flush(own_);
+    }
+  }
+
+  void try_grab() {
+    const unsigned int mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    grabbed_ = x_.grab_pointer(own_, x_window_, False, mask, GrabModeAsync, GrabModeAsync, None, None,
+                               CurrentTime) == GrabSuccess;
+  }
+
+  // The pointer's place on the screen and its buttons, asked: a move is
+  // told where the place changed, and a button that went down or up
+  // since the last ask, as a press or a release there.
+  void ask_pointer() {
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int state = 0;
+    if (!x_.query_pointer(own_, x_window_, &root, &child, &rx, &ry, &wx, &wy, &state)) return;
+    if (!asked_ || rx != asked_x_ || ry != asked_y_) input_mouse_move(wx, wy, rx, ry);
+    asked_ = true, asked_x_ = rx, asked_y_ = ry;
+    static const unsigned int kMasks[3] = {Button1Mask, Button2Mask, Button3Mask};
+    for (int b = 0; b < 3; ++b) {
+      const bool down = (state & kMasks[b]) != 0;
+      if (buttons_known_ && down != button_down_[b]) input_button(b + 1, down, wx, wy, rx, ry);
+      button_down_[b] = down;
+    }
+    buttons_known_ = true;
   }
 
   void pointer_event(const XEvent& x) {
@@ -425,7 +455,13 @@ class SdlBackend : public Backend {
   Display* own_ = nullptr;
   bool own_failed_ = false;
   Window x_window_ = 0;
-  bool captured_ = false;
+  bool holding_ = false;  // the pointer is to be held
+  bool grabbed_ = false;  // and the own connection's grab holds it
+  // What the last ask told.
+  bool asked_ = false;
+  int asked_x_ = 0, asked_y_ = 0;
+  bool buttons_known_ = false;
+  bool button_down_[3] = {};
 
   SDL_Window* win_ = nullptr;
   bool shaped_ = false;

@@ -374,15 +374,15 @@ TEST_F(EventTurnClicks, AfterEnterTheWindowMovesByWhatThePointerMoves) {
 }
 
 // However far the pointer goes, some of the title bar stays on the screen
-// (1024 x 768): 8 rows of it, and 40 columns, though the point held is far
-// below it.
+// (1024 x 768): its whole height, and 40 columns, though the point held is
+// far below it.
 TEST_F(EventTurnClicks, TheFollowKeepsSomeOfTheTitleBarOnTheScreen) {
   const struct {
     const char* move;
     int x, y;
   } rows[] = {
-      {"move 100 -2000", 0, -23},
-      {"move 100 5000", 0, 750},
+      {"move 100 -2000", 0, -10},
+      {"move 100 5000", 0, 737},
       {"move -5000 300", -161, 0},
       {"move 5000 300", 974, 0},
   };

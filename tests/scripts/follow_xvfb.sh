@@ -13,8 +13,9 @@
 # 3. The pointer takes the title bar and goes 15 pixels up, out of the
 #    window's top, then (30, 30) down in steps: the window moves by both;
 #    then far up: some of the title bar stays on the screen.
-# 4. A drag of the title bar with the button held: the window goes where
-#    the release leaves it, and later moves of the pointer leave it there.
+# 4. A drag of the title bar with the button held, also with a jump out of
+#    the window: the window goes where the release leaves it, and later
+#    moves of the pointer leave it there.
 # 5. The pointer rests over "Νέα Επαφή": the click that ends the follow
 #    there leaves the main menu on the screen.
 # Without a window manager, or with the one TELDRUM_TEST_WM names
@@ -136,7 +137,7 @@ xdotool mousemove_relative -- 0 -2000
 sleep 1
 window_place
 echo "held far up, the window stands at $X, $Y"
-[ "$Y" -gt -20 ] || { echo "$test_name: the title bar left the screen"; exit 1; }
+[ "$Y" -ge 0 ] || { echo "$test_name: the title bar left the screen"; exit 1; }
 xdotool click 1
 sleep 0.5
 stays_after_moves "the click above the window did not end the follow"
@@ -150,6 +151,11 @@ sleep 0.3
 steps 2 0 20
 steps 0 4 30
 wait_until "the window dragged with the button held" window_is $((x0 + 40)) $((y0 + 120))
+# one jump out of the window's top, then small steps
+xdotool mousemove_relative -- 0 -60
+wait_until "the window dragged up by the jump out of it" window_is $((x0 + 40)) $((y0 + 60))
+steps 1 1 20
+wait_until "the window dragged by the steps after the jump" window_is $((x0 + 60)) $((y0 + 80))
 xdotool mouseup 1
 sleep 0.5
 stays_after_moves "the window went on following the pointer after the button's release"
