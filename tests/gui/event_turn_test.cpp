@@ -180,7 +180,16 @@ TEST_F(EventTurnKeys, NoKeyIsReadBeforeTheFirstScreenOfARun) {
 
 // ---------------------------------------------------------------- clicks by kind
 
-class EventTurnClicks : public TurnFixture {};
+class EventTurnClicks : public TurnFixture {
+ protected:
+  // A fresh table with the window at (0, 0) and a title bar's drag handle.
+  void start_with_title_bar() {
+    reset_objects(0);
+    TurnFixture::SetUp();
+    move_window(0, 0);
+    create_object("handle", "MAINWINDOWMOVE", "1", "", "", "", 10, 10, 200, 30);
+  }
+};
 
 struct ClickCase {
   const char* what;
@@ -331,10 +340,7 @@ TEST_F(EventTurnClicks, WindowDragMovesTheWindowBeyondTwoPixelsAndAsksForARedraw
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    reset_objects(0);
-    TurnFixture::SetUp();
-    move_window(0, 0);
-    create_object("handle", "MAINWINDOWMOVE", "1", "", "", "", 10, 10, 200, 30);
+    start_with_title_bar();
     redraw_requested();
     EXPECT_EQ(run(c.script, "handle"), Strings({"1", "3"}));
     EXPECT_EQ(window_x(), c.wx);
@@ -359,11 +365,8 @@ TEST_F(EventTurnClicks, AfterEnterTheWindowMovesByWhatThePointerMoves) {
       "click 900 700\nwait 200\nmove 300 300\nwait 200\n";
   for (int lag : {0, 1, 3, 8}) {
     SCOPED_TRACE("window moves " + std::to_string(lag) + " pumps late");
-    reset_objects(0);
-    TurnFixture::SetUp();
+    start_with_title_bar();
     host::headless::set_window_move_lag(lag);
-    move_window(0, 0);
-    create_object("handle", "MAINWINDOWMOVE", "1", "", "", "", 10, 10, 200, 30);
     EXPECT_EQ(run(script, "handle"), Strings({"1", "3"}));
     // the pointer went from (100, 20) to (960, 740) on the screen
     EXPECT_EQ(window_x(), 860);
@@ -388,10 +391,7 @@ TEST_F(EventTurnClicks, TheFollowKeepsSomeOfTheTitleBarOnTheScreen) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.move);
-    reset_objects(0);
-    TurnFixture::SetUp();
-    move_window(0, 0);
-    create_object("handle", "MAINWINDOWMOVE", "1", "", "", "", 10, 10, 200, 30);
+    start_with_title_bar();
     const std::string script = std::string("move 100 300\nwait 100\nkey TAB\nwait 100\nkey ENTER\nwait 200\n") +
                                r.move + "\nwait 500\ndown\nup\nwait 200\n";
     run(script, "handle");

@@ -25,11 +25,7 @@ source "$2/tests/scripts/lib/window_test.sh"
 source "$2/tests/scripts/lib/teldrum_window.sh"
 need_tools Xvfb import xdotool
 
-program_folder "$tmp"
-cd "$tmp"
-: >Database/map.map
-printf '0\r\n' >database.dat
-write_boot
+program_folder_after_a_normal_run "$tmp"
 
 start_xvfb 1024x768x24
 # TELDRUM_TEST_WM names a window manager to run on the display first.
@@ -82,7 +78,8 @@ follow() {
   xdotool key Return
   sleep 1
 }
-# stays_after_moves: later moves of the pointer leave the window where it is.
+# stays_after_moves WHY: later moves of the pointer leave the window where
+# it is; otherwise the script fails with WHY.
 stays_after_moves() {
   local xa ya
   window_place
@@ -94,6 +91,13 @@ stays_after_moves() {
   window_place
   echo "after two more moves of the pointer the window stands at $X, $Y"
   [ "$X" -eq "$xa" ] && [ "$Y" -eq "$ya" ] || { echo "$test_name: $1"; exit 1; }
+}
+
+# ends_on_click WHY: a click where the pointer stands ends the follow.
+ends_on_click() {
+  xdotool click 1
+  sleep 0.5
+  stays_after_moves "$1"
 }
 
 wait_until "the main menu" menu_shown
@@ -109,9 +113,7 @@ wait_until "the window moved by the small steps after the jump" window_is 90 70
 sleep 2
 window_is 90 70 || { echo "$test_name: the window moved while the pointer stood still"; exit 1; }
 window_shot followed follow_xvfb_followed
-xdotool click 1
-sleep 0.5
-stays_after_moves "the click did not end the follow"
+ends_on_click "the click did not end the follow"
 
 # 2. The follow starts with the pointer outside the window.
 window_place
@@ -120,9 +122,7 @@ rest 900 700
 follow
 xdotool mousemove 960 740
 wait_until "the window moved by the pointer's motion outside it" window_is $((x0 + 60)) $((y0 + 40))
-xdotool click 1
-sleep 0.5
-stays_after_moves "the click outside the window did not end the follow"
+ends_on_click "the click outside the window did not end the follow"
 
 # 3. From the title bar up out of the window, back down, then far up.
 window_place
@@ -138,9 +138,7 @@ sleep 1
 window_place
 echo "held far up, the window stands at $X, $Y"
 [ "$Y" -ge 0 ] || { echo "$test_name: the title bar left the screen"; exit 1; }
-xdotool click 1
-sleep 0.5
-stays_after_moves "the click above the window did not end the follow"
+ends_on_click "the click above the window did not end the follow"
 
 # 4. A drag of the title bar, the button held down.
 window_place

@@ -21,24 +21,30 @@ absent() {
     return 1
   fi
 }
+# run_in DIR PROG BROWSER SCRIPT: PROG started headless in the new folder
+# DIR (the current folder from then on) on the input script SCRIPT, with the
+# PATH of BROWSER; rc is its exit code, stderr.txt and transcript.txt its
+# output.
+run_in() {
+  mkdir -p "$1"
+  cd "$1"
+  printf '%b' "$4" >script.txt
+  set +e
+  TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_TRANSCRIPT="$1/transcript.txt" \
+    timeout 20 env PATH="$tmp/$3/bin" "$build/$2" 2>stderr.txt
+  rc=$?
+  set -e
+}
 [ -z "$(ls /usr/local/share/teldrum/Resources 2>/dev/null)" ] || { echo "an installed Resources folder"; exit 0; }
 
 for prog in teldrum guicenter; do
   for browser in with without; do
-    run="$tmp/$prog-$browser"
-    mkdir -p "$run"
-    cd "$run"
-    printf 'answer ok\nanswer ok\nanswer ok\n' >script.txt
-    set +e
-    TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_TRANSCRIPT="$run/transcript.txt" \
-      timeout 20 env PATH="$tmp/$browser/bin" "$build/$prog" 2>stderr.txt
-    rc=$?
-    set -e
+    run_in "$tmp/$prog-$browser" "$prog" "$browser" 'answer ok\nanswer ok\nanswer ok\n'
     echo "== $prog, $browser a browser: exit code $rc"
     cat stderr.txt transcript.txt
     [ "$rc" -eq 1 ]
     grep -qx "exit 1" transcript.txt
-    grep -q "^KavroGUI: could not find the Resources folder ($run/Resources/" stderr.txt
+    grep -q "^KavroGUI: could not find the Resources folder ($tmp/$prog-$browser/Resources/" stderr.txt
     [ "$(grep -c '^box caption="KavroGUI Could not initialize" text="Could not find VELMO Resources folder' transcript.txt)" -eq 1 ]
     if [ "$browser" = with ]; then
       grep -q '^run "C:\\\\Program Files\\\\Internet Explorer\\\\IEXPLORE.EXE" args=\[".*Resources.zip"\]' transcript.txt
@@ -56,15 +62,7 @@ done
 # with exit code 3, and the line on standard error names the program that
 # was run.
 for prog in teldrum guicenter; do
-  run="$tmp/$prog-unanswered"
-  mkdir -p "$run"
-  cd "$run"
-  : >script.txt
-  set +e
-  TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_TRANSCRIPT="$run/transcript.txt" \
-    timeout 20 env PATH="$tmp/without/bin" "$build/$prog" 2>stderr.txt
-  rc=$?
-  set -e
+  run_in "$tmp/$prog-unanswered" "$prog" without ''
   echo "== $prog, the box unanswered: exit code $rc"
   cat stderr.txt
   [ "$rc" -eq 3 ]

@@ -12,11 +12,7 @@ source "$2/tests/scripts/lib/window_test.sh"
 source "$2/tests/scripts/lib/teldrum_window.sh"
 need_tools Xvfb import xdotool convert
 
-program_folder "$tmp"
-cd "$tmp"
-: >Database/map.map
-printf '0\r\n' >database.dat
-write_boot
+program_folder_after_a_normal_run "$tmp"
 
 # Places in the window (from screenshots): the menu's "Διαχείρηση
 # Οικονομικών"; in the finance window the amount box, the kind list's arrow,

@@ -11,11 +11,7 @@ source "$2/tests/scripts/lib/window_test.sh"
 source "$2/tests/scripts/lib/teldrum_window.sh"
 need_tools Xvfb import xdotool
 
-program_folder "$tmp"
-cd "$tmp"
-: >Database/map.map
-printf '0\r\n' >database.dat
-write_boot
+program_folder_after_a_normal_run "$tmp"
 
 start_xvfb 1024x768x24
 start_teldrum

@@ -14,6 +14,17 @@ program_folder() {
 # up today, in the current folder.
 write_boot() { printf '0\r\n v0.40\r\n%s\r\n%s\r\n%s\r\n' "$(date +%-d)" "$(date +%-m)" "$(date +%Y)" >boot; }
 
+# program_folder_after_a_normal_run DIR: the program folder in DIR, made the
+# current folder, with an empty persons index and the run state of an
+# earlier normal run backed up today: Teldrum starts straight on its menu.
+program_folder_after_a_normal_run() {
+  program_folder "$1"
+  cd "$1"
+  : >Database/map.map
+  printf '0\r\n' >database.dat
+  write_boot
+}
+
 # start_teldrum [WORD...]: Teldrum in the real window on the program folder
 # that is the current folder, with the words, its transcript in
 # transcript.txt there and its output in $tmp/run.log. Waits for its window:
