@@ -624,9 +624,13 @@ TEST_F(FinanceWindow, AbbreviateText) {
   EXPECT_EQ(abbreviate_text(text, w - 3 * a), text.substr(0, 21) + "..");
   EXPECT_EQ(abbreviate_text(text, w - 3 * a - 1), text.substr(0, 21) + "..");
   EXPECT_EQ(abbreviate_text(text, w - 4 * a), text.substr(0, 20) + "..");
-  // So wide that at most one character would be left.
+  // So wide that at most one character would be left; two are left where
+  // they and ".." fit (letters as wide as "A", so the cut by widths of
+  // "A" leaves what fits).
+  const std::string as(26, 'A');
   EXPECT_EQ(abbreviate_text(text, w - 23 * a), "..");
-  EXPECT_EQ(abbreviate_text(text, w - 22 * a), "AB..");
+  EXPECT_EQ(abbreviate_text(as, 26 * a - 23 * a), "..");
+  EXPECT_EQ(abbreviate_text(as, 26 * a - 22 * a), "AA..");
   EXPECT_EQ(abbreviate_text("ABC", 1), "..");
   EXPECT_EQ(abbreviate_text("ABC", -100), "..");
 }

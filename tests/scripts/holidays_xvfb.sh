@@ -23,9 +23,9 @@ printf '3\r\n' >database.dat
 start_teldrum holidays
 window_place
 
-# "exit", centred 30 pixels above the window's bottom, is drawn after the
-# listing.
-wait_until "\"exit\" below the listing" screen_is $((X + 320)) $((Y + 460)) 68,125,208
+# "exit", centred 30 pixels above the window's bottom (x 289-352), is drawn
+# after the listing; its face is looked at left of the caption.
+wait_until "\"exit\" below the listing" screen_is $((X + 294)) $((Y + 460)) 68,125,208
 window_shot listing holidays_xvfb
 
 # The window's picture: the listing is black text on the window colour and
