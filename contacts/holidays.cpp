@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "contacts/calendar.h"
@@ -173,7 +172,7 @@ void list_birthdays_and_namedays(int first_day, int last_day, int month, int bot
   };
   auto rule = [&](bool is_today) { pieces.push_back({ListingPiece::kRule, is_today, ""}); };
   bool any_birthday = false;
-  bool balloons_drawn = false;
+  bool balloons_placed = false;
   for (int day = first_day; day <= last_day; ++day) {
     const bool is_today = day == today;
     line(is_today, int_to_text(day) + "/" + int_to_text(month) + " : ");
@@ -186,9 +185,9 @@ void list_birthdays_and_namedays(int first_day, int last_day, int month, int bot
     if (search_persons(0, query, 0)) {
       const std::vector<std::string> names = hits_after(before);
       line(is_today, names.size() == 1 ? "Έχει γεννέθλια "_cp : "Έχουν γεννέθλια "_cp);
-      if (!balloons_drawn) {
+      if (!balloons_placed) {
         pieces.push_back({ListingPiece::kBalloons, is_today, ""});
-        balloons_drawn = true;
+        balloons_placed = true;
       }
       play_sound("result.wav");
       for (const std::string& name : names) line(is_today, greek_upper_case(name));
