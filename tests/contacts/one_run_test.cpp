@@ -563,8 +563,9 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
     std::vector<std::string> boxes;
     for (const std::string& l : t)
       if (l.rfind("box ", 0) == 0) boxes.push_back(l);
-    ASSERT_EQ(boxes.size(), c.boxes.size()) << joined(t);
-    for (size_t i = 0; i < boxes.size(); ++i) EXPECT_NE(boxes[i].find(c.boxes[i]), std::string::npos) << boxes[i];
+    EXPECT_EQ(boxes.size(), c.boxes.size()) << joined(t);
+    for (size_t i = 0; i < boxes.size() && i < c.boxes.size(); ++i)
+      EXPECT_NE(boxes[i].find(c.boxes[i]), std::string::npos) << boxes[i];
     for (const auto& [p, was] : before_kept) {
       EXPECT_EQ(read_file(p), was.first) << p;
       EXPECT_EQ(fs::status(p).permissions(), was.second) << p;
