@@ -279,7 +279,8 @@ void check_database_map() {
   const Stored codes = read_stored_code(stored);
   // A codes file that is read and holds no code keeps nothing: it is made
   // anew. One that cannot be read may hold the codes given out: it stays.
-  const bool made = codes == Stored::valid || (codes == Stored::damaged ? write_code(0) : file_write_new(CODES_FILE, "0\r\n"));
+  const bool made =
+      codes == Stored::valid || (codes == Stored::damaged ? write_code(0) : file_write_new(CODES_FILE, "0\r\n"));
   if (!made) problem_box("Δεν ήταν δυνατή η δημιουργία του database.dat"_cp);
   // The placeholder is the program's own: a link or a FIFO at its name goes
   // too (a link itself, never what it leads to).

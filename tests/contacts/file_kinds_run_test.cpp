@@ -83,7 +83,8 @@ class FileKindsRun : public teldrum_run::TeldrumRunTest {
     // Each run has a program folder of its own: a box that names a file
     // names it below "<folder>".
     for (std::string l : starting("box ")) {
-      for (size_t at; (at = l.find(folder.string())) != std::string::npos;) l.replace(at, folder.string().size(), "<folder>");
+      for (size_t at; (at = l.find(folder.string())) != std::string::npos;)
+        l.replace(at, folder.string().size(), "<folder>");
       out += l + "\n";
     }
     if (at("run ") >= 0) out += "a program was started\n";

@@ -547,11 +547,14 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
     fs::remove(codes);
     write_file(map, index);
     write_file(codes, "30\r\n");
+    // The program folder and the runs' files are the user's, as they would
+    // be the program's.
     if (as_root)
-      for (const fs::path& top : {folder, runs})
-        for (const auto& e : fs::recursive_directory_iterator(top)) ASSERT_EQ(::lchown(e.path().c_str(), nobody, nobody), 0);
-    if (as_root) ASSERT_EQ(::chown(folder.c_str(), nobody, nobody), 0);
-    if (as_root) ASSERT_EQ(::chown(runs.c_str(), nobody, nobody), 0);
+      for (const fs::path& top : {folder, runs}) {
+        ASSERT_EQ(::chown(top.c_str(), nobody, nobody), 0);
+        for (const auto& e : fs::recursive_directory_iterator(top))
+          ASSERT_EQ(::lchown(e.path().c_str(), nobody, nobody), 0);
+      }
     c.put();
     std::map<fs::path, std::pair<std::string, fs::perms>> before_kept;
     for (const fs::path& p : c.kept) before_kept[p] = {read_file(p), fs::status(p).permissions()};
