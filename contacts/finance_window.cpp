@@ -44,10 +44,11 @@ bool valid_date(std::int32_t day, std::int32_t month, std::int32_t year) {
   return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(month, year);
 }
 
-// An amount the totals can read: empty, or an optional sign and decimal
-// digits within the signed 32-bit range.
+// An amount the totals can read: an optional sign and decimal digits
+// within the signed 32-bit range. An empty box is no amount: a transaction
+// without one is refused as one that the totals cannot read.
 bool valid_amount(std::string_view amount) {
-  if (amount.empty()) return true;
+  if (amount.empty()) return false;
   std::size_t i = (amount[0] == '-' || amount[0] == '+') ? 1 : 0;
   if (i == amount.size()) return false;
   for (std::size_t k = i; k < amount.size(); ++k)

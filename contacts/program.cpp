@@ -120,6 +120,9 @@ void load_logo_pictures() {
 }
 
 void main_program(const std::vector<std::string>& words) {
+  // Without a display the run ends here, before the program folder is
+  // looked at: a start that shows nothing changes nothing.
+  start_display();
   init_persons_index();
   program_folder_init();
   hold_program_folder();

@@ -122,6 +122,7 @@ void start_control_center_toolkit() {
 }
 
 void guicenter_main() {
+  start_display();
   int width = 0, height = 0;
   // A screen larger than the toolkit's hit map gets a window of the map's size.
   if (system_screen_width() + 1 > kHitMapWidth) width = kHitMapWidth;

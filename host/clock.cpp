@@ -142,6 +142,7 @@ void set_virtual_start(const LocalTime& t) {
 
 namespace detail {
 void reset_virtual_start() { virtual_start_ms() = default_start_ms(); }
+void read_virtual_start() { virtual_start_ms(); }
 }  // namespace detail
 
 }  // namespace host

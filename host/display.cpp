@@ -87,9 +87,11 @@ const std::string& chosen_backend() {
     std::string b = env("TELDRUM_BACKEND");
     if (b == "sdl" || b == "headless") return b;
     if (!b.empty())
-      std::fprintf(stderr, "%s: unknown TELDRUM_BACKEND \"%s\" (sdl or headless); using the default\n",
+      std::fprintf(stderr, "%s: unknown TELDRUM_BACKEND \"%s\" (sdl or headless); using sdl\n",
                    program_name(), b.c_str());
-    return env("DISPLAY").empty() ? std::string("headless") : std::string("sdl");
+    // The headless backend is a test instrument: it is taken only when asked
+    // for. Without a display the sdl backend says so and ends the program.
+    return std::string("sdl");
   }();
   return name;
 }

@@ -3,8 +3,9 @@
 // Two backends fill one table of operations: "sdl" (a real X11 window) and
 // "headless" (a test instrument with a virtual clock and an input script).
 // The backend is chosen once, by TELDRUM_BACKEND ("sdl" or "headless"); the
-// default is sdl where DISPLAY is set and headless otherwise. Nothing above
-// the host layer knows which one runs.
+// default is sdl, also where there is no display (it then says so and ends
+// the program): the headless backend runs only when it is asked for. Nothing
+// above the host layer knows which one runs.
 //
 // Messages are those the window procedure of the platform layer takes, one
 // per pump step; the numbers are the Windows message numbers it was written

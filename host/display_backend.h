@@ -89,6 +89,11 @@ bool caps_lock();
 bool window_open();
 void window_origin(int& x, int& y);
 
+// The virtual clock's start, from TELDRUM_DATE or the real time, is read
+// the first time it is asked for; the headless backend asks as it starts,
+// so that a TELDRUM_DATE that cannot be read is told at once, by every
+// program (also one that never asks the date).
+void read_virtual_start();
 // Headless backend's virtual clock, in microseconds.
 std::uint64_t virtual_now_us();
 void virtual_advance_us(std::uint64_t us);

@@ -376,6 +376,7 @@ void load_environment() {
 
 class HeadlessBackend : public detail::Backend {
  public:
+  HeadlessBackend() { detail::read_virtual_start(); }
   const char* name() const override { return "headless"; }
   bool open_window(const std::string&, int, int) override {
     State& s = st();

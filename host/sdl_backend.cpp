@@ -33,13 +33,15 @@ namespace {
 // program ends here at once instead.
 int display_lost(void* /* the Display */) {
   static const char rest[] = ": the connection to the X display was lost\n";
+  const std::size_t rest_bytes = sizeof rest - 1;  // the line's bytes end with "\n", not with the NUL
   const char* name = program_name();
-  // One write, so that the line never comes apart.
-  char line[32 + sizeof rest];
-  const std::size_t n = std::strlen(name);
+  // One write, so that the line never comes apart; the name is at most 31
+  // bytes.
+  char line[32 + rest_bytes];
+  const std::size_t n = strnlen(name, 31);
   std::memcpy(line, name, n);
-  std::memcpy(line + n, rest, sizeof rest - 1);
-  if (::write(2, line, n + sizeof rest - 1) < 0) {
+  std::memcpy(line + n, rest, rest_bytes);
+  if (::write(2, line, n + rest_bytes) < 0) {
   }
   ::_exit(1);
 }

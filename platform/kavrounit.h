@@ -17,6 +17,11 @@ constexpr int MOUSE_NOTHING = 123;
 constexpr int NO_KEY = 608265;
 
 // ---------------------------------------------------------------- window
+// Starts the display, before a program reads or writes anything: without
+// one (no X display, and no TELDRUM_BACKEND=headless) it says so in one line
+// on standard error and ends the program with exit code 1. Opening the
+// window starts it too.
+void start_display();
 int open_graphics_window(const std::string& name, int width, int height, int style);
 bool register_graphics_class();
 bool create_window();

@@ -67,6 +67,8 @@ void destroy_graphics_window() {
 
 }  // namespace
 
+void start_display() { host::display_init(); }
+
 int open_graphics_window(const std::string& name, int width, int height, int style) {
   w.name = name;
   w.requested_width = width;

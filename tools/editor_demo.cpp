@@ -14,6 +14,7 @@
 #include "platform/kavrounit.h"
 
 int main(int argc, char** argv) {
+  set_program_name("editor_demo");
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
   open_graphics_window("editor_demo", 640, 480, 0);
   set_font("arial", "greek", 15, 0, 0, 0);

@@ -59,10 +59,13 @@ void write_sample_month(int month, int year) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_program_name("finance_demo");
   if (argc != 2) {
     std::fprintf(stderr, "usage: finance_demo PROGRAM_FOLDER\n");
     return 2;
   }
+  // Without a display nothing in the folder is touched.
+  start_display();
   if (!file_change_folder(argv[1])) {
     std::fprintf(stderr, "finance_demo: no folder %s\n", argv[1]);
     return 2;

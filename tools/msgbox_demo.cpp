@@ -151,6 +151,7 @@ int check(const char* shot_path, const char* box_path, const char* layout_path) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_program_name("msgbox_demo");
   if (argc == 4 && std::string(argv[1]) == "show") return show(argv[2], argv[3]);
   if (argc == 5 && std::string(argv[1]) == "check") return check(argv[2], argv[3], argv[4]);
   std::fprintf(stderr, "usage: msgbox_demo show BOX.png LAYOUT.txt | check SHOT.png BOX.png LAYOUT.txt\n");

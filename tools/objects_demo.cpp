@@ -91,6 +91,7 @@ int check(const char* shot_path, const char* fb_path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_program_name("objects_demo");
   if (argc >= 4 && std::string(argv[1]) == "check") return check(argv[2], argv[3]);
   if (argc < 4 || std::string(argv[1]) != "draw") {
     std::fprintf(stderr, "usage: objects_demo draw PROGRAM_FOLDER OUT.png [SECONDS] | check SHOT.png FB.png\n");

@@ -20,6 +20,7 @@
 #include "host/display.h"
 #include "host/headless.h"
 #include "host/keymap.h"
+#include "host/program_name.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ int compare(const char* a, const char* b, int w, int h) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::set_program_name("sdl_probe");
   if (argc >= 4 && std::strcmp(argv[1], "show") == 0) {
     bool shape = argc >= 5 && std::strcmp(argv[4], "shape") == 0;
     const char* log = argc >= 6 ? argv[5] : nullptr;

@@ -72,6 +72,7 @@ void draw_scene() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  set_program_name("window_demo");
   if (argc >= 4 && std::string(argv[1]) == "compare")
     return compare(argv[2], argv[3], argc >= 6 ? std::atoi(argv[4]) : 640, argc >= 6 ? std::atoi(argv[5]) : 480);
   if (argc < 3 || std::string(argv[1]) != "draw") {

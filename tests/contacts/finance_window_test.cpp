@@ -103,11 +103,13 @@ class FinanceWindow : public screen_test::ScreenTest {
     return s + "key ENTER\nwait 100\n";
   }
   // Opens the drop-down and clicks its item (from 1).
-  std::string choose(const std::string& name, int item) const {
+  std::string choose(const std::string& name, int item) const { return press(name) + "wait 200\n" + pick(name, item); }
+  // Clicks the item (from 1) of the drop-down's open list.
+  std::string pick(const std::string& name, int item) const {
     const OBJECTDATA& o = layout.at(name);
     const int rh = text_height("A");
     const std::string at = std::to_string(o.X1 + 5) + " " + std::to_string(o.Y2 + 2 + (item - 1) * rh + rh / 2);
-    return press(name) + "wait 200\nmove " + at + "\nwait 100\nclick " + at + "\nwait 200\n";
+    return "move " + at + "\nwait 100\nclick " + at + "\nwait 200\n";
   }
   std::string date_script(const std::string& d, const std::string& m, const std::string& y) const {
     return type_into("s_d", d) + type_into("s_m", m) + type_into("s_y", y);
@@ -300,6 +302,7 @@ TEST_F(FinanceWindow, RefusalsWriteNothing) {
   };
   const std::vector<Case> cases = {
       {"decimal point", "amount", "12.50", "7", "5", "ακέραιος"},
+      {"no amount", "amount", "", "7", "5", "ακέραιος"},
       {"Greek decimal comma", "amount", "12,50", "7", "5", "( ) ,"},
       {"letter in the amount", "amount", "12a", "7", "5", "ακέραιος"},
       {"parenthesis in the label", "label", "ab(", "7", "5", "( ) ,"},
@@ -308,6 +311,7 @@ TEST_F(FinanceWindow, RefusalsWriteNothing) {
       {"month 13", "amount", "5", "1", "13", "δεν υπάρχει"},
       {"day 0", "amount", "5", "0", "5", "δεν υπάρχει"},
   };
+  std::map<std::string, std::string> box_of;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     learn_layout();
@@ -319,12 +323,15 @@ TEST_F(FinanceWindow, RefusalsWriteNothing) {
     const auto boxes = lines_starting("box ");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(c.notice_part), std::string::npos) << boxes[0];
+    box_of[c.what] = boxes[0];
     EXPECT_TRUE(lines_starting("sound ").empty());
     EXPECT_TRUE(fs::is_empty(financial));
     EXPECT_EQ(object_value(c.box), c.text);
     EXPECT_EQ(object_value("s_d"), c.day);
     reopen();
   }
+  // No amount is told as an amount with a decimal point is.
+  EXPECT_EQ(box_of["no amount"], box_of["decimal point"]);
 }
 
 // The kind list closed without a choice holds "0": no kind to store.
@@ -395,10 +402,31 @@ TEST_F(FinanceWindow, AnAddAfterACutLineIsListedAndCounted) {
   EXPECT_TRUE(drawn == pixels(kListX1 + 2, y + 1, kListX2 - 2, y + h - 1));
 }
 
-TEST_F(FinanceWindow, EmptyAmountIsStoredAndCountsNothing) {
+// The kind list left open and the amount box clicked: the click closes the
+// list without a choice and goes no further, so the amount typed next goes
+// nowhere, and ENTER opens the list again. A kind chosen there and "Προσθήκη"
+// then find an empty amount box, which is refused with the box of an amount
+// the totals cannot read, and nothing is written.
+TEST_F(FinanceWindow, KindListLeftOpenAndTheAmountBoxClickedStoresNoEmptyAmount) {
   learn_layout();
-  EXPECT_FALSE(run_window(type_into("label", "none") + press("add") + "wait 1000\n"));
-  EXPECT_EQ(read_bytes(day_path(7, 5, 2009)), "transact(none,,,,,1,7,5,2009)\r\n");
+  const std::string script = press("move") + "wait 200\n" + press("amount") + "wait 100\ntype 25\nkey ENTER\nwait 200\n" +
+                             pick("move", 1) + press("add") + "answer ok\nwait 1000\n";
+  EXPECT_FALSE(run_window(script));
+  EXPECT_EQ(object_value("move"), "1");
+  EXPECT_EQ(object_value("amount"), "");
+  const auto boxes = lines_starting("box ");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "box caption=\" \" text=\"Η συναλλαγή δεν καταχωρήθηκε.\\nΤο ποσό πρέπει να είναι ακέραιος αριθμός ευρώ, "
+            "για παράδειγμα 12 ή -12, χωρίς υποδιαστολή.\" buttons=OK icon=! answer=ok");
+  EXPECT_TRUE(lines_starting("sound ").empty());
+  EXPECT_TRUE(fs::is_empty(financial));
+}
+
+// A line without an amount from an older run is listed and counts nothing.
+TEST_F(FinanceWindow, AStoredLineWithoutAnAmountIsListedAndCountsNothing) {
+  write_day(7, 5, 2009, {"transact(none,,,,,1,7,5,2009)"});
+  EXPECT_FALSE(run_window(""));
   // Listed in red, and the balance is 0: blue.
   const int h = text_height("A");
   EXPECT_GT(count_colour(kRowRed, kListX1 + 2, kGraphY1, kListX2 - 2, kGraphY1 + h - 1), 0);
@@ -692,7 +720,7 @@ TEST_F(FinanceWindow, EntryRefusals) {
     bool refused;
     std::string kind = "1";
   } cases[] = {
-      {"a", "b", "c", "12", false},     {"", "", "", "", false},         {"a", "b", "c", "-12", false},
+      {"a", "b", "c", "12", false},     {"", "", "", "", true},          {"", "", "", "0", false},         {"a", "b", "c", "-12", false},
       {"a", "b", "c", "+3", false},     {"a", "b", "c", "2147483647", false},
       {"a", "b", "c", "2147483648", true}, {"a", "b", "c", "-2147483648", false},
       {"a", "b", "c", "12.5", true},    {"a", "b", "c", " 12", true},     {"a", "b", "c", "$10", true},

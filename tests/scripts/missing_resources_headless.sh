@@ -4,7 +4,8 @@
 # download page when the program table has a browser on this machine, or a
 # second box when it has none; then a message on standard error and the end
 # with exit code 1. Left unanswered, the box ends the run with exit code 3
-# and a line on standard error that names the program.
+# and a line on standard error that names the program; so does the line for
+# a TELDRUM_DATE that cannot be read, told as the program starts.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
@@ -23,14 +24,14 @@ absent() {
 }
 # run_in DIR PROG BROWSER SCRIPT: PROG started headless in the new folder
 # DIR (the current folder from then on) on the input script SCRIPT, with the
-# PATH of BROWSER; rc is its exit code, stderr.txt and transcript.txt its
-# output.
+# PATH of BROWSER (and TELDRUM_DATE of date, when set); rc is its exit
+# code, stderr.txt and transcript.txt its output.
 run_in() {
   mkdir -p "$1"
   cd "$1"
   printf '%b' "$4" >script.txt
   set +e
-  TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_TRANSCRIPT="$1/transcript.txt" \
+  TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_TRANSCRIPT="$1/transcript.txt" TELDRUM_DATE="${date:-}" \
     timeout 20 env PATH="$tmp/$3/bin" "$build/$2" 2>stderr.txt
   rc=$?
   set -e
@@ -58,9 +59,10 @@ for prog in teldrum guicenter; do
     [ "$(tail -1 transcript.txt)" = "exit 1" ]
   done
 done
-# The same box left unanswered (the script holds no answer): the run ends
-# with exit code 3, and the line on standard error names the program that
-# was run.
+# The same box left unanswered (the script holds no answer), with an hour
+# 25 for the virtual clock's start: the run ends with exit code 3, and each
+# line on standard error names the program that was run.
+date="2026-03-04 25:00:00"
 for prog in teldrum guicenter; do
   run_in "$tmp/$prog-unanswered" "$prog" without ''
   echo "== $prog, the box unanswered: exit code $rc"
@@ -68,6 +70,7 @@ for prog in teldrum guicenter; do
   [ "$rc" -eq 3 ]
   name=$([ "$prog" = teldrum ] && echo Teldrum || echo guicenter)
   grep -qx "$name: a message box could not be answered: none (no answer in the script)" stderr.txt
+  grep -qx "$name: TELDRUM_DATE \"$date\" is not YYYY-MM-DD HH:MM:SS; using today" stderr.txt
   [ "$(grep -vc "^$name: " stderr.txt)" -eq 0 ]
 done
 echo "missing resources: all cases as expected"
