@@ -241,13 +241,13 @@ for row in "${moves[@]}"; do
 done
 
 # 7. Drags out of the window and the drags after them.
-# drag_out JX JY: the title bar dragged by (20, 0) in steps, then one jump
-# of (JX, JY) out of the window, and the release there: the window moves
-# by both.
+# drag_out JX JY: the title bar, where the pointer rests on it, dragged by
+# (20, 0) in steps, then one jump of (JX, JY) out of the window, and the
+# release there: the window moves by both, and the pointer rests on the
+# title bar again.
 drag_out() {
   window_place
   local xa=$X ya=$Y
-  rest $((xa + 300)) $((ya + 8))
   xdotool mousedown 1
   sleep 0.3
   steps 2 0 10
@@ -259,13 +259,13 @@ drag_out() {
 }
 xdotool windowmove "$win" 200 150
 wait_until "the window at (200, 150)" window_is 200 150
+rest 500 158
 echo "-- out through the top"; drag_out 0 -60
 echo "-- out through the left"; drag_out -350 0
 echo "-- out through the right"; drag_out 350 0
 echo "-- out through the bottom"; drag_out 0 500
 window_place
 x0=$X y0=$Y
-rest $((x0 + 300)) $((y0 + 8))
 xdotool mousedown 1
 sleep 0.3
 steps 2 2 10
