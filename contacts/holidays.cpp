@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "contacts/calendar.h"
@@ -42,29 +41,95 @@ void day_style(bool today) {
   }
 }
 
-// The last row of the window above its bottom frame.
+// The window's "exit" button stands this far above the window's bottom.
+constexpr int kExitRise = 30;
+// Where the listing's lines start.
+constexpr int kListingX = 50;
+constexpr int kListingY = 40;
+
+// The last row of the window above its bottom frame, and the last column
+// left of its right frame.
 int inner_bottom() { return window_height() - 1 - std::max(0, int(window_piece_sizes().downmiddle_h)); }
+int inner_right() { return window_width() - 1 - std::max(0, int(window_piece_sizes().middleright_w)); }
 
-// A line of the listing at the text cursor, drawn only when it fits wholly
-// above the bottom frame; one that does not is lost, and the cursor moves
-// on as for a drawn line (past the window's bottom print_line takes the
-// cursor back to the top).
-void print_listing_line(std::string_view text) {
-  const int y = text_cursor_y();
-  if (!outside_window(text_cursor_x(), y) && y + text_height(text) - 1 > inner_bottom()) {
-    move_text_cursor_down(text_height(text) + 1);
-    return;
+// A piece of the listing, in the order it is drawn: a line of text, a black
+// rule across the window under the text above it, or the balloons.
+struct ListingPiece {
+  enum Kind { kLine, kRule, kBalloons } kind;
+  bool today = false;  // drawn in today's line style and font
+  std::string text;
+};
+
+// The rows a rule drawn at y in the current line style covers: the line
+// drawer centres a wide line on its row, the extra row of an even width
+// above it.
+int rule_top(int y) { return y - line_width() / 2; }
+int rule_last_row(int y) { return rule_top(y) + line_width() - 1; }
+
+// Draws the pieces from the listing's top down. A line starts where the one
+// above it ended, one row lower; a rule lies two rows below the text above
+// it and the next line starts two rows below the rule. The listing ends with
+// the last piece that stands wholly on or above the row `bottom`: nothing
+// is drawn below it and nothing wraps back to the top. Where a line with
+// text was left out, the last line drawn reads ".." and no rule follows
+// it. A line wider than the window's inside is shortened with "..". The
+// balloons are drawn whatever is left out.
+void draw_listing(std::vector<ListingPiece> pieces, int bottom) {
+  const int width = inner_right() - kListingX + 1;
+  std::vector<int> at(pieces.size(), 0);
+  size_t end = pieces.size();  // the first line or rule that does not fit
+  int y = kListingY;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    ListingPiece& p = pieces[i];
+    if (p.kind == ListingPiece::kBalloons) continue;
+    day_style(p.today);
+    int last_row;
+    if (p.kind == ListingPiece::kLine) {
+      p.text = gui_abbreviate_text(p.text, width);
+      at[i] = y;
+      last_row = y + text_height(p.text) - 1;
+      y += text_height(p.text) + 1;
+    } else {
+      at[i] = y + 2;
+      last_row = rule_last_row(at[i]);
+      y = at[i] + 2;
+    }
+    if (last_row > bottom) {
+      end = i;
+      break;
+    }
   }
-  print_line(text);
-}
-
-// A black rule across the window under the text printed last (none where it
-// would fall on the bottom frame); the next text starts two pixels below it.
-void rule_below_text() {
-  int y = text_cursor_y() + 2;
-  if (y + line_width() - 1 <= inner_bottom()) draw_line(50, y, window_width() - 50, y, make_colour(0, 0, 0));
-  y = y + 2;
-  set_text_cursor(50, y);
+  bool left_out = false;
+  for (size_t i = end; i < pieces.size(); ++i)
+    left_out = left_out || (pieces[i].kind == ListingPiece::kLine && !pieces[i].text.empty());
+  if (left_out) {
+    // The last line that fits stands for the rest.
+    size_t last = end;
+    for (size_t i = 0; i < end; ++i)
+      if (pieces[i].kind == ListingPiece::kLine) last = i;
+    if (last < end) {
+      pieces[last].text = "..";
+      end = last + 1;
+    } else {
+      end = 0;
+    }
+  }
+  const Colour black = make_colour(0, 0, 0);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const ListingPiece& p = pieces[i];
+    if (p.kind == ListingPiece::kBalloons) {
+      draw_picture("balloons", window_width() - 170, window_height() - 170);
+      continue;
+    }
+    if (i >= end) continue;
+    day_style(p.today);
+    if (p.kind == ListingPiece::kLine) {
+      set_text_cursor(kListingX, at[i]);
+      print_line(p.text);
+    } else {
+      draw_line(kListingX, at[i], window_width() - kListingX, at[i], black);
+    }
+  }
 }
 
 std::string day_word(int day, int today) {
@@ -95,21 +160,23 @@ void drop_objects_after(int before) {
 
 }  // namespace
 
-void list_birthdays_and_namedays(int first_day, int last_day, int month) {
+void list_birthdays_and_namedays(int first_day, int last_day, int month, int bottom) {
   std::uint16_t today, weekday, this_month, year;
   get_date(today, weekday, this_month, year);
   set_search_silent(true);
   const Colour remembered = text_colour();
-  const Colour black = make_colour(0, 0, 0);
-  set_text_colour(black);
-  int y = 40;
+  set_text_colour(make_colour(0, 0, 0));
+  std::vector<ListingPiece> pieces;
+  auto line = [&](bool is_today, std::string text) {
+    pieces.push_back({ListingPiece::kLine, is_today, std::move(text)});
+  };
+  auto rule = [&](bool is_today) { pieces.push_back({ListingPiece::kRule, is_today, ""}); };
   bool any_birthday = false;
-  bool balloons_drawn = false;
+  bool balloons_placed = false;
   for (int day = first_day; day <= last_day; ++day) {
-    day_style(day == today);
-    set_text_cursor(50, y);
-    print_listing_line(int_to_text(day) + "/" + int_to_text(month) + " : ");
-    rule_below_text();
+    const bool is_today = day == today;
+    line(is_today, int_to_text(day) + "/" + int_to_text(month) + " : ");
+    rule(is_today);
 
     const int before = object_count();
     PERSONQUERY query;
@@ -117,29 +184,34 @@ void list_birthdays_and_namedays(int first_day, int last_day, int month) {
     query.month = int_to_text(month);
     if (search_persons(0, query, 0)) {
       const std::vector<std::string> names = hits_after(before);
-      print_listing_line(names.size() == 1 ? "Έχει γεννέθλια "_cp : "Έχουν γεννέθλια "_cp);
-      if (!balloons_drawn) {
-        draw_picture("balloons", window_width() - 170, window_height() - 170);
-        balloons_drawn = true;
+      line(is_today, names.size() == 1 ? "Έχει γεννέθλια "_cp : "Έχουν γεννέθλια "_cp);
+      if (!balloons_placed) {
+        pieces.push_back({ListingPiece::kBalloons, is_today, ""});
+        balloons_placed = true;
       }
       play_sound("result.wav");
-      for (const std::string& name : names) print_listing_line(greek_upper_case(name));
+      for (const std::string& name : names) line(is_today, greek_upper_case(name));
       any_birthday = true;
     }
     drop_objects_after(before);
 
-    print_listing_line("Γιορτάζει "_cp + day_word(day, today) + " : ");
+    line(is_today, "Γιορτάζει "_cp + day_word(day, today) + " : ");
     std::string celebrants = name_days_of(day, month);
     if (!celebrants.empty()) celebrants.back() = ' ';
-    print_listing_line(celebrants);
-    rule_below_text();
-    y = text_cursor_y();
+    line(is_today, celebrants);
+    rule(is_today);
   }
+  draw_listing(std::move(pieces), bottom);
   if (any_birthday) play_sound("reminder.wav");
   set_search_silent(false);
   set_line_style(1, 1, 1);
   set_font("arial", "greek", 15, 0, 0, 0);
   set_text_colour(remembered);
+}
+
+void list_birthdays_and_namedays(int first_day, int last_day, int month) {
+  list_birthdays_and_namedays(first_day, last_day, month,
+                              std::min(window_height() - kExitRise - 1, inner_bottom()));
 }
 
 void holidays_window() {
@@ -161,7 +233,7 @@ void holidays_window() {
       reset_objects(0);
       restore_object_slots(frame);
     }
-    create_object("exit", "buttonc", "Έξοδος"_cp, "no", "", "", -1, window_height() - 30, -1, 0);
+    create_object("exit", "buttonc", "Έξοδος"_cp, "no", "", "", -1, window_height() - kExitRise, -1, 0);
     draw_all_objects();
     drop_redraw_request();
 

@@ -13,6 +13,7 @@
 #include "gui/objects.h"
 #include "gui/painters.h"
 #include "gui/event_turn.h"
+#include "gui/frame.h"
 #include "platform/cp_text.h"
 #include "platform/files.h"
 #include "platform/kavrounit.h"
@@ -21,8 +22,13 @@ namespace {
 
 const char* const kIndexFile = "Database\\map.map";
 
-// The window's inside: every object of a page ends at or before these.
-constexpr int kRightEdge = 639;
+// The result window's frame, from (0, 0) to these.
+constexpr int kFrameRight = 640;
+constexpr int kFrameBottom = 480;
+
+// The window's inside: every object of a page ends at or before these. The
+// right edge is the inside of the frame's right band.
+int right_edge() { return kFrameRight - std::max(0, int(window_piece_sizes().middleright_w)); }
 constexpr int kBottomEdge = 479;
 
 // The page layout.
@@ -41,7 +47,7 @@ constexpr int kButtonPadding = 20;
 constexpr int kButtonMinWidth = 44;
 // The widest caption a hit gets: its button then fits the page's first
 // column.
-constexpr int kWidestCaption = kRightEdge - kPageX - kButtonPadding;
+int widest_caption() { return right_edge() - kPageX - kButtonPadding; }
 
 struct State {
   bool silent = false;
@@ -117,12 +123,12 @@ void walk_index(FileHandle index, int start, Page& page) {
       continue;
     }
 
-    const std::string caption = cut_to_width(shown, kWidestCaption);
+    const std::string caption = cut_to_width(shown, widest_caption());
     const int x2 = page.x + button_width(caption);
     const int y2 = page.y + kButtonHeight;
     const int mark = std::max(page.mark, x2);
     const bool ends_page = mark + kGap > kFullMark && y2 > kFullDepth;
-    const bool fits = x2 <= kRightEdge && (!ends_page || y2 + kGap + paging_height() <= kBottomEdge);
+    const bool fits = x2 <= right_edge() && (!ends_page || y2 + kGap + paging_height() <= kBottomEdge);
     if (!fits) {
       // This hit starts the next page. Its place takes the paging buttons,
       // or the top of a new column when they would not fit there.
@@ -272,7 +278,7 @@ void init_person_search() { st() = State{}; }
 
 void open_search_results_window() {
   set_comment_colour(make_colour(0, 0, 0), "comment");
-  draw_screen_frame("Teldrum , Find Person", 0, 0, 640, 480);
+  draw_screen_frame("Teldrum , Find Person", 0, 0, kFrameRight, kFrameBottom);
 }
 
 bool search_persons(int start, const PERSONQUERY& query, int custom_count) {

@@ -26,11 +26,11 @@
 // opened from the page were deleted, the lines the deletes took out of the
 // index above that point are taken off k.
 //
-// A page keeps every one of its buttons inside the 640 x 480 window: it
-// ends before a hit that would leave no room for "next(" and "exit" below
-// it, and that hit starts the next page. A hit's caption is cut with ".."
-// when its button would be wider than the window; its NAME keeps the whole
-// name.
+// A page keeps every one of its buttons inside the 640 x 480 window and off
+// its frame's right band: it ends before a hit that would leave no room for
+// "next(" and "exit" below it, and that hit starts the next page. A hit's
+// caption is cut with ".." when its button would reach the frame; its NAME
+// keeps the whole name.
 #pragma once
 #include <string>
 

@@ -632,8 +632,8 @@ TEST_F(FinanceWindow, AbbreviateText) {
 
 // Where the cut by widths of "A" leaves the text too wide (letters narrower
 // than "A" were cut), characters go one at a time until the text and its
-// ".." fit; where it fits (wider letters), it stays. The widths are those of
-// the expected results, so each is the longest that fits.
+// ".." fit; where it fits (wider letters), it stays. The widths are mostly
+// those of the expected results, so each is the longest that fits.
 TEST_F(FinanceWindow, AbbreviateTextFitsTheWidth) {
   const std::string iota = cp("ιιιιιιιιιιιιιιιιιιιιιιιιιιιιιι"), mu = cp("ΜΜΜΜΜΜΜΜΜΜΜΜ");
   const std::string ells(30, 'l');
@@ -649,6 +649,9 @@ TEST_F(FinanceWindow, AbbreviateTextFitsTheWidth) {
       {mu + iota, text_width(mu + iota.substr(0, 2) + ".."), mu + iota.substr(0, 2) + ".."},
       {mu + iota, text_width(mu.substr(0, 5) + ".."), mu.substr(0, 5) + ".."},
       {cp("ΜΙΧΑΛΗΣ ιιιιιιιι"), text_width(cp("ΜΙΧΑΛ..")), cp("ΜΙΧΑΛ..")},
+      // A few pixels past it, short of "ΜΙΧΑΛΗ..": each letter that goes
+      // takes its own width off, not that of the letter before it.
+      {cp("ΜΙΧΑΛΗΣ ιιιιιιιι"), text_width(cp("ΜΙΧΑΛ..")) + text_width(cp("ι")), cp("ΜΙΧΑΛ..")},
       // Letters wider than "A": the cut of n widths of "A" already fits and is kept.
       {mu, text_width(mu) - 3 * a, mu.substr(0, 7) + ".."},
       {mu, text_width(mu) - 1, mu.substr(0, 10) + ".."},
@@ -658,6 +661,7 @@ TEST_F(FinanceWindow, AbbreviateTextFitsTheWidth) {
       {mu, 0, ".."},
       {mu, -50, ".."},
   };
+  ASSERT_LT(text_width(cp("ΜΙΧΑΛ..")) + text_width(cp("ι")), text_width(cp("ΜΙΧΑΛΗ..")));
   for (const Case& c : cases) {
     SCOPED_TRACE(host::cp1253_to_utf8(c.text) + " in " + std::to_string(c.width));
     const std::string r = abbreviate_text(c.text, c.width);

@@ -17,6 +17,7 @@
 #include "contacts/person_index.h"
 #include "contacts/person_search.h"
 #include "contacts/persons.h"
+#include "gui/frame.h"
 #include "host/cp1253.h"
 #include "pictures/picture_drawing.h"
 #include "pictures/picture_loading.h"
@@ -87,9 +88,8 @@ class HolidaysWindow : public ScreenTest {
   // The first row at or below from_y where the text, in the font of the
   // height, stands at x 50 of the shot; -1 when it is nowhere. The text is
   // drawn alone on the listing's background and compared pixel for pixel
-  // over its whole box; with `under_others`, text drawn over it is allowed:
-  // only the text's dark pixels must be dark in the shot.
-  int find_text(const std::string& utf8, int height, int from_y = 0, bool under_others = false) {
+  // over its whole box.
+  int find_text(const std::string& utf8, int height, int from_y = 0) {
     const std::string text = cp(utf8);
     const Colour background = shot.get(kLeft - 5, 45);
     const host::Surface saved = host::framebuffer();
@@ -101,13 +101,11 @@ class HolidaysWindow : public ScreenTest {
     const host::Surface reference = host::framebuffer();
     host::framebuffer() = saved;
     set_font("arial", "greek", 15, 0, 0, 0);
-    auto dark = [](Colour c) { return red_of(c) + green_of(c) + blue_of(c) < 384; };
     for (int y = std::max(0, from_y); y + h <= shot.height; ++y) {
       bool all = true;
       for (int dy = 0; dy < h && all; ++dy)
         for (int x = kLeft; x < kLeft + w && all; ++x) {
-          const Colour r = reference.get(x, dy), c = shot.get(x, y + dy);
-          all = under_others ? (!dark(r) || dark(c)) : r == c;
+          all = reference.get(x, dy) == shot.get(x, y + dy);
         }
       if (all) return y;
     }
@@ -136,6 +134,181 @@ class HolidaysWindow : public ScreenTest {
     for (int y = y1; y <= y2; ++y)
       for (int x = kLeft; x <= shot.width - kLeft; ++x) n += shot.get(x, y) == kBlack;
     return n;
+  }
+
+  // ------------------------------------------------------------ the whole listing
+
+  // The name days of 16-20 December as the shipped file has them.
+  static inline const std::vector<std::string> kDecember = {
+      "day|16|12|Θεοφανώ, Μόδεστος| |0|0|0|",
+      "day|17|12|Διονύσιος, Δανιήλ, Ίακχος, Νύσης, Διονύσης, Νιόνιος, Διονυσία, Διονυσούλα| |0|0|0|",
+      "day|18|12|Σεβαστιανός, Φλώρος, Σεβαστίνος, Σεβαστός, Σέβος, Σέβης, Φλώρης, Φλώρα| |0|0|0|",
+      "day|19|12|Αγλαία, Άρης| |0|0|0|", "day|20|12|Ιγνάτιος, Ιγνάτης, Ιγνατία| |0|0|0|"};
+  static inline const std::vector<std::string> kDecemberNames = {
+      "Θεοφανώ, Μόδεστος", "Διονύσιος, Δανιήλ, Ίακχος, Νύσης, Διονύσης, Νιόνιος, Διονυσία, Διονυσούλα",
+      "Σεβαστιανός, Φλώρος, Σεβαστίνος, Σεβαστός, Σέβος, Σέβης, Φλώρης, Φλώρα", "Αγλαία, Άρης",
+      "Ιγνάτιος, Ιγνάτης, Ιγνατία"};
+
+  struct Rect {
+    int x1, y1, x2, y2;
+    bool holds(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+  };
+  // A line the listing should show: its text (code page 1253) and font.
+  struct Expected {
+    std::string text;
+    int height;
+  };
+  // What read_listing found: the expected lines shown from the first, and
+  // whether ".." followed them.
+  struct Listing {
+    size_t lines = 0;
+    bool dots = false;
+  };
+
+  // The window with nothing listed: the listing of a day without persons or
+  // name days, its rows from the listing's top to 200 put back to the
+  // window's background.
+  host::Surface bare_window() {
+    set_today(31, 3, 2009);
+    EXPECT_TRUE(run());
+    EXPECT_LT(rules().back().first, 200);
+    host::Surface bare = shot;
+    const Rect in = inside_of(bare);
+    const Colour background = bare.get(bare.width / 2, bare.height / 2);
+    for (int y = 40; y <= 200; ++y)
+      for (int x = in.x1; x <= in.x2; ++x) bare.set(x, y, background);
+    return bare;
+  }
+  // The window's inside on the bare window: the rectangle of its background
+  // colour within the frame and below the title bar.
+  static Rect inside_of(const host::Surface& bare) {
+    const int mx = bare.width / 2, my = bare.height / 2;
+    const Colour c = bare.get(mx, my);
+    Rect in{0, 0, bare.width - 1, bare.height - 1};
+    while (in.x1 < mx && bare.get(in.x1, my) != c) ++in.x1;
+    while (in.x2 > mx && bare.get(in.x2, my) != c) --in.x2;
+    while (in.y1 < my && bare.get(mx, in.y1) != c) ++in.y1;
+    while (in.y2 > my && bare.get(100, in.y2) != c) --in.y2;
+    return in;
+  }
+  // Where the picture system draws the balloons.
+  static Rect balloons_box() {
+    const host::Surface saved = host::framebuffer();
+    const Colour none = make_colour(1, 2, 3);
+    fill_window(none);
+    draw_picture("balloons", window_width() - 170, window_height() - 170);
+    Rect r{window_width(), window_height(), -1, -1};
+    for (int y = 0; y < window_height(); ++y)
+      for (int x = 0; x < window_width(); ++x)
+        if (host::framebuffer().get(x, y) != none)
+          r = {std::min(r.x1, x), std::min(r.y1, y), std::max(r.x2, x), std::max(r.y2, y)};
+    host::framebuffer() = saved;
+    return r;
+  }
+  // The text's box when drawn at (50, y) in the font of the height.
+  static Rect box_of(const std::string& text, int height, int y) {
+    set_font("arial", "greek", height, 0, 0, 0);
+    const Rect r{kLeft, y, kLeft + text_width(text) - 1, y + text_height(text) - 1};
+    set_font("arial", "greek", 15, 0, 0, 0);
+    return r;
+  }
+  // As find_text for a text in code page 1253, pixel for pixel over its box
+  // except over the balloons, where only its black must be black.
+  int find_line(const std::string& text, int height, int from_y, const Rect& loose) {
+    const Colour background = shot.get(kLeft - 5, 45);
+    const host::Surface saved = host::framebuffer();
+    fill_window(background);
+    set_font("arial", "greek", height, 0, 0, 0);
+    set_text_colour(kBlack);
+    draw_text_at(kLeft, 0, text);
+    const int w = text_width(text), h = text_height(text);
+    const host::Surface reference = host::framebuffer();
+    host::framebuffer() = saved;
+    set_font("arial", "greek", 15, 0, 0, 0);
+    for (int y = std::max(0, from_y); y + h <= shot.height; ++y) {
+      bool all = true;
+      for (int dy = 0; dy < h && all; ++dy)
+        for (int x = kLeft; x < kLeft + w && all; ++x) {
+          const Colour r = reference.get(x, dy), c = shot.get(x, y + dy);
+          all = loose.holds(x, y + dy) ? (r != kBlack || c == kBlack) : r == c;
+        }
+      if (all) return y;
+    }
+    return -1;
+  }
+
+  // Reads the listing of the shot: the expected lines from the first, each
+  // directly below the one before (a rule may lie between), and ".." in
+  // place of the first line not shown. Every line and rule ends above the
+  // "exit" button and left of the frame; no rule crosses a line; every
+  // other pixel of the window, the balloons aside, is as on the bare window.
+  Listing read_listing(const std::vector<Expected>& lines, const host::Surface& bare) {
+    Listing out;
+    const Rect in = inside_of(bare), balloons = balloons_box();
+    const int limit = object_y1("exit") - 1;  // the last row above the button
+    set_font("arial", "greek", 17, 0, 0, 0);
+    const int tallest = text_height("A");
+    set_font("arial", "greek", 15, 0, 0, 0);
+    std::vector<Rect> boxes;
+    int y = 40;
+    for (const Expected& e : lines) {
+      EXPECT_FALSE(e.text.empty()) << "an empty line cannot be told from the next";
+      const int at = find_line(e.text, e.height, y, balloons);
+      if (at < 0) break;
+      EXPECT_LE(at, y + 5) << host::cp1253_to_utf8(e.text) << ": a gap above it";
+      boxes.push_back(box_of(e.text, e.height, at));
+      y = boxes.back().y2 + 1;
+      ++out.lines;
+    }
+    if (out.lines < lines.size()) {
+      const int height = lines[out.lines].height;
+      const int at = find_line("..", height, y, balloons);
+      EXPECT_GE(at, 0) << "neither " << host::cp1253_to_utf8(lines[out.lines].text) << " nor .. below row " << y;
+      if (at >= 0) {
+        EXPECT_LE(at, y + 5) << ".. stands where the next line would";
+        out.dots = true;
+        boxes.push_back(box_of("..", height, at));
+        EXPECT_LT(limit - boxes.back().y2, tallest + 5) << "a further line would have fitted";
+      }
+    }
+    for (const Rect& b : boxes) {
+      EXPECT_GT(b.y1, in.y1) << "a line at row " << b.y1 << " on the title bar";
+      EXPECT_LE(b.y2, limit) << "a line at row " << b.y1 << " reaches the button's rows";
+      EXPECT_LE(b.x2, in.x2) << "a line at row " << b.y1 << " on the right frame";
+    }
+    // The rules: rows black from x 50 to 400, and their black run.
+    std::vector<Rect> rules;
+    for (int r = in.y1; r <= in.y2; ++r) {
+      bool full = true;
+      for (int x = kLeft; x <= 400 && full; ++x) full = shot.get(x, r) == kBlack;
+      if (!full) continue;
+      Rect run{kLeft, r, 400, r};
+      while (run.x1 > 0 && shot.get(run.x1 - 1, r) == kBlack) --run.x1;
+      while (run.x2 < shot.width - 1 && shot.get(run.x2 + 1, r) == kBlack) ++run.x2;
+      EXPECT_LE(r, limit) << "a rule on the button's rows";
+      EXPECT_LE(run.x2, in.x2) << "a rule on the right frame";
+      for (const Rect& b : boxes) EXPECT_FALSE(r >= b.y1 && r <= b.y2) << "a rule through the line at row " << b.y1;
+      rules.push_back(run);
+    }
+    EXPECT_FALSE(rules.empty());
+    std::vector<char> listed(size_t(shot.width) * size_t(shot.height), 0);
+    auto mark = [&](const Rect& r) {
+      for (int yy = std::max(0, r.y1); yy <= std::min(r.y2, shot.height - 1); ++yy)
+        for (int x = std::max(0, r.x1); x <= std::min(r.x2, shot.width - 1); ++x)
+          listed[size_t(yy) * size_t(shot.width) + size_t(x)] = 1;
+    };
+    mark(balloons);
+    for (const Rect& b : boxes) mark(b);
+    for (const Rect& r : rules) mark(r);
+    int differ = 0;
+    std::string first;
+    for (int yy = 0; yy < shot.height; ++yy)
+      for (int x = 0; x < shot.width; ++x)
+        if (!listed[size_t(yy) * size_t(shot.width) + size_t(x)] && shot.get(x, yy) != bare.get(x, yy) &&
+            differ++ == 0)
+          first = "(" + std::to_string(x) + ", " + std::to_string(yy) + ")";
+    EXPECT_EQ(differ, 0) << "pixels drawn outside the listing's lines and rules, the first at " << first;
+    return out;
   }
 
   host::Surface shot;
@@ -306,68 +479,153 @@ TEST_F(HolidaysWindow, TheDayWordsFollowToday) {
   }
 }
 
-// ---------------------------------------------------------------- the bottom edge
+// ---------------------------------------------------------------- inside the frame
 
-// A listing that runs past the window's bottom: what would stand on the
-// bottom frame is not drawn. Below the last text that fits, down to the
-// window's bottom, the picture is that of a window whose listing ended high
-// up (the last day of another month alone): no line of text is cut by the
-// frame and no rule lies on it.
-TEST_F(HolidaysWindow, NothingIsDrawnOnTheBottomFrame) {
+// The listing on the real window, read back from the shot: every expected
+// line in order, each below the one before, then ".." where lines were
+// left out; the rules; and every other pixel as on the bare window. Nothing
+// of the listing stands on the "Έξοδος" button, the frame or the title bar,
+// and no line is drawn over another.
+TEST_F(HolidaysWindow, TheListingKeepsOffTheButtonTheFrameAndTheTitleBar) {
+  struct Born {
+    std::string name, surname;
+    int day;
+  };
+  const std::vector<std::string> first = {"Νίκος", "Ελένη", "Γιώργος", "Μαρία", "Άννα", "Κώστας", "Σοφία"};
+  const std::vector<std::string> last = {"Παπάς", "Δήμου", "Αλεξίου", "Ρήγα", "Βλάχου", "Ζαχαρίου"};
+  auto short_names = [&](std::vector<int> days) {
+    std::vector<Born> b;
+    for (size_t i = 0; i < days.size(); ++i) b.push_back({first[i % first.size()], last[i % last.size()], days[i]});
+    return b;
+  };
+  std::string mo;
+  for (int i = 0; i < 59; ++i) mo += i % 2 ? "Ω" : "Μ";
   struct Case {
     const char* what;
-    int day, month;                               // today
-    std::vector<std::pair<int, int>> birthdays;   // (day, persons born on it)
-    std::vector<std::string> name_days;
-    std::vector<std::string> texts;  // found in order from the top, the last one the last that fits
+    std::vector<Born> born;
+    bool cut;  // lines are left out: the listing ends with ".."
   };
-  const std::vector<Case> cases = {
-      {"the last names half on the frame",
-       16,
-       12,
-       {{16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}},
-       {"day|16|12|Θεοφανώ, Μόδεστος| |0|0|0|", "day|17|12|Διονύσιος, Δανιήλ, Ίακχος, Νύσης, Διονυσία| |0|0|0|",
-        "day|18|12|Σεβαστιανός, Φλώρος, Σεβαστός, Σέβης, Φλώρα| |0|0|0|", "day|19|12|Αγλαΐα, Άρης| |0|0|0|",
-        "day|20|12|Ιγνάτιος, Ιγνάτης, Ιγνατία| |0|0|0|"},
-       {"16/12 : ", "17/12 : ", "18/12 : ", "19/12 : ", "20/12 : ", "Γιορτάζει  : "}},
-      {"the last rule on the frame",
-       30,
-       1,
-       {{31, 19}},
-       {"day|30|1|Τρεις Ιεράρχες| |0|0|0|", "day|31|1|Κύρος, Ιωάννης| |0|0|0|"},
-       {"30/1 : ", "31/1 : ", "Έχουν γεννέθλια ", "Γιορτάζει αύριο : ", "Κύρος, Ιωάννης"}},
+  std::vector<Case> cases = {
+      {"13 persons, a long double name on 19/12",
+       short_names({16, 16, 16, 17, 17, 17, 18, 18, 19, 19, 20, 20}),
+       true},
+      {"13 persons on today", short_names(std::vector<int>(13, 16)), true},
+      {"13 persons on 18/12", short_names(std::vector<int>(13, 18)), true},
+      {"13 persons on the last day", short_names(std::vector<int>(13, 20)), true},
+      {"names wider than the window",
+       {{mo, "Ω", 16},
+        {"Αλεξάνδρα Μαρία Ευαγγελία", "Παπαδοπούλου Κωνσταντινοπούλου Χατζηγεωργίου", 16},
+        {mo, "Ω", 17},
+        {"Αλεξάνδρα Μαρία Ευαγγελία", "Παπαδοπούλου Κωνσταντινοπούλου Χατζηγεωργίου", 17}},
+       false},
+      {"a listing far longer than the window", {}, true},
   };
+  cases[0].born.push_back({"Δημήτριος-Αλέξανδρος", "Ιωαννίδης-Παπαδόπουλος", 19});
+  for (int i = 0; i < 300; ++i)
+    cases.back().born.push_back({first[i % first.size()], last[i % last.size()] + " " + std::to_string(i), 16 + i % 5});
+
+  const host::Surface bare = bare_window();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& [day, count] : c.birthdays)
-      for (int i = 0; i < count; ++i) person("Νίκος", "Παπάς", day, c.month, 1970);
-    name_days(c.name_days);
-    set_today(c.day, c.month, 2009);
-    ASSERT_TRUE(run());
-    const host::Surface listed = shot;
-    int y = 0, height = 17;
-    for (const std::string& text : c.texts) {
-      y = find_text(text, height = y == 0 ? 17 : 15, y);
-      ASSERT_GE(y, 0) << text;
-    }
-    const int below = y + height;
-    ASSERT_GT(below, window_height() - 30) << "the listing reaches the bottom";
-
-    set_today(31, 3, 2009);
-    ASSERT_TRUE(run());
-    int differ = 0;
-    std::string first;
-    for (int yy = below; yy < window_height(); ++yy)
-      for (int x = 0; x < window_width() - 180; ++x)  // left of the balloons
-        if (listed.get(x, yy) != shot.get(x, yy) && differ++ == 0)
-          first = "(" + std::to_string(x) + ", " + std::to_string(yy) + ")";
-    EXPECT_EQ(differ, 0) << "drawn below the last text that fits, the first at " << first;
-
     fs::remove_all(folder / "Database");
     fs::create_directories(folder / "Database");
     persons_ = 0;
     index_.clear();
     person_index_reset();
+    // Persons in the order of their days: the search finds each day's in
+    // the order of the index.
+    std::vector<Born> born = c.born;
+    std::stable_sort(born.begin(), born.end(), [](const Born& x, const Born& y) { return x.day < y.day; });
+    for (const Born& b : born) person(b.name, b.surname, b.day, 12, 1970);
+    name_days(kDecember);
+    set_today(16, 12, 2026);
+    ASSERT_TRUE(run());
+
+    std::vector<Expected> lines;
+    const int width = inside_of(bare).x2 - kLeft + 1;
+    auto line = [&](int day, const std::string& text_cp) {
+      const int height = day == 16 ? 17 : 15;
+      set_font("arial", "greek", height, 0, 0, 0);
+      lines.push_back({gui_abbreviate_text(text_cp, width), height});
+      set_font("arial", "greek", 15, 0, 0, 0);
+    };
+    bool shortened = false;
+    for (int day = 16; day <= 20; ++day) {
+      line(day, std::to_string(day) + "/12 : ");
+      std::vector<std::string> names;
+      for (const Born& b : born)
+        if (b.day == day) names.push_back(greek_upper_case(cp(b.name + " " + b.surname)));
+      if (!names.empty()) line(day, cp(names.size() == 1 ? "Έχει γεννέθλια " : "Έχουν γεννέθλια "));
+      for (const std::string& n : names) {
+        line(day, n);
+        shortened = shortened || lines.back().text != n;
+      }
+      const char* word[] = {"σήμερα", "αύριο", "μεθαύριο", "", ""};
+      line(day, cp("Γιορτάζει " + std::string(word[day - 16]) + " : "));
+      line(day, cp(kDecemberNames[day - 16]));
+    }
+    const Listing shown = read_listing(lines, bare);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(shown.dots, c.cut);
+    if (!c.cut) {
+      EXPECT_EQ(shown.lines, lines.size());
+    }
+    if (std::string(c.what) == "names wider than the window") {
+      EXPECT_TRUE(shortened);
+    }
+  }
+}
+
+// The listing's last line and rule against the row it must end on: a piece
+// that ends on that row is drawn, one that ends a row lower is not; where a
+// line is left out the one above it reads "..". Today's rule is two pixels
+// thick.
+TEST_F(HolidaysWindow, TheLastLineAndRuleEndOnTheLastRowOrAreLeftOut) {
+  set_today(31, 1, 2009);
+  name_days({"day|31|1|Κύρος, Ιωάννης| |0|0|0|"});
+  const Colour paper = make_colour(250, 250, 250);
+  auto listing = [&](int bottom) {
+    fill_window(paper);
+    list_birthdays_and_namedays(31, 31, 1, bottom);
+    shot = host::framebuffer();
+  };
+  set_font("arial", "greek", 17, 0, 0, 0);
+  const int h = text_height("A");
+  listing(window_height() - 1);
+  const int names = find_text("Κύρος, Ιωάννης", 17);
+  const int day_line = find_text("Γιορτάζει σήμερα : ", 17);
+  ASSERT_GT(names, day_line);
+  ASSERT_GT(day_line, 0);
+  const auto whole = rules();
+  ASSERT_EQ(whole.size(), 2u);
+  ASSERT_EQ(whole.back().second, 2) << "today's rule";
+  const int names_end = names + h - 1, rule_end = whole.back().first + 1;
+  ASSERT_GT(whole.back().first, names_end);
+
+  struct Case {
+    const char* what;
+    int bottom;
+    bool names_shown;
+    size_t rules;
+  };
+  const Case cases[] = {
+      {"the rule ends on the last row", rule_end, true, 2},
+      {"the rule's second row one below it", rule_end - 1, true, 1},
+      {"the names end on the last row", names_end, true, 1},
+      {"the names one row below it", names_end - 1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    listing(c.bottom);
+    int below = 0;
+    for (int y = c.bottom + 1; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) below += shot.get(x, y) != paper;
+    EXPECT_EQ(below, 0) << "pixels drawn below row " << c.bottom;
+    EXPECT_EQ(rules().size(), c.rules);
+    EXPECT_EQ(find_text("Κύρος, Ιωάννης", 17) == names, c.names_shown);
+    // Left out, the names leave ".." in place of the line above them.
+    EXPECT_EQ(find_text("Γιορτάζει σήμερα : ", 17) == day_line, c.names_shown);
+    EXPECT_EQ(find_text("..", 17) == day_line, !c.names_shown);
   }
 }
 
@@ -375,14 +633,13 @@ TEST_F(HolidaysWindow, NothingIsDrawnOnTheBottomFrame) {
 
 TEST_F(HolidaysWindow, ThreeHundredBirthdaysOnOneDayLeaveTheNextDayItsPerson) {
   set_today(10, 5, 2009);
-  // Short names, so that the lines that run off the bottom and go on at the
-  // top leave the rest of the picture readable.
   for (int i = 0; i < 300; ++i) person(".", ".", 10, 5, 1950 + i % 50);
   person("Μαρία", "Νικολάου", 11, 5, 1980);
   ASSERT_TRUE(run());
+  // The later day's lines are left out below the first day's; its result
+  // sound tells that it found its person.
   EXPECT_EQ(sounds(), (std::vector<std::string>{sound("result.wav"), sound("result.wav"), sound("reminder.wav")}));
-  EXPECT_GE(find_text("ΜΑΡΊΑ ΝΙΚΟΛΆΟΥ", 15, 0, true), 0);
-  EXPECT_GE(find_text("Έχει γεννέθλια ", 15, 0, true), 0) << "the later day found its one person";
+  EXPECT_GE(find_text("..", 17), 0) << "the listing ends with ..";
   // The window left only its frame's controls and its button behind.
   EXPECT_LE(object_count(), 10);
   EXPECT_GE(find_object("exit"), 1);
@@ -396,7 +653,7 @@ TEST_F(HolidaysWindow, TheTableFillsNoFurtherThanItsSlotsOnEveryDay) {
     for (int i = 0; i < 260; ++i) person(".", ".", d, 5, 1950);
   ASSERT_TRUE(run());
   EXPECT_EQ(sounds().size(), 4u) << "a result sound per day and the reminder";
-  EXPECT_GE(find_text("Έχουν γεννέθλια ", 15, 0, true), 0);
+  EXPECT_GE(find_text("Έχουν γεννέθλια ", 17), 0);
 }
 
 // ---------------------------------------------------------------- redraw and leaving
@@ -504,3 +761,4 @@ TEST_F(FromTheMenu, AboutAnsweredNoReturnsToTheMenu) {
 
 }  // namespace
 }  // namespace screen_test
+

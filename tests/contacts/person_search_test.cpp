@@ -184,6 +184,38 @@ TEST_F(Search, AHitThatWouldLeaveNoRoomForThePagingButtonsStartsTheNextPage) {
   EXPECT_EQ(seen.size(), 80u);
 }
 
+// A caption of narrow letters is cut to within a pixel of the widest the
+// page allows; its button still ends inside the window's frame. The frame's
+// pixels on the page are those of the frame drawn alone.
+TEST_F(Search, TheWidestCaptionsKeepTheirButtonsOffTheFrame) {
+  auto times = [](int n, const std::string& letter) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += letter;
+    return r;
+  };
+  for (const std::string& name : {times(300, "l"), times(300, "ι"), times(120, "€")}) {
+    SCOPED_TRACE(name.substr(0, 6));
+    put_person("p1.dat", {"CODE(1)", "NAME(" + name + ")", "SURNAME(x)"});
+    put_index({"p1.dat"});
+    const Page p = page_from(0, PERSONQUERY{});
+    ASSERT_EQ(p.hits.size(), 1u);
+    const std::vector<Colour> page = last_frame();
+
+    open_search_results_window();
+    const host::Surface& alone = host::framebuffer();
+    const Colour inside = alone.get(320, 240);
+    int right = alone.width - 1;
+    while (right > 0 && alone.get(right, 240) != inside) --right;
+    ASSERT_LT(right, alone.width - 1) << "the frame has a right edge";
+    EXPECT_LE(p.hits[0].edges.x2, right);
+    EXPECT_GT(p.hits[0].edges.x2, right - 10) << "the caption is cut close to the frame";
+    int differ = 0;
+    for (int y = 0; y < alone.height; ++y)
+      for (int x = right + 1; x < alone.width; ++x) differ += page[size_t(y) * alone.width + x] != alone.get(x, y);
+    EXPECT_EQ(differ, 0) << "pixels of the right frame drawn over, the frame's inside ends at " << right;
+  }
+}
+
 TEST_F(Search, TheCustomQueryOfACategoryHoldsOnTheNextPage) {
   set_categories({"Χόμπι", "Ομάδα"});
   std::vector<std::string> files;

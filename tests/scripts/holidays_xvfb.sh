@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # "teldrum holidays" in a real SDL window under Xvfb, with three persons born
 # today: the screenshot shows the listing with the balloons; a click on
-# "exit" ends the window, and the program shuts down with 0.
+# "exit" ends the window, and the program shuts down with 0. Then a listing
+# far longer than the window keeps off the title bar, the frame and "exit".
 # Set TELDRUM_KEEP_SHOTS to a folder to keep the screenshot.
 set -euo pipefail
 source "$2/tests/scripts/lib/window_test.sh"
@@ -42,3 +43,40 @@ press 320 460
 ended $prog || { echo "holidays_xvfb: still running after exit"; exit 1; }
 wait $prog
 grep -qx 'exit 0' transcript.txt
+
+# A listing far longer than the window, on 16/12/2026: 300 persons born in
+# the five days shown and two names wider than the window. The listing ends
+# above "exit" with "..": the title bar, the frame and the button are as
+# the short listing left them.
+n=4
+person() {
+  printf 'CODE(%s)\r\nNAME(%s)\r\nSURNAME(%s)\r\nBIRTH(%s|12|1970)\r\n' "$n" "$1" "$2" "$3" | to_cp >"Database/p$n.dat"
+  printf 'p%s.dat\r\n' "$n" >>Database/map.map
+  n=$((n + 1))
+}
+person "Αλεξάνδρα Μαρία Ευαγγελία" "Παπαδοπούλου Κωνσταντινοπούλου Χατζηγεωργίου" 16
+person "$(printf 'ΜΩ%.0s' $(seq 30))" "Ω" 16
+for i in $(seq 300); do person "Νίκος" "Παπάς $i" $((16 + i % 5)); done
+# The pointer away from "exit", where the first run's shot had it.
+xdotool mousemove $((X + 5)) $((Y + 300))
+TELDRUM_DATE="2026-12-16 10:00:00" start_teldrum holidays
+window_place
+wait_until "\"exit\" below the long listing" screen_is $((X + 320)) $((Y + 460)) 68,125,208
+window_shot long holidays_long_xvfb
+long="$tmp/window_long.png"
+# differ GEOMETRY: the pixels of the part that differ between the two shots.
+differ() {
+  convert \( "$listing" -crop "$1" +repage \) \( "$long" -crop "$1" +repage \) -compose difference -composite \
+    -colorspace gray -threshold 0 -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+for part in 640x28+0+0 4x480+636+0 640x4+0+476 64x24+288+450 5x480+0+0; do
+  echo "pixels that differ in $part: $(differ $part)"
+  [ "$(differ $part)" -eq 0 ]
+done
+# The listing reaches the last rows above the button.
+dark=$(count_dark "$long" 400x30+50+420)
+echo "dark pixels of the listing's last rows: $dark"
+[ "$dark" -gt 0 ]
+press 320 460
+ended $prog || { echo "holidays_xvfb: still running after exit of the long listing"; exit 1; }
+wait $prog
