@@ -341,13 +341,16 @@ void draw_month_graph(int x1, int y1, int x2, int y2, int, std::int32_t, std::in
   // The Part's line just under the box when it fits the window there;
   // otherwise the same words in a smaller font on two lines, the kind
   // totals and then the balance, in the band between the box and the
-  // fields below it.
+  // fields below it. The second line starts on the last row of the first
+  // one's cell, which only the first line's descenders ink and the second
+  // line's words leave blank, so that its own descenders end inside the
+  // band, above the fields' frames.
   if (text_width(totals + "  " + balance) <= right - x1 + 1) {
     draw_text_at(x1, summary_y, totals + "  " + balance);
   } else {
     set_font("arial", "greek", kSummarySmallFont, 0, 0, 0);
     draw_text_at(x1, y2 + 1, totals);
-    draw_text_at(x1, y2 + 1 + small_h, balance);
+    draw_text_at(x1, y2 + small_h, balance);
     set_font("arial", "greek", 15, 0, 0, 0);
   }
 

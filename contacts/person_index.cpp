@@ -34,7 +34,9 @@ std::int32_t stored_by_creation = 0;
 
 // ---------------------------------------------------------------- codes
 
-enum class Stored { missing, valid, damaged };
+// unreadable: something stands at the name that cannot be read; it may hold
+// the codes given out, so no code is given and nothing replaces it.
+enum class Stored { missing, valid, damaged, unreadable };
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -45,7 +47,7 @@ Stored read_stored_code(std::int64_t& code) {
   std::string bytes;
   const WholeFile read = file_read_whole(CODES_FILE, bytes, MAX_CODES_FILE_BYTES);
   if (read == WholeFile::overlong) return Stored::damaged;
-  if (read != WholeFile::read) return Stored::missing;
+  if (read != WholeFile::read) return file_name_taken(CODES_FILE) ? Stored::unreadable : Stored::missing;
   std::size_t i = 0;
   while (i < bytes.size() && is_blank(bytes[i])) ++i;
   bool negative = false;
@@ -112,6 +114,13 @@ void problem_box(const std::string& text) { message_box("Πρόβλημα"_cp, t
 
 void notice_box(const std::string& text) { message_box(" ", text, "OK", "I", ""); }
 
+// The box of a file that cannot be read: "File Error 2" when nothing is
+// there, 5 when something is but it cannot be read.
+void unreadable_file_box(const std::string& path) {
+  const int error = file_name_taken(path) ? 5 : 2;
+  message_box(" ", "File Error " + std::to_string(error) + " ( `" + path + "` )", "OK", "", "");
+}
+
 // The person file an index line names is there (a file, not a folder).
 bool person_file_there(std::string_view line) {
   if (!is_person_file_name(line)) return false;
@@ -127,7 +136,7 @@ bool person_file_there(std::string_view line) {
 // at: a start with many persons in step with the stored code opens none.
 void catch_up_stored_code() {
   std::int64_t stored = 0;
-  if (read_stored_code(stored) == Stored::damaged) return;
+  if (const Stored state = read_stored_code(stored); state == Stored::damaged || state == Stored::unreadable) return;
   FileHandle index = file_open_read(INDEX_FILE, INDEX_BOUNDS);
   if (!index) return;
   std::int64_t highest = std::max<std::int64_t>(stored, 0);
@@ -223,7 +232,8 @@ std::int32_t next_person_code() {
   std::int64_t stored = 0;
   switch (read_stored_code(stored)) {
     case Stored::missing: return 1;
-    case Stored::damaged: return 0;
+    case Stored::damaged:
+    case Stored::unreadable: return 0;
     case Stored::valid: break;
   }
   std::int64_t next = stored + 1;
@@ -252,14 +262,26 @@ void check_database_map() {
     catch_up_stored_code();
     return;
   }
+  // An index that is there but cannot be read (no read right, a folder or
+  // a FIFO at its name) is the user's persons: it is told, never made anew.
+  if (file_name_taken(INDEX_FILE)) {
+    unreadable_file_box(program_folder() + INDEX_FILE);
+    return;
+  }
   std::string answer = message_box("No Database Map",
                                    "No contacts map was found..\nIs this the first run of the program on this machine?",
                                    "YES/NO", "?", "");
   if (answer != "yes") return;
-  if (!create_empty_file(INDEX_FILE)) problem_box("Δεν ήταν δυνατή η δημιουργία του Database\\map.map"_cp);
+  // The answer makes only files that are not there: whatever stands at a
+  // name by now is kept.
+  if (!create_new_empty_file(INDEX_FILE)) problem_box("Δεν ήταν δυνατή η δημιουργία του Database\\map.map"_cp);
   std::int64_t stored = 0;
-  if (read_stored_code(stored) != Stored::valid && !write_code(0))
-    problem_box("Δεν ήταν δυνατή η δημιουργία του database.dat"_cp);
+  const Stored codes = read_stored_code(stored);
+  // A codes file that is read and holds no code keeps nothing: it is made
+  // anew. One that cannot be read may hold the codes given out: it stays.
+  const bool made =
+      codes == Stored::valid || (codes == Stored::damaged ? write_code(0) : file_write_new(CODES_FILE, "0\r\n"));
+  if (!made) problem_box("Δεν ήταν δυνατή η δημιουργία του database.dat"_cp);
   // The placeholder is the program's own: a link or a FIFO at its name goes
   // too (a link itself, never what it leads to).
   file_remove_name(PLACEHOLDER_FILE);
@@ -306,6 +328,10 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
   const Stored state = read_stored_code(stored);
   if (state == Stored::damaged) {
     notice_box("Το αρχείο database.dat είναι κατεστραμμένο.\nΗ νέα επαφή δεν καταχωρήθηκε."_cp);
+    return false;
+  }
+  if (state == Stored::unreadable) {
+    unreadable_file_box(program_folder() + CODES_FILE);
     return false;
   }
   std::int64_t given = 0;
@@ -376,8 +402,7 @@ bool delete_person(std::string_view file) {
   const std::string index_path = folder + INDEX_FILE;
   std::vector<std::string> lines;
   if (!read_index_lines(index_path, lines)) {
-    int error = file_exists(index_path) ? 5 : 2;
-    message_box(" ", "File Error " + std::to_string(error) + " ( `" + index_path + "` )", "OK", "", "");
+    unreadable_file_box(index_path);
     return false;
   }
   const std::string copy_path = folder + INDEX_COPY;

@@ -36,9 +36,9 @@ inline constexpr std::int64_t MAX_CODES_FILE_BYTES = std::int64_t(64) << 10;
 // ---------------------------------------------------------------- codes
 // The code the next new person gets: the number in "database.dat" plus 1
 // (1 when the file is missing or the sum is 0 or less). 0 when the file is
-// damaged (empty, or its first word is no whole number) or already holds
-// the largest code there is: no code can be given then, and create_person
-// refuses.
+// damaged (empty, or its first word is no whole number), cannot be read
+// though it is there, or already holds the largest code there is: no code
+// can be given then, and create_person refuses.
 std::int32_t next_person_code();
 // After a create_person that succeeded: answers the code that creation
 // stored (and gave the new person); nothing more is written. Otherwise
@@ -49,11 +49,16 @@ std::int32_t commit_person_code();
 // ---------------------------------------------------------------- the index
 // The start-up check: when "Database\map.map" is missing, asks whether this
 // is the first run; on YES makes the empty index, "database.dat" holding
-// "0" (an existing valid one is kept) and erases "Database\empty.txt", each
-// failure told in its own box. When the index exists and a person it lists,
-// whose file is there, carries a code above the one "database.dat" holds
-// (the file was set back or lost), "database.dat" is brought up to that
-// code. An index line without its person file raises nothing.
+// "0" (an existing valid one is kept, a damaged one made anew) and erases
+// "Database\empty.txt", each failure told in its own box. The answer makes
+// only files that are not there: an index or a codes file that stands at
+// its name by then and cannot be read is kept. An index that is there but
+// cannot be read asks nothing: its "File Error 5" box tells it (as
+// delete_person's does) and nothing is written. When the index exists and
+// a person it lists, whose file is there, carries a code above the one
+// "database.dat" holds (the file was set back or lost), "database.dat" is
+// brought up to that code. An index line without its person file raises
+// nothing.
 void check_database_map();
 
 // ---------------------------------------------------------------- persons
@@ -71,8 +76,9 @@ std::string person_file_name(std::string_view code, std::string_view name, std::
 // a double quote, or ( ) , or a byte below 32, or beginning with ".", or
 // so long that the file name would pass 255 bytes; a damaged
 // "database.dat", or one that holds the largest code there is (a box says
-// that no code is left); a code that cannot be stored (a box naming
-// "database.dat"); a person file of that name that exists already (unless it
+// that no code is left); a "database.dat" that is there but cannot be read
+// (its "File Error 5" box: it may hold the codes given out); a code that
+// cannot be stored (a box naming "database.dat"); a person file of that name that exists already (unless it
 // is the very file this creation would write, left unlisted by a creation
 // that stopped, which is then listed). False without a box when the file
 // or the index cannot be written; the new file is then removed again.

@@ -27,15 +27,27 @@ namespace {
 
 const char* const kWindowName = "Teldrum";
 const char* const kExecutableName = "Teldrum.exe";
-// The exit code of a start on a folder that another run holds.
-const int kAlreadyRunningExitCode = 1;
+// The exit code of a start that is refused: on a folder that another run
+// holds, or on one that cannot be held.
+const int kRefusedStartExitCode = 1;
 const char* const kAlreadyRunning =
     "Το Teldrum εκτελείται ήδη σε αυτόν τον φάκελο.\nΣυνεχίστε στο παράθυρο του Teldrum που είναι ήδη ανοιχτό.."_cp;
+const char* const kFolderUnreadable = "Ο φάκελος του Teldrum δεν μπορεί να διαβαστεί:\n"_cp;
+const char* const kGiveReadRight =
+    "\nΔώστε δικαίωμα ανάγνωσης στον φάκελο και ξεκινήστε ξανά το Teldrum.."_cp;
+
+[[noreturn]] void refuse_start(const std::string& text) {
+  open_graphics_window(kWindowName, 640, 480, 0);
+  message_box("Teldrum", text, "OK", "!", "");
+  exit_program(kRefusedStartExitCode);
+}
 
 // One run at a time works on a program folder: two would read, change and
 // write the same index, codes and ledger days and lose each other's work.
 // The hold is taken before anything is written; a start on a folder that
-// another run holds says so and ends without writing anything.
+// another run holds says so and ends without writing anything. A folder
+// that cannot be opened to be held (no read right) is refused the same way:
+// a second copy on it would go unnoticed.
 void hold_program_folder() {
   std::string why;
   switch (file_hold_folder(program_folder(), &why)) {
@@ -52,9 +64,12 @@ void hold_program_folder() {
       return;
     }
     case FolderHold::held_elsewhere:
-      open_graphics_window(kWindowName, 640, 480, 0);
-      message_box("Teldrum", kAlreadyRunning, "OK", "!", "");
-      exit_program(kAlreadyRunningExitCode);
+      refuse_start(kAlreadyRunning);
+    case FolderHold::unreadable: {
+      std::string folder = program_folder();
+      if (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
+      refuse_start(kFolderUnreadable + folder + kGiveReadRight);
+    }
   }
 }
 

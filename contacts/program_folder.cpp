@@ -223,11 +223,11 @@ bool open_in_browser(std::string_view target, bool tell_when_not_started) {
   return true;
 }
 
-bool run_in_folder(std::string_view folder, std::string_view command_line) {
+bool run_in_folder(std::string_view folder, std::string_view command_line, bool keeps_folder_hold) {
   State& s = st();
   std::string remembered = file_current_folder();
   if (!file_change_folder(folder)) run_time_error(3, "the folder " + std::string(folder) + " cannot be entered");
-  bool ok = run_and_wait_for_exit_code(std::string(command_line), true, s.last_exit_code);
+  bool ok = run_and_wait_for_exit_code(std::string(command_line), true, s.last_exit_code, keeps_folder_hold);
   if (!ok) message_box("Problem Calling " + std::string(command_line), " ", "", "", "");
   if (!file_change_folder(remembered))
     run_time_error(3, "the folder " + remembered + " cannot be entered again");

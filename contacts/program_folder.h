@@ -53,7 +53,10 @@ std::string packer_page_address();
 bool open_in_browser(std::string_view target, bool tell_when_not_started = true);
 // Runs the command line hidden with the folder current and waits for it.
 // False (after a box naming the command) when it could not be started.
-bool run_in_folder(std::string_view folder, std::string_view command_line);
+// With `keeps_folder_hold` the program holds the program folder with this
+// run until it ends, also when this run is ended first (the packer: a start
+// while it still packs is refused as a second copy is).
+bool run_in_folder(std::string_view folder, std::string_view command_line, bool keeps_folder_hold = false);
 // The exit code of the program that the last run_in_folder started (0
 // when it could not be started).
 int last_run_exit_code();

@@ -321,7 +321,9 @@ void make_backup(bool full) {
   s.output_folder = program_folder() + kBackupFolder;
   s.archive_name = "bu_td_" + decimal(day) + "_" + decimal(month) + "_" + decimal(year);
 
-  if (!run_in_folder(folder, quote_command_program(packer))) return;
+  // The packer reads the folder after this run may have been ended: it
+  // keeps the folder's hold, so no start changes what it packs.
+  if (!run_in_folder(folder, quote_command_program(packer), true)) return;
   int code = last_run_exit_code();
   if (code != 0) {
     std::string missing = code == kPackerMissing ? missing_text(folder + kMissingFile) : std::string();

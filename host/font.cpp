@@ -173,10 +173,41 @@ std::shared_ptr<const std::vector<unsigned char>> file_bytes(const std::string& 
 struct Glyph {
   bool loaded = false;
   int advance = 0;            // whole pixels, along the text
+  int lead = 0;               // whole pixels the ink stands after the pen, along the text
   int left = 0, top = 0;      // bitmap offset from the pen position (top upwards)
   int width = 0, rows = 0;
   std::vector<std::uint8_t> ink;  // rows x width, 1 where the glyph inks the pixel
 };
+
+// The ink of a rendered glyph slot: its offset, size and pixels.
+void take_ink(Glyph& g, FT_GlyphSlot slot) {
+  const FT_Bitmap& bm = slot->bitmap;
+  g.left = slot->bitmap_left;
+  g.top = slot->bitmap_top;
+  g.width = (int)bm.width;
+  g.rows = (int)bm.rows;
+  g.ink.assign((size_t)g.width * g.rows, 0);
+  for (int y = 0; y < g.rows; ++y) {
+    const unsigned char* src =
+        bm.pitch >= 0 ? bm.buffer + (size_t)y * bm.pitch : bm.buffer + (size_t)(g.rows - 1 - y) * -bm.pitch;
+    std::uint8_t* dst = g.ink.data() + (size_t)y * g.width;
+    if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
+      for (int x = 0; x < g.width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 1 : 0;
+    } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      // a grey bitmap of a font's own: the pixels at least half covered
+      const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
+      for (int x = 0; x < g.width; ++x) dst[x] = src[x] * 2 >= levels ? 1 : 0;
+    }
+  }
+}
+
+// The letters of code page 1253 and of Latin-1: Latin, Greek, and Latin
+// with marks.
+bool is_letter(char32_t cp) {
+  return (cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0x0386 && cp <= 0x03CE && cp != 0x0387) ||
+         (cp >= 0x00C0 && cp <= 0x00FF && cp != 0x00D7 && cp != 0x00F7) || cp == 0x00AA || cp == 0x00BA ||
+         cp == 0x00B5;
+}
 
 struct SizedFace {
   FT_Face face = nullptr;
@@ -220,31 +251,42 @@ struct SizedFace {
     if (FT_Load_Glyph(face, idx, kLoad) != 0) return g;
     if (synth_bold) FT_GlyphSlot_Embolden(face->glyph);
     g.advance = (int)((face->glyph->advance.x + 32) >> 6);
+    // The hinting for black and white narrows some letters below the face's
+    // own advance (Liberation Sans at a 13-pixel em gives "v" and "ν" 5
+    // pixels of 6.7, the width of their ink, so that "νν" reads "w"). Such a
+    // letter keeps the face's own advance rounded to a pixel, its hinted
+    // ink standing in the middle of the room it gained.
+    if (FT_IS_SCALABLE(face)) {
+      const int own = (int)((face->glyph->linearHoriAdvance + 0x8000) >> 16);
+      if (own > g.advance) {
+        g.lead = (own - g.advance) / 2;
+        g.advance = own;
+      }
+    }
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return g;
+    take_ink(g, face->glyph);
+    // A letter whose hinted ink reaches from its pen to the next letter's
+    // (the "v" of Liberation Sans in a 20-pixel cell: its ink 9 columns
+    // wide, as its own advance is) gets one pixel more, so that the same
+    // letter after it does not join it: "vv" is not drawn as "w". (Underscores and dashes, which are
+    // meant to join, keep their advances.)
+    int first = INT32_MAX, last = INT32_MIN;
+    for (int y = 0; y < g.rows; ++y)
+      for (int x = 0; x < g.width; ++x)
+        if (g.ink[(size_t)y * g.width + x]) first = std::min(first, x), last = std::max(last, x);
+    if (is_letter(code_point(b)) && last >= 0 && g.lead + g.left + first <= 0 &&
+        g.lead + g.left + last >= g.advance - 1)
+      ++g.advance;
     if (transformed) {
+      g.width = g.rows = 0;
+      g.ink.clear();
       FT_Set_Transform(face, &matrix, nullptr);
       const FT_Error e = FT_Load_Glyph(face, idx, kLoad);
       FT_Set_Transform(face, nullptr, nullptr);
       if (e != 0) return g;
       if (synth_bold) FT_GlyphSlot_Embolden(face->glyph);
-    }
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return g;
-    const FT_Bitmap& bm = face->glyph->bitmap;
-    g.left = face->glyph->bitmap_left;
-    g.top = face->glyph->bitmap_top;
-    g.width = (int)bm.width;
-    g.rows = (int)bm.rows;
-    g.ink.assign((size_t)g.width * g.rows, 0);
-    for (int y = 0; y < g.rows; ++y) {
-      const unsigned char* src =
-          bm.pitch >= 0 ? bm.buffer + (size_t)y * bm.pitch : bm.buffer + (size_t)(g.rows - 1 - y) * -bm.pitch;
-      std::uint8_t* dst = g.ink.data() + (size_t)y * g.width;
-      if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
-        for (int x = 0; x < g.width; ++x) dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 1 : 0;
-      } else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-        // a grey bitmap of a font's own: the pixels at least half covered
-        const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
-        for (int x = 0; x < g.width; ++x) dst[x] = src[x] * 2 >= levels ? 1 : 0;
-      }
+      if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) return g;
+      take_ink(g, face->glyph);
     }
     return g;
   }
@@ -436,13 +478,14 @@ void draw_text(Surface& s, Font* font, int x, int y, std::string_view text, Colo
   for (unsigned char ch : text) {
     const Glyph& g = f.glyph(ch);
     // The glyph's origin: the pen position on the baseline, turned around (x, y).
+    const i64 at = pen + g.lead;
     i64 ox, oy;
     if (!rotated) {
-      ox = (i64)x + pen;
+      ox = (i64)x + at;
       oy = (i64)y + f.ascent;
     } else {
-      ox = (i64)x + std::llround(pen * f.cos_a + f.ascent * f.sin_a);
-      oy = (i64)y + std::llround(-pen * f.sin_a + f.ascent * f.cos_a);
+      ox = (i64)x + std::llround(at * f.cos_a + f.ascent * f.sin_a);
+      oy = (i64)y + std::llround(-at * f.sin_a + f.ascent * f.cos_a);
     }
     pen += g.advance;
     if (g.width == 0 || g.rows == 0) continue;

@@ -164,6 +164,10 @@ RunResult spawn(const RunRequest& req) {
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   }
   if (!req.folder.empty()) posix_spawn_file_actions_addchdir_np(&fa, req.folder.c_str());
+  // A descriptor duplicated onto itself loses its close-on-exec flag in the
+  // child alone.
+  for (int fd : req.kept_descriptors)
+    if (fd > 2) posix_spawn_file_actions_adddup2(&fa, fd, fd);
   // The child starts with an empty signal mask and default handlers.
   sigset_t none, all;
   sigemptyset(&none);
@@ -384,7 +388,8 @@ RunResult run_program(const RunRequest& request) {
   return spawn(request);
 }
 
-RunResult run_command_line(std::string_view line, Show show, bool wait, const std::string& folder) {
+RunResult run_command_line(std::string_view line, Show show, bool wait, const std::string& folder,
+                           const std::vector<int>& kept_descriptors) {
   std::vector<std::string> argv = split_command_line(line);
   if (argv.empty()) return RunResult();
   RunRequest req;
@@ -393,6 +398,7 @@ RunResult run_command_line(std::string_view line, Show show, bool wait, const st
   req.folder = folder;
   req.show = show;
   req.wait = wait;
+  req.kept_descriptors = kept_descriptors;
   return run_program(req);
 }
 

@@ -69,6 +69,9 @@ struct RunRequest {
   std::string folder;             // where it starts: a folder on disk; empty: the current one
   Show show = Show::Normal;       // Hidden: standard streams on /dev/null
   bool wait = false;              // wait for the program to end
+  // Open descriptors of this process that the program keeps, under the same
+  // numbers (every other one that is closed on exec stays closed to it).
+  std::vector<int> kept_descriptors;
 };
 
 struct RunResult {
@@ -83,7 +86,8 @@ RunResult run_program(const RunRequest& request);
 
 // Splits the command line and runs it; an empty line starts nothing.
 RunResult run_command_line(std::string_view line_cp1253, Show show, bool wait,
-                           const std::string& folder = std::string());
+                           const std::string& folder = std::string(),
+                           const std::vector<int>& kept_descriptors = {});
 
 // A test's stand-in for starting programs; an empty function removes it.
 // While one is installed it answers every start, on every backend, and

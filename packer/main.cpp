@@ -7,7 +7,10 @@
 // a device, a folder, a larger file), which ends the packer before it reads
 // a byte more.
 // Exit code 3 when something that should be packed cannot be read: then
-// "missing.txt" in the packer's folder names it, and no archive is written.
+// "missing.txt" in the packer's folder names it, and the archive of the
+// pack(...) that should have held it is not written (a folder that cannot
+// be read in a list after the last pack(...) gives 3 too, the archives
+// before it written).
 //
 // The packer packs the data as it reads: a link in a packed tree is
 // followed (a folder under the link's own path, once: a folder whose tree
@@ -390,6 +393,14 @@ int execute(const std::vector<packer::Instruction>& script) {
   if (!packed) {
     std::fprintf(stderr, "packer: %s holds no pack(...) line; no archive was written\n", kScriptFile);
     return kRunError;
+  }
+  // What the lines after the last pack(...) named and could not read was
+  // never packed: that is no run that carried out every instruction.
+  if (!run.missing.empty()) {
+    if (!write_missing(run)) return kRunError;
+    std::fprintf(stderr, "packer: %s: %zu of the things listed after the last pack(...) cannot be read\n",
+                 kScriptFile, run.missing.size());
+    return kMissing;
   }
   return 0;
 }

@@ -196,6 +196,36 @@ bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName
   return ok;
 }
 
+bool file_write_new(std::string_view name, std::string_view bytes) {
+  const std::string target = host::native_path(name);
+  if (file_name_taken(name)) return false;
+  const std::string temp = temporary_beside(target);
+  std::FILE* f = host::open_disk_file(temp, "wb", true);
+  if (!f) return false;
+  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fflush(f) != 0) ok = false;
+  if (ok && ::fsync(::fileno(f)) != 0) ok = false;
+  if (std::fclose(f) != 0) ok = false;
+  if (ok) {
+    // The name is taken only while it is free: a rename that replaces
+    // nothing, or, where the file system has none, a second name given to
+    // the temporary file.
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      host::folder_changed(target);
+      return true;
+    }
+    ok = (errno == EINVAL || errno == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0;
+  }
+  std::remove(temp.c_str());
+  host::folder_changed(target);
+  return ok;
+}
+
+bool file_name_taken(std::string_view name) {
+  struct stat st;
+  return ::lstat(host::native_path(name).c_str(), &st) == 0;
+}
+
 bool file_rename_over(std::string_view from, std::string_view to, LinkAtName link) {
   const std::string native_from = host::native_path(from), native_to = host::native_path(to);
   if (!may_rename_onto(native_to, link)) return false;
@@ -257,11 +287,15 @@ int held_folder = -1;
 FolderHold file_hold_folder(std::string_view name, std::string* why) {
   const std::string native = host::native_path(name);
   // Close-on-exec: a program started from here (a browser, an editor that
-  // outlives this run) never keeps the folder held.
+  // outlives this run) never keeps the folder held, unless it is started
+  // with this descriptor kept open.
   const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
+    // Without the read right a folder cannot be opened, so it cannot be
+    // locked either: that is no file system without locks, and a second
+    // copy would go unnoticed.
     if (why) *why = std::strerror(errno);
-    return FolderHold::not_supported;
+    return FolderHold::unreadable;
   }
   struct stat now, held;
   if (held_folder >= 0 && ::fstat(fd, &now) == 0 && ::fstat(held_folder, &held) == 0 && now.st_dev == held.st_dev &&
@@ -284,6 +318,8 @@ FolderHold file_hold_folder(std::string_view name, std::string* why) {
   held_folder = fd;
   return FolderHold::taken;
 }
+
+int file_folder_hold_descriptor() { return held_folder; }
 
 void file_release_folder_hold() {
   if (held_folder >= 0) ::close(held_folder);

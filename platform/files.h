@@ -93,6 +93,15 @@ std::vector<std::string_view> split_text_lines(std::string_view text);
 // Writes the bytes to a temporary file in the same folder and renames it
 // over the name, so an interrupted write leaves the old file whole.
 bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link = LinkAtName::refuse);
+// Writes the bytes as a new file: whole, through a temporary file, and only
+// where nothing stands under the name (a file of any kind, a folder, a link
+// even one that leads nowhere), which is never replaced. False when
+// something stands there or the file cannot be made.
+bool file_write_new(std::string_view name, std::string_view bytes);
+// True when anything stands under the name itself: a file of any kind
+// (also one that cannot be read), a folder, a link (also one that leads
+// nowhere).
+bool file_name_taken(std::string_view name);
 // Renames from over to (replacing to); false on failure.
 bool file_rename_over(std::string_view from, std::string_view to, LinkAtName link = LinkAtName::refuse);
 
@@ -129,14 +138,21 @@ std::string file_disk_name(std::string_view name);
 // A hold of this process on a folder: the operating system's exclusive lock
 // on the folder itself, so every path that leads to it (a link, another
 // mount of it) is the same folder. The lock ends with the process however
-// it ends (a kill, a crash), and no program the process starts inherits it.
+// it ends (a kill, a crash). No program the process starts inherits it,
+// unless it is started with the hold passed on (file_folder_hold_descriptor):
+// then the folder stays held until that program has ended too, however this
+// process ends.
 //   taken           this process holds the folder (again, when it already did)
 //   held_elsewhere  another process holds it; nothing changed
-//   not_supported   the folder cannot be locked (its file system keeps no
-//                   locks, or it cannot be opened); `why` says why
+//   unreadable      the folder cannot be opened to be held (no read right on
+//                   it, or it is gone); nothing changed; `why` says why
+//   not_supported   the folder's file system keeps no locks; `why` says why
 // A hold on another folder ends when a new one is taken.
-enum class FolderHold { taken, held_elsewhere, not_supported };
+enum class FolderHold { taken, held_elsewhere, unreadable, not_supported };
 FolderHold file_hold_folder(std::string_view name, std::string* why = nullptr);
+// The open descriptor that keeps the hold, -1 while none is held. A program
+// started with it kept open holds the folder with this process.
+int file_folder_hold_descriptor();
 // Ends the hold (tests).
 void file_release_folder_hold();
 

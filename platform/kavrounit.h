@@ -165,7 +165,10 @@ std::string paste_text_from_clipboard();
 bool run_and_wait(const std::string& command_line, bool hidden);
 // Runs the command line and waits for it; exit_code is the program's exit
 // code (0 when it could not be started). False when it could not be started.
-bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code);
+// With `keeps_folder_hold` the program holds the folder that this process
+// holds (file_hold_folder) until it ends, even when this process ends first.
+bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code,
+                                bool keeps_folder_hold = false);
 // True when the program table finds the outside program on this machine.
 bool program_available(std::string_view program);
 // Plays the WAV file and returns at once; a new sound cuts the last one

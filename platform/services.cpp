@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <string_view>
+#include <vector>
 
 #include "host/clock.h"
 #include "host/cp1253.h"
@@ -12,6 +13,7 @@
 #include "host/program_name.h"
 #include "host/sound.h"
 #include "host/transcript.h"
+#include "platform/files.h"
 #include "platform/kavrounit.h"
 #include "platform/msgbox.h"
 
@@ -119,8 +121,12 @@ bool run_and_wait(const std::string& command_line, bool hidden) {
   return host::run_command_line(command_line, hidden ? host::Show::Hidden : host::Show::Normal, true).started;
 }
 
-bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code) {
-  host::RunResult r = host::run_command_line(command_line, hidden ? host::Show::Hidden : host::Show::Normal, true);
+bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code,
+                                bool keeps_folder_hold) {
+  std::vector<int> kept;
+  if (keeps_folder_hold && file_folder_hold_descriptor() >= 0) kept.push_back(file_folder_hold_descriptor());
+  host::RunResult r =
+      host::run_command_line(command_line, hidden ? host::Show::Hidden : host::Show::Normal, true, std::string(), kept);
   exit_code = r.started ? r.exit_code : 0;
   return r.started;
 }

@@ -35,8 +35,9 @@ std::string menu(int button) { return click(320, 161 + 33 * (button - 1)); }
 
 // The first run: the index question, then out by the menu's "Έξοδος".
 const std::string kFirstRun = "answer yes\nwait 300\n" + menu(8);
-// The same where the index cannot be made: the box that says so.
-const std::string kFirstRunNoIndex = "answer yes\nanswer ok\nwait 300\n" + menu(8);
+// The same where something that cannot be read stands at the index's name:
+// no question, the box of a file that cannot be read.
+const std::string kFirstRunIndexUnreadable = "answer ok\nwait 300\n" + menu(8);
 // The same where the codes file cannot be made.
 const std::string kFirstRunNoCodes = "answer yes\nanswer ok\nwait 300\n" + menu(8);
 // After an earlier run: the finance window and the calendar, which keep
@@ -79,7 +80,13 @@ class FileKindsRun : public teldrum_run::TeldrumRunTest {
   // was asked for.
   std::string what_was_shown(int status) const {
     std::string out = "exit " + std::to_string(status) + "\n";
-    for (const std::string& l : starting("box ")) out += l + "\n";
+    // Each run has a program folder of its own: a box that names a file
+    // names it below "<folder>".
+    for (std::string l : starting("box ")) {
+      for (size_t at; (at = l.find(folder.string())) != std::string::npos;)
+        l.replace(at, folder.string().size(), "<folder>");
+      out += l + "\n";
+    }
     if (at("run ") >= 0) out += "a program was started\n";
     return out;
   }
@@ -113,7 +120,7 @@ TEST_F(FileKindsRun, AFileThatIsReadAtTheControlCentersStart) {
 TEST_F(FileKindsRun, AFileThatIsReadAndWritten) {
   check({
       // data files the first run reads and makes
-      {"Database/map.map", &kFirstRunNoIndex, false, false, Row::kDataFile},
+      {"Database/map.map", &kFirstRunIndexUnreadable, false, false, Row::kDataFile},
       {"database.dat", &kFirstRunNoCodes, false, false, Row::kDataFile},
       // the screens that keep "window_ready"
       {"window_ready", &kFinance, true, false, Row::kOwnFile},

@@ -38,6 +38,9 @@ const std::string kMenuExit = menu(8);
 // The first run: the index question, then the menu left by "Έξοδος", whose
 // shut-down writes "boot" and the packer's script (the first backup is due).
 const std::string kFirstRun = "answer yes\nwait 300\n" + kMenuExit;
+// The same with something at the index's name: no question; where it
+// cannot be read, the box that says so.
+const std::string kFirstRunIndexThere = "answer ok\nwait 300\n" + kMenuExit;
 // A transaction of 42 added in the finance window, which keeps
 // "window_ready" while it runs; then back to the menu and out.
 const std::string kLedger = "wait 300\n" + menu(4) + "click 140 358\nwait 100\ntype 42\nkey ENTER\nwait 100\n" +
@@ -114,11 +117,13 @@ TEST_F(FileLinksRun, NoWriteGoesThroughALinkAtAFilesOwnName) {
          EXPECT_GT(read_file(t.folder / "query_interaction").size(), 20u);
          EXPECT_FALSE(t.box_with("Η αποθήκευση δεν έγινε")) << t.all();  // the person was opened and saved
        }},
-      {"Database/map.map", false, &kFirstRun, false, "",
+      {"Database/map.map", false, &kFirstRunIndexThere, false, "",
        [](FileLinksRun& t, bool to_file) {
          // a link to a file is the user's index, read as it is; one that
-         // leads nowhere cannot be made
-         EXPECT_EQ(t.box_with("Δεν ήταν δυνατή η δημιουργία του Database"), !to_file) << t.all();
+         // leads nowhere is the user's index that cannot be read: told,
+         // and never made anew
+         EXPECT_EQ(t.box_with("File Error 5"), !to_file) << t.all();
+         EXPECT_FALSE(t.box_with("No contacts map")) << t.all();
        }},
       {"database.dat", false, &kFirstRun, false, "7\r\n",
        [](FileLinksRun& t, bool to_file) {

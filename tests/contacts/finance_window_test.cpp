@@ -511,9 +511,10 @@ TEST_F(FinanceWindow, MonthSummaryEndsInsideTheWindow) {
     for (const auto& e : fs::directory_iterator(financial)) fs::remove(e.path());
     write_day(2, 5, 2009, c.lines);
     EXPECT_FALSE(run_window(""));
-    // Nothing of the summary on the frame, the fields untouched by it.
+    // Nothing of the summary on the frame, the fields and their frames'
+    // outer line untouched by it.
     EXPECT_EQ(count_colour(c.colour, 635, band_top, 639, fields_top - 1), 0);
-    EXPECT_EQ(count_colour(c.colour, 0, fields_top, 639, 479), 0);
+    EXPECT_EQ(count_colour(c.colour, 0, band_end + 1, 639, 479), 0);
     const std::vector<Colour> drawn = pixels(kGraphX1, band_top, 635, band_end);
     fill_rectangle(kGraphX1, band_top, 635, band_end, gui_colour(1), gui_colour(1));
     set_text_colour(c.colour);
@@ -522,7 +523,7 @@ TEST_F(FinanceWindow, MonthSummaryEndsInsideTheWindow) {
     } else {
       set_font("arial", "greek", 13, 0, 0, 0);
       draw_text_at(kGraphX1, band_top, cp(c.totals));
-      draw_text_at(kGraphX1, band_top + text_height("A"), cp(c.balance));
+      draw_text_at(kGraphX1, band_top + text_height("A") - 1, cp(c.balance));
       set_font("arial", "greek", 15, 0, 0, 0);
     }
     EXPECT_TRUE(drawn == pixels(kGraphX1, band_top, 635, band_end));
@@ -623,9 +624,13 @@ TEST_F(FinanceWindow, AbbreviateText) {
   EXPECT_EQ(abbreviate_text(text, w - 3 * a), text.substr(0, 21) + "..");
   EXPECT_EQ(abbreviate_text(text, w - 3 * a - 1), text.substr(0, 21) + "..");
   EXPECT_EQ(abbreviate_text(text, w - 4 * a), text.substr(0, 20) + "..");
-  // So wide that at most one character would be left.
+  // So wide that at most one character would be left; two are left where
+  // they and ".." fit (letters as wide as "A", so the cut by widths of
+  // "A" leaves what fits).
+  const std::string as(26, 'A');
   EXPECT_EQ(abbreviate_text(text, w - 23 * a), "..");
-  EXPECT_EQ(abbreviate_text(text, w - 22 * a), "AB..");
+  EXPECT_EQ(abbreviate_text(as, 26 * a - 23 * a), "..");
+  EXPECT_EQ(abbreviate_text(as, 26 * a - 22 * a), "AA..");
   EXPECT_EQ(abbreviate_text("ABC", 1), "..");
   EXPECT_EQ(abbreviate_text("ABC", -100), "..");
 }

@@ -1,9 +1,14 @@
 // Two real teldrum processes on one program folder: the first to start
 // holds the folder and runs; the other shows that Teldrum already runs there
 // and ends with a non-zero code without changing any file, whatever path
-// and words it was started with. A run killed with SIGKILL holds nothing:
-// the next start runs at once, tells of the abnormal end and clears what the
-// killed run left half written. The control center runs beside a run and
+// and words it was started with. A run killed with SIGKILL holds nothing
+// but through the packer it started, which keeps the folder held until it
+// ends: a start meanwhile is refused, and an archive never holds what a
+// later start wrote. Then the next start runs at once, tells of the
+// abnormal end and clears what the killed run left half written. Under odd
+// rights (run as an unprivileged user) a start loses nothing: a folder that
+// cannot be read is refused, an index or a codes file that cannot be read
+// is never made anew. The control center runs beside a run and
 // changes nothing. Two copies started together that create
 // persons and add ledger lines leave every person listed, no code twice and
 // every line.
@@ -11,14 +16,21 @@
 // The packer of these runs is a stand-in that waits for a gate file, so a
 // run is held at its shut-down backup for as long as a test needs.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,7 +100,7 @@ class OneRun : public teldrum_run::TeldrumRunTest {
   // barrier (a pipe) the process waits, before it becomes teldrum, until the
   // barrier's write end is closed.
   pid_t start(const std::string& name, const fs::path& in, const std::vector<std::string>& words,
-              const std::string& script, const int* barrier = nullptr) {
+              const std::string& script, const int* barrier = nullptr, std::optional<uid_t> as_user = std::nullopt) {
     write_file(runs / (name + ".in"), script);
     fs::remove(runs / (name + ".txt"));
     pid_t pid = ::fork();
@@ -100,6 +112,8 @@ class OneRun : public teldrum_run::TeldrumRunTest {
         }
         ::close(barrier[0]);
       }
+      if (as_user && (::setgroups(0, nullptr) != 0 || ::setgid(*as_user) != 0 || ::setuid(*as_user) != 0))
+        ::_exit(119);
       if (::chdir(in.c_str()) != 0) ::_exit(120);
       ::setenv("TELDRUM_BACKEND", "headless", 1);
       ::setenv("TELDRUM_SCRIPT", (runs / (name + ".in")).c_str(), 1);
@@ -161,6 +175,17 @@ class OneRun : public teldrum_run::TeldrumRunTest {
     }
     ASSERT_GE(fd, 0) << "no packer waits at the gate";
     ::close(fd);
+  }
+  // Waits until no process holds the folder (its lock can be taken, and is
+  // let go at once); false when it is still held after the time.
+  bool folder_free_within(std::chrono::seconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool free = false;
+    while (!(free = ::flock(fd, LOCK_EX | LOCK_NB) == 0) && std::chrono::steady_clock::now() < until) ::usleep(1000);
+    ::close(fd);
+    return free;
   }
   void kill_gate_packer() {
     const std::string pid = read_file(fs::path(gate.string() + ".started"));
@@ -291,7 +316,7 @@ TEST_F(OneRun, AStartOnAHeldFolderShowsTheBoxAndChangesNoFile) {
   EXPECT_EQ(read_file(folder / "boot"), "0\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
 }
 
-TEST_F(OneRun, AfterAKilledRunTheNextStartRunsAtOnceAndClearsWhatItLeft) {
+TEST_F(OneRun, AKilledRunHoldsTheFolderUntilItsPackerEndsThenTheNextStartClearsWhatItLeft) {
   boot(0, "1\r\n1\r\n2020");
   // Ledger folders reached through links: a user folder and a user's
   // ledger folder.
@@ -315,7 +340,16 @@ TEST_F(OneRun, AfterAKilledRunTheNextStartRunsAtOnceAndClearsWhatItLeft) {
   for (const fs::path& p : leftovers) write_file(p, "half written");
   ::kill(killed, SIGKILL);
   EXPECT_EQ(exit_code(killed), -1);
-  // Its packer still runs (a program it started), and holds nothing.
+  // Its packer still runs (a program it started) and holds the folder: a
+  // start now is refused as a second copy is, and changes nothing.
+  const std::map<std::string, std::string> before_packer_ends = snapshot();
+  const pid_t early = start("early", folder, {}, "answer ok\nwait 300\nclose\n");
+  EXPECT_EQ(exit_code(early), kRefusedExitCode);
+  EXPECT_TRUE(refused(transcript("early"))) << joined(transcript("early"));
+  EXPECT_TRUE(snapshot() == before_packer_ends) << "a file changed";
+  // Once the packer has ended, the next start runs at once.
+  open_gate();
+  ASSERT_TRUE(folder_free_within(std::chrono::seconds(10)));
   const auto before = std::chrono::steady_clock::now();
   const pid_t next = start("next", folder, {}, "answer ok\nwait 300\nclose\n");
   EXPECT_EQ(exit_code(next), 0);
@@ -382,6 +416,171 @@ TEST_F(OneRun, TwoCopiesCreatingPersonsAndLedgerLinesLoseNothing) {
   int lines = 0;
   for (size_t at = 0; (at = day.find("transact(,,,,42,", at)) != std::string::npos; ++at) ++lines;
   EXPECT_EQ(lines, ran * transactions) << day;
+}
+
+// The script that creates persons through New Persons ("anna" and a surname
+// of its own each), after the abnormal end's box.
+std::string creating_persons(int persons) {
+  std::string script = "answer ok\nwait 300\n";
+  for (int i = 0; i < persons; ++i) {
+    const std::string surname = std::string("mpe") + static_cast<char>('a' + i);
+    script += menu(1) + "click 309 181\nwait 100\ntype anna\nkey ENTER\nwait 100\n" + "click 309 219\nwait 100\ntype " +
+              surname + "\nkey ENTER\nwait 100\n" + click(234, 305) + click(575, 454) + "answer no\nwait 300\n";
+  }
+  return script + menu(8);
+}
+
+// The names an archive holds, one a line, and one member's bytes.
+std::string from_archive(const std::string& command) {
+  std::string out;
+  if (std::FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The real packer, slowed by a large file that it packs before "Database":
+// the run is killed while its shut-down backup packs. A start meanwhile,
+// which would add persons, is refused as a second copy is, and the archive's
+// index names only person files that the archive holds.
+TEST_F(OneRun, AStartWhileAKilledRunsPackerPacksIsRefusedAndTheArchiveHoldsWhatItsIndexNames) {
+  fs::copy_file(fs::path(TELDRUM_BINARY_DIR) / "packer", folder / "KavroPack" / "KavroPack.exe",
+                fs::copy_options::overwrite_existing);
+  boot(0, "1\r\n1\r\n2020");
+  std::string index;
+  for (int i = 1; i <= 5; ++i) {
+    const std::string file = "nikos_papas" + std::to_string(i) + "_" + std::to_string(i) + ".dat";
+    write_file(folder / "Database" / file, "CODE(" + std::to_string(i) + ")\r\nNAME(Nikos)\r\nSURNAME(Papas)\r\n");
+    index += file + "\r\n";
+  }
+  write_file(folder / "Database" / "map.map", index);
+  write_file(folder / "database.dat", "5\r\n");
+  {
+    std::string big(std::size_t(48) << 20, '\0');
+    std::mt19937_64 random(7);
+    for (std::size_t i = 0; i + 8 <= big.size(); i += 8) {
+      const std::uint64_t v = random();
+      std::memcpy(&big[i], &v, 8);
+    }
+    write_file(folder / "Financial" / "big.bin", big);
+  }
+  const pid_t killed = start("killed", folder, {"pasxa"}, "answer ok\n");
+  // Its packer is at work once the archive's part is there.
+  bool packing = false;
+  for (int i = 0; i < 30000 && !packing; ++i) {
+    for (const auto& e : fs::directory_iterator(root / "Backup"))
+      packing = packing || e.path().filename().string().rfind(".bu_td_4_3_2026.kvp.part", 0) == 0;
+    if (!packing) ::usleep(1000);
+  }
+  ASSERT_TRUE(packing) << "the shut-down backup did not start";
+  ::kill(killed, SIGKILL);
+  EXPECT_EQ(exit_code(killed), -1);
+  const pid_t next = start("next", folder, {}, creating_persons(3));
+  EXPECT_EQ(exit_code(next), kRefusedExitCode);
+  EXPECT_TRUE(refused(transcript("next"))) << joined(transcript("next"));
+  ASSERT_TRUE(folder_free_within(std::chrono::seconds(60))) << "the packer did not end";
+  EXPECT_EQ(read_file(folder / "Database" / "map.map"), index);
+
+  const fs::path archive = root / "Backup" / "bu_td_4_3_2026.kvp";
+  ASSERT_TRUE(fs::is_regular_file(archive));
+  std::set<std::string> held;
+  std::istringstream names(from_archive("unzip -Z1 '" + archive.string() + "'"));
+  for (std::string l; std::getline(names, l);) held.insert(l);
+  EXPECT_TRUE(held.count("Financial/big.bin"));
+  const std::string packed_index = from_archive("unzip -p '" + archive.string() + "' Database/map.map");
+  EXPECT_EQ(packed_index, index);
+  std::istringstream lines(packed_index);
+  for (std::string l; std::getline(lines, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    EXPECT_TRUE(held.count("Database/" + l)) << "listed and not in the archive: " << l;
+  }
+}
+
+// Each case run as a user whom the modes refuse (the suite runs as root,
+// whom no mode refuses: the runs then take the user nobody). A persons
+// index without the read right is told as a file that cannot be read and
+// asks no first-run question; the first run keeps a codes file it cannot
+// read; a program folder without the read right cannot be held, so the
+// start is refused with a box and writes nothing.
+TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
+  const uid_t nobody = 65534;
+  const bool as_root = ::geteuid() == 0;
+  const std::optional<uid_t> user = as_root ? std::optional<uid_t>(nobody) : std::nullopt;
+  fs::permissions(root, fs::perms(0755));
+  std::string index;
+  for (int i = 1; i <= 30; ++i) index += "anna_mpe" + std::to_string(i) + "_" + std::to_string(i) + ".dat\r\n";
+  const fs::path map = folder / "Database" / "map.map", codes = folder / "database.dat";
+  const std::string cannot_read_index = "File Error 5 ( `" + folder.string() + "\\\\Database\\\\map.map` )";
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+    std::string script;
+    int exit_code;
+    std::vector<std::string> boxes;  // what each box of the run says, in order
+    std::vector<fs::path> kept;      // files that keep their bytes and modes
+    bool refused_start;              // the start is refused: nothing changes
+  } cases[] = {
+      {"a persons index without the read right", [&] { fs::permissions(map, fs::perms(0200)); },
+       "answer ok\nwait 300\nclose\n", 0, {cannot_read_index}, {map, codes}, false},
+      {"a codes file without the read right at a first run",
+       [&] {
+         fs::remove(map);
+         fs::permissions(codes, fs::perms(0200));
+       },
+       "answer yes\nanswer ok\nwait 300\nclose\n", 0,
+       {"No contacts map was found", "Δεν ήταν δυνατή η δημιουργία του database.dat"}, {codes}, false},
+      {"a program folder of mode 0333", [&] { fs::permissions(folder, fs::perms(0333)); },
+       "answer ok\nwait 300\nclose\n", kRefusedExitCode, {"Ο φάκελος του Teldrum δεν μπορεί να διαβαστεί"}, {}, true},
+      {"a program folder of mode 0311", [&] { fs::permissions(folder, fs::perms(0311)); },
+       "answer ok\nwait 300\nclose\n", kRefusedExitCode, {"Ο φάκελος του Teldrum δεν μπορεί να διαβαστεί"}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(folder, fs::perms(0755));
+    boot(0);  // backed up today: the end makes no backup
+    for (int i = 1; i <= 30; ++i)
+      write_file(folder / "Database" / ("anna_mpe" + std::to_string(i) + "_" + std::to_string(i) + ".dat"),
+                 "CODE(" + std::to_string(i) + ")\r\nNAME(Anna)\r\n");
+    fs::remove(map);
+    fs::remove(codes);
+    write_file(map, index);
+    write_file(codes, "30\r\n");
+    // The program folder and the runs' files are the user's, as they would
+    // be the program's.
+    if (as_root)
+      for (const fs::path& top : {folder, runs}) {
+        ASSERT_EQ(::chown(top.c_str(), nobody, nobody), 0);
+        for (const auto& e : fs::recursive_directory_iterator(top))
+          ASSERT_EQ(::lchown(e.path().c_str(), nobody, nobody), 0);
+      }
+    c.put();
+    std::map<fs::path, std::pair<std::string, fs::perms>> before_kept;
+    for (const fs::path& p : c.kept) before_kept[p] = {read_file(p), fs::status(p).permissions()};
+    const std::map<std::string, std::string> before = snapshot();
+
+    const pid_t run = start("odd", folder, {}, c.script, nullptr, user);
+    EXPECT_EQ(exit_code(run), c.exit_code);
+    const std::vector<std::string> t = transcript("odd");
+    std::vector<std::string> boxes;
+    for (const std::string& l : t)
+      if (l.rfind("box ", 0) == 0) boxes.push_back(l);
+    EXPECT_EQ(boxes.size(), c.boxes.size()) << joined(t);
+    for (size_t i = 0; i < boxes.size() && i < c.boxes.size(); ++i)
+      EXPECT_NE(boxes[i].find(c.boxes[i]), std::string::npos) << boxes[i];
+    for (const auto& [p, was] : before_kept) {
+      EXPECT_EQ(read_file(p), was.first) << p;
+      EXPECT_EQ(fs::status(p).permissions(), was.second) << p;
+    }
+    if (c.refused_start) {
+      EXPECT_EQ(t.size(), 3u) << joined(t);
+      EXPECT_TRUE(snapshot() == before) << "a file changed";
+    }
+    fs::permissions(folder, fs::perms(0755));
+    for (const fs::path& p : {map, codes})
+      if (fs::exists(p)) fs::permissions(p, fs::perms(0644));
+  }
 }
 
 }  // namespace

@@ -547,7 +547,9 @@ TEST_F(PackerScript, AScriptThatIsNoRegularFileOfAtMostOneMebibyteIsRefusedAtOnc
 // folder without the search right; also a folder that adddir names), a
 // file behind a link that it cannot open. Each is named in "missing.txt"
 // (below the base, "\" separators, CR LF), the exit code is 3, and no
-// archive is written, though the rest could be packed.
+// archive is written, though the rest could be packed. A folder named after
+// the last pack is never packed: the archive before it stands, and the exit
+// code is still 3.
 TEST_F(PackerScript, WhatCannotBeReadIsNamedAndNoArchiveIsWritten) {
   const uid_t nobody = 65534;
   // Root reads whatever the modes say: the packer then runs as nobody.
@@ -560,6 +562,7 @@ TEST_F(PackerScript, WhatCannotBeReadIsNamedAndNoArchiveIsWritten) {
     std::function<void()> put;
     std::string adddir;   // after adddir(Database)
     std::string missing;  // missing.txt
+    bool after_pack = false;  // adddir comes after the pack: the archive is written, the exit still 3
   } cases[] = {
       {"a file without the read right",
        [&] {
@@ -593,6 +596,12 @@ TEST_F(PackerScript, WhatCannotBeReadIsNamedAndNoArchiveIsWritten) {
          fs::create_symlink(root / "Elsewhere" / "secret.txt", folder / "User" / "secret.txt");
        },
        "User", "User\\secret.txt\r\n"},
+      {"a folder without the read right named after the last pack",
+       [&] {
+         write_bytes(folder / "User" / "closed" / "a.txt", "a");
+         fs::permissions(folder / "User" / "closed", fs::perms(0311));
+       },
+       "User\\closed", "User\\closed\r\n", true},
   };
   const fs::path kp = folder / "KavroPack";
   const fs::path backup = root / "Backup";
@@ -604,7 +613,9 @@ TEST_F(PackerScript, WhatCannotBeReadIsNamedAndNoArchiveIsWritten) {
     c.put();
     // The packer's folder and the folder for the archives are the packer's
     // user's, as they would be the program's.
-    write_bytes(kp / "script.txt", head() + "adddir(Database)\r\nadddir(" + c.adddir + ")\r\npack(bu.kvp)\r\n");
+    const std::string adddir = "adddir(" + c.adddir + ")\r\n";
+    write_bytes(kp / "script.txt", head() + "adddir(Database)\r\n" + (c.after_pack ? "pack(bu.kvp)\r\n" + adddir
+                                                                                   : adddir + "pack(bu.kvp)\r\n"));
     fs::create_directories(backup);
     if (as_root) {
       for (const fs::path& p : {kp, backup}) ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0);
@@ -613,17 +624,30 @@ TEST_F(PackerScript, WhatCannotBeReadIsNamedAndNoArchiveIsWritten) {
     ASSERT_TRUE(r.ended);
     EXPECT_EQ(r.exit_code, 3) << r.out << r.err;
     EXPECT_EQ(read_bytes(kp / "missing.txt"), c.missing) << r.err;
-    EXPECT_FALSE(backup_folder_has_files());
+    EXPECT_EQ(backup_folder_has_files(), c.after_pack);
   }
 }
 
+// A folder that is not there, also where its path runs through a file, is
+// an error of the script (exit code 2, its line): nothing is missing from a
+// folder that exists, so no "missing.txt", and nothing is written.
 TEST_F(PackerScript, AMissingFolderIsReportedAndNothingWritten) {
   write_bytes(folder / "Database" / "map.map", "x");
-  Outcome o = run_script(head() + "adddir(Database)\r\nadddir(Nowhere)\r\npack(bu.kvp)\r\n");
-  EXPECT_NE(o.exit_code, 0);
-  EXPECT_NE(o.output.find("line 8"), std::string::npos) << o.output;
-  EXPECT_NE(o.output.find("Nowhere"), std::string::npos) << o.output;
-  EXPECT_FALSE(backup_folder_has_files());
+  struct Case {
+    const char* folder;
+    const char* named;  // in the line on standard error
+  } cases[] = {{"Nowhere", "Nowhere"}, {"Database\\map.map\\inner", "map.map/inner"}};
+  for (const auto& [nowhere, named] : cases) {
+    SCOPED_TRACE(nowhere);
+    fs::remove(folder / "KavroPack" / "missing.txt");
+    Outcome o = run_script(head() + "adddir(Database)\r\nadddir(" + nowhere + ")\r\npack(bu.kvp)\r\n");
+    EXPECT_EQ(o.exit_code, 2) << o.output;
+    EXPECT_NE(o.output.find("line 8"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("does not exist"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find(named), std::string::npos) << o.output;
+    EXPECT_FALSE(fs::exists(folder / "KavroPack" / "missing.txt"));
+    EXPECT_FALSE(backup_folder_has_files());
+  }
 }
 
 TEST_F(PackerScript, BadScriptsAreRefusedWithTheirLine) {

@@ -195,6 +195,39 @@ TEST_F(PersonIndex, FirstRunNoCreatesNothing) {
   EXPECT_TRUE(fs::exists(db("empty.txt")));
 }
 
+// Something at the index's name that cannot be read is the user's index:
+// its "File Error 5" box, no first-run question, nothing made or erased.
+// (The same for a file without the read right is a test of a real run as
+// an unprivileged user.)
+TEST_F(PersonIndex, AnIndexThatIsThereButCannotBeReadAsksNothingAndIsNeverMadeAnew) {
+  std::string expected_path = host::transcript_quote(program_folder() + "Database\\map.map");
+  expected_path = expected_path.substr(1, expected_path.size() - 2);
+  struct Case {
+    const char* what;
+    std::function<void()> put;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(db("map.map").c_str(), 0644), 0); }},
+      {"a folder", [&] { fs::create_directories(db("map.map") / "inner"); }},
+      {"a link that leads nowhere", [&] { fs::create_symlink(folder / "gone.map", db("map.map")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::transcript_clear();
+    fs::remove_all(db("map.map"));
+    write_bytes(db("empty.txt"), "");
+    c.put();
+    const fs::file_type kind = fs::symlink_status(db("map.map")).type();
+    answers("ok");
+    check_database_map();
+    EXPECT_EQ(shown(), std::vector<std::string>{"box caption=\" \" text=\"File Error 5 ( `" + expected_path +
+                                                "` )\" buttons=OK icon=none answer=ok"});
+    EXPECT_EQ(fs::symlink_status(db("map.map")).type(), kind);
+    EXPECT_FALSE(fs::exists(folder / "database.dat"));
+    EXPECT_TRUE(fs::exists(db("empty.txt")));
+  }
+  fs::remove_all(db("map.map"));
+}
+
 TEST_F(PersonIndex, FirstRunWithoutTheDatabaseFolderTellsAndGoesOn) {
   fs::remove_all(folder / "Database");
   answers("yes ok");

@@ -1,5 +1,5 @@
-// The C library's remove, rename, fopen and open as this test program sees
-// them: the system calls themselves (fopen: the library's own), unless a
+// The C library's remove, unlink, rename, fopen and open as this test
+// program sees them: the system calls themselves (fopen: the library's own), unless a
 // test refuses a path ending or puts a link at a path before its open.
 #include "refusing_files.h"
 
@@ -64,6 +64,24 @@ extern "C" int remove(const char* path) {
   if (::syscall(SYS_unlinkat, AT_FDCWD, path, 0) == 0) return 0;
   if (errno != EISDIR) return -1;
   return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, AT_REMOVEDIR));
+}
+
+// A refused removal refuses it however it is asked for: the library's
+// remove, or the system's unlink itself.
+extern "C" int unlink(const char* path) {
+  if (ends_with(path, refused_remove)) {
+    errno = EPERM;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+}
+
+extern "C" int unlinkat(int folder, const char* path, int flags) {
+  if (ends_with(path, refused_remove)) {
+    errno = EPERM;
+    return -1;
+  }
+  return static_cast<int>(::syscall(SYS_unlinkat, folder, path, flags));
 }
 
 extern "C" int rename(const char* from, const char* to) {

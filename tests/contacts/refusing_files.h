@@ -2,15 +2,17 @@
 // as any user (the owner of a folder, root included, may always erase in
 // it, and root writes a read-only file).
 //
-// The test programs of this folder take the C library's remove, rename,
-// fopen and open through the functions of refusing_files.cpp, which do what the
+// The test programs of this folder take the C library's remove, unlink,
+// unlinkat, rename, fopen and open through the functions of
+// refusing_files.cpp, which do what the
 // library does unless a test has named a path ending to refuse.
 #pragma once
 #include <string>
 
 namespace refusing_files {
 
-// remove of a path that ends in the text fails (EPERM) while set.
+// remove, unlink or unlinkat of a path that ends in the text fails (EPERM)
+// while set.
 void refuse_remove(const std::string& ending);
 // rename onto a path that ends in the text fails (EPERM) while set.
 void refuse_rename_onto(const std::string& ending);

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "empty_search_path.h"
+#include "refusing_files.h"
 #include "host/cp1253.h"
 #include "tests/platform/line_ends.h"
 
@@ -134,6 +135,7 @@ TEST_F(RunState, TheStartTellsAnAbnormalEndByBootOrByALeftoverOfBoot) {
     const char* state;
     std::vector<std::string> top_level;  // all of ended writers
     bool abnormal;
+    std::string stays = "";  // a leftover among them that cannot be removed
   } cases[] = {
       {"a normal end", "boot", "0", {}, false},
       {"boot says it", "boot", "1", {}, true},
@@ -141,6 +143,8 @@ TEST_F(RunState, TheStartTellsAnAbnormalEndByBootOrByALeftoverOfBoot) {
       {"boot spelled otherwise on disk", "Boot", "0", {"Boot.tmp" + ended + "_1"}, true},
       {"the writes of other files were cut", "boot", "0", {"namedays.dat.tmp" + ended + "_2", "database.dat.tmp~" + ended}, false},
       {"boot says it and its write was cut", "boot", "1", {"boot.tmp" + ended + "_1", "custom_db.dat.tmp" + ended + "_5"}, true},
+      {"boot's write was cut and its leftover cannot be removed", "boot", "0", {"boot.tmp" + ended + "_1"}, true,
+       "boot.tmp" + ended + "_1"},
   };
   // A writer that still runs is writing "boot" now: no leftover of an end.
   const fs::path still_written = folder / ("boot.tmp" + running + "_1");
@@ -156,12 +160,15 @@ TEST_F(RunState, TheStartTellsAnAbnormalEndByBootOrByALeftoverOfBoot) {
     for (const fs::path& p : below) write_bytes(p, "half written");
     write_bytes(still_written, "being written");
     answers("ok");
+    refusing_files::refuse_remove(c.stays);
     EXPECT_EQ(clear_leftovers_at_start(), c.abnormal);
+    refusing_files::refuse_nothing();
     startup_state_check();
     std::vector<std::string> told;
     if (c.abnormal) told.push_back(std::string("box caption=\" \" text=") + q(kAbnormal) + " buttons=OK icon=! answer=ok");
     EXPECT_EQ(boxes(), told);
-    for (const std::string& leaf : c.top_level) EXPECT_FALSE(fs::exists(folder / leaf)) << leaf;
+    for (const std::string& leaf : c.top_level) EXPECT_EQ(fs::exists(folder / leaf), leaf == c.stays) << leaf;
+    if (!c.stays.empty()) fs::remove(folder / c.stays);
     for (const fs::path& p : below) EXPECT_EQ(fs::exists(p), !c.abnormal) << p;
     EXPECT_TRUE(fs::exists(still_written));
     EXPECT_EQ(read_bytes(folder / c.boot), "1\r\n v0.40\r\n5\r\n3\r\n2009\r\n");

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "host/cp1253.h"
 #include "host/font.h"
@@ -535,5 +539,151 @@ TEST(FontGlyphs, GreekWordsDrawAsStored) {
     std::string stored;
     for (const std::string& r : c.rows) stored += r + "\n";
     EXPECT_EQ(drawn, stored) << "arial " << c.height << " weight " << c.weight << "\n" << font_files_note(f.get());
+  }
+}
+
+namespace {
+
+// The face's own advance of a byte (FreeType's unhinted advance at the size
+// the font asks for), in pixels, read from the font's file apart from the
+// code under test.
+class FaceAdvances {
+ public:
+  FaceAdvances(Font* f, int height) {
+    if (FT_Init_FreeType(&lib_) != 0) return;
+    if (FT_New_Face(lib_, font_file(f).c_str(), 0, &face_) != 0) return;
+    FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+    FT_Size_RequestRec req{};
+    req.type = FT_SIZE_REQUEST_TYPE_REAL_DIM;
+    req.height = (FT_Long)height << 6;
+    ok_ = FT_Request_Size(face_, &req) == 0;
+  }
+  ~FaceAdvances() {
+    if (face_) FT_Done_Face(face_);
+    if (lib_) FT_Done_FreeType(lib_);
+  }
+  bool ok() const { return ok_; }
+  double of(unsigned char b) const {
+    const FT_UInt idx = FT_Get_Char_Index(face_, cp1253_to_unicode(b));
+    if (FT_Load_Glyph(face_, idx, FT_LOAD_NO_HINTING) != 0) return -1;
+    return face_->glyph->linearHoriAdvance / 65536.0;
+  }
+
+ private:
+  FT_Library lib_ = nullptr;
+  FT_Face face_ = nullptr;
+  bool ok_ = false;
+};
+
+// The Greek letters of code page 1253, small and capital, in byte order.
+std::string greek_letters() {
+  std::string r;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const char32_t cp = cp1253_to_unicode((unsigned char)b);
+    if (cp >= 0x0386 && cp <= 0x03CE && cp != 0x0387) r += (char)b;
+  }
+  return r;
+}
+
+// The blank columns between a letter and the same letter after it, from
+// the first letter's last inked column to the second letter's first: 0
+// where the two touch or overlap. Read off "νν" as drawn.
+int blank_columns_between(Font* f, unsigned char b) {
+  const std::string one(1, (char)b), two(2, (char)b);
+  const Picture single = letter(f, one), pair = letter(f, two);
+  if (single.box.count == 0) return 0;
+  const int last = single.box.right;                                    // of the first letter
+  const int next = single.box.left + text_extent(f, one).cx;            // the second letter's first
+  int blank = 0;
+  for (int x = last + 1; x < next; ++x) {
+    bool inked = false;
+    for (int y = pair.box.top; y <= pair.box.bottom; ++y) inked = inked || pair.inked(x, y);
+    if (inked) return 0;  // the pair is not drawn as its two letters
+    ++blank;
+  }
+  return blank;
+}
+
+// The blank columns between doubled Greek letters as they were drawn when
+// the widths were those of the hinting alone.
+struct PairGapRow {
+  const char* font;
+  const char* letters;  // greek_letters() in UTF-8
+  std::vector<int> gaps;
+};
+
+}  // namespace
+
+// Doubled letters read as two: "νν" is not drawn as "w", nor "vv", at the
+// sizes of the text boxes, the buttons and the lists; and no other doubled
+// Greek letter, small or capital, has fewer blank columns between its two
+// letters than it had with the hinting's own widths.
+// TELDRUM_GLYPH_TABLE=1 prints the present gaps in the stored table's form.
+TEST(FontGlyphs, DoubledLettersKeepABlankColumnBetweenThem) {
+  const struct {
+    const char* pair;
+    int height;
+  } apart[] = {{"ν", 15}, {"ν", 17}, {"ν", 20}, {"v", 15}, {"v", 17}, {"v", 20}};
+  for (const auto& a : apart) {
+    FontPtr f = make_font("arial", a.height);
+    EXPECT_GE(blank_columns_between(f.get(), (unsigned char)utf8_to_cp1253(a.pair)[0]), 1)
+        << "arial " << a.height << ": \"" << a.pair << a.pair << "\" is drawn as one shape";
+  }
+  static const PairGapRow before[] = {
+#include "font_pair_gaps.inc"
+  };
+  const bool print = std::getenv("TELDRUM_GLYPH_TABLE") != nullptr;
+  const std::string greek = greek_letters();
+  size_t row = 0;
+  for (const InUse& u : kInUse) {
+    FontPtr f = make_font(u.face, u.height, 161, u.weight);
+    const std::string name = in_use_name(u);
+    std::vector<int> gaps;
+    for (unsigned char b : greek) gaps.push_back(blank_columns_between(f.get(), b));
+    if (print) {
+      std::printf("    {\"%s\", \"%s\", {", name.c_str(), cp1253_to_utf8(greek).c_str());
+      for (size_t i = 0; i < gaps.size(); ++i) std::printf("%s%d", i ? ", " : "", gaps[i]);
+      std::printf("}},\n");
+      continue;
+    }
+    ASSERT_LT(row, std::size(before)) << "the table ends early";
+    const PairGapRow& was = before[row++];
+    ASSERT_EQ(name, was.font);
+    ASSERT_EQ(cp1253_to_utf8(greek), was.letters);
+    ASSERT_EQ(gaps.size(), was.gaps.size());
+    for (size_t i = 0; i < gaps.size(); ++i)
+      EXPECT_GE(gaps[i], was.gaps[i]) << name << ": \"" << cp1253_to_utf8(greek.substr(i, 1))
+                                      << "\" twice has " << gaps[i] << " blank columns between, was " << was.gaps[i];
+  }
+  if (!print) {
+    EXPECT_EQ(row, std::size(before)) << "the table has more rows";
+  }
+}
+
+// Every letter is at least as wide as the face's own advance rounded to a
+// pixel, and a text's width stays within a pixel per letter of the sum of
+// the face's own advances, at every size in use.
+TEST(FontMetrics, AdvancesAreTheFacesOwnRoundedOrMore) {
+  const std::string texts[] = {greek_letters(), "Γιάννης Άννα Ιωάννα Ευαγγελία Παναγιώτης"_cp,
+                               "ΓΙΆΝΝΗΣ ΆΝΝΑ ΙΩΆΝΝΑ"_cp, "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                               "0123456789 +-.,:;()/*%€"_cp, "vvvv νννν wwww"_cp};
+  for (const InUse& u : kInUse) {
+    FontPtr f = make_font(u.face, u.height, 161, u.weight);
+    const FaceAdvances own(f.get(), u.height);
+    ASSERT_TRUE(own.ok()) << font_file(f.get());
+    const std::string name = in_use_name(u);
+    for (int b = 0x20; b <= 0xFF; ++b) {
+      if (!font_has_glyph(f.get(), (unsigned char)b)) continue;
+      const double face = own.of((unsigned char)b);
+      const int drawn = text_extent(f.get(), std::string(1, (char)b)).cx;
+      EXPECT_GE(drawn, (int)std::lround(face))
+          << name << " \"" << cp1253_to_utf8(std::string(1, (char)b)) << "\": " << drawn << " pixels, the face's own "
+          << face;
+    }
+    for (const std::string& t : texts) {
+      double face = 0;
+      for (unsigned char b : t) face += own.of(b);
+      EXPECT_NEAR(text_extent(f.get(), t).cx, face, (double)t.size()) << name << " \"" << cp1253_to_utf8(t) << "\"";
+    }
   }
 }

@@ -588,9 +588,10 @@ TEST_F(Files, AFolderIsHeldByOneProcessAtATimeUntilItEndsHoweverItEnds) {
   ::close(p[0]);
   ::close(p[1]);
 
-  // A folder that cannot be opened cannot be held, and says why.
+  // A folder that cannot be opened cannot be held, and says why: it is no
+  // folder whose file system cannot lock.
   std::string why;
-  EXPECT_EQ(file_hold_folder(name("Missing"), &why), FolderHold::not_supported);
+  EXPECT_EQ(file_hold_folder(name("Missing"), &why), FolderHold::unreadable);
   EXPECT_FALSE(why.empty());
 }
 

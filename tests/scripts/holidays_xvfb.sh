@@ -24,9 +24,9 @@ printf '3\r\n' >database.dat
 start_teldrum holidays
 window_place
 
-# "exit", centred 30 pixels above the window's bottom, is drawn after the
-# listing.
-wait_until "\"exit\" below the listing" screen_is $((X + 320)) $((Y + 460)) 68,125,208
+# "exit", centred 30 pixels above the window's bottom (x 289-352), is drawn
+# after the listing; its face is looked at left of the caption.
+wait_until "\"exit\" below the listing" screen_is $((X + 294)) $((Y + 460)) 68,125,208
 window_shot listing holidays_xvfb
 
 # The window's picture: the listing is black text on the window colour and
@@ -61,7 +61,7 @@ for i in $(seq 300); do person "Νίκος" "Παπάς $i" $((16 + i % 5)); don
 xdotool mousemove $((X + 5)) $((Y + 300))
 TELDRUM_DATE="2026-12-16 10:00:00" start_teldrum holidays
 window_place
-wait_until "\"exit\" below the long listing" screen_is $((X + 320)) $((Y + 460)) 68,125,208
+wait_until "\"exit\" below the long listing" screen_is $((X + 294)) $((Y + 460)) 68,125,208
 window_shot long holidays_long_xvfb
 long="$tmp/window_long.png"
 # differ GEOMETRY: the pixels of the part that differ between the two shots.

@@ -49,7 +49,7 @@ amount_typed() {
 list_edge() {
   window_shot list
   local edge
-  edge=$(rgb_at list 380 395)
+  edge=$(rgb_at list 388 395)
   echo "the list's left edge $edge"
   [ "$edge" = "$1" ]
 }

@@ -24,9 +24,10 @@ export ALSA_CONFIG_PATH="$tmp/no_card.conf" SDL_AUDIODRIVER=alsa
 
 start_teldrum holidays
 window_place
-# "exit" is centred, 30 pixels above the window's bottom; it comes after the
-# listing and its sounds.
-wait_until "\"exit\" below the listing" screen_is $((X + 320)) $((Y + 460)) 68,125,208
+# "exit" is centred, 30 pixels above the window's bottom (x 289-352); it
+# comes after the listing and its sounds. Its face is looked at left of the
+# caption.
+wait_until "\"exit\" below the listing" screen_is $((X + 294)) $((Y + 460)) 68,125,208
 press 320 460
 ended $prog || { echo "$test_name: still running after exit"; exit 1; }
 wait $prog
