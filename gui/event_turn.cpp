@@ -7,6 +7,7 @@
 
 #include "gui/objects.h"
 #include "gui/editors.h"
+#include "gui/frame.h"
 #include "gui/painters.h"
 #include "gui/popup.h"
 #include "gui/screensaver.h"
@@ -294,6 +295,32 @@ int kept_on_screen(std::int64_t origin, std::int64_t first, std::int64_t last, s
   return saturated(origin);
 }
 
+// The part of a title bar's drag handle that the screen shows, in window
+// pixels, bounds included: the handle's rectangle down to the bottom of the
+// frame's title band drawn under it, cut to the pixels that the window's
+// outline keeps (the frame's transparent edge shows nothing).
+struct Face {
+  std::int64_t x1, y1, x2, y2;
+};
+Face title_bar_face(const OBJECTDATA& bar) {
+  Face f{std::min(bar.X1, bar.X2), std::min(bar.Y1, bar.Y2), std::max(bar.X1, bar.X2), std::max(bar.Y1, bar.Y2)};
+  f.y2 = std::max<std::int64_t>(f.y2, f.y1 + window_piece_sizes().top_h);
+  const Region* outline = last_window_region();
+  if (!outline) return f;
+  bool any = false;
+  Face shown{};
+  for (const Rect& r : outline->rects) {
+    const std::int64_t l = std::max<std::int64_t>(r.left, f.x1), t = std::max<std::int64_t>(r.top, f.y1);
+    const std::int64_t rr = std::min<std::int64_t>(std::int64_t(r.right) - 1, f.x2);
+    const std::int64_t b = std::min<std::int64_t>(std::int64_t(r.bottom) - 1, f.y2);
+    if (rr < l || b < t) continue;
+    shown = any ? Face{std::min(shown.x1, l), std::min(shown.y1, t), std::max(shown.x2, rr), std::max(shown.y2, b)}
+                : Face{l, t, rr, b};
+    any = true;
+  }
+  return any ? shown : f;
+}
+
 void drag_window(int index) {
   slot_or_scratch(index).VALUE = "3";
   // The window follows the pointer until a button is released, wherever on
@@ -305,21 +332,29 @@ void drag_window(int index) {
   int grab_x = mouse_x(), grab_y = mouse_y();
   int cur_x = grab_x + 1, cur_y = grab_y + 1;
   apply_cursor("PICK");
-  const OBJECTDATA bar = object_data(index);
+  const Face bar = title_bar_face(object_data(index));
   while (state == 1 || state == 0) {
     delay_ms(drag_poll_interval());
     if (cur_x > grab_x + 2 || cur_x < grab_x - 2 || cur_y > grab_y + 2 || cur_y < grab_y - 2) {
       const int ox = window_x(), oy = window_y();
-      // 40 columns of the title bar, and its whole height, stay on the screen.
-      move_window(kept_on_screen(std::int64_t(ox) + cur_x - grab_x, bar.X1, bar.X2, system_screen_width(), 40),
-                  kept_on_screen(std::int64_t(oy) + cur_y - grab_y, bar.Y1, bar.Y2, system_screen_height(),
+      // 40 columns of the title bar that the screen shows, and its whole
+      // shown height, stay on the screen.
+      move_window(kept_on_screen(std::int64_t(ox) + cur_x - grab_x, bar.x1, bar.x2, system_screen_width(), 40),
+                  kept_on_screen(std::int64_t(oy) + cur_y - grab_y, bar.y1, bar.y2, system_screen_height(),
                                  system_screen_height()));
+      // The window stands where the window system put it, which may be
+      // short of where it was asked to go (a window manager's screen edge):
+      // the grab point is where the pointer is on the window now.
       grab_x = saturated(std::int64_t(cur_x) - window_x() + ox);
       grab_y = saturated(std::int64_t(cur_y) - window_y() + oy);
     }
+    // The button's state first, then the pointer: reading the button takes
+    // in what the window system reported, a move of the window too, and
+    // the pointer's window position must count from where the window
+    // stands when the next step reads the origin.
+    state = read_mouse_button(1);
     cur_x = mouse_x();
     cur_y = mouse_y();
-    state = read_mouse_button(1);
   }
   set_mouse_capture(false);
   request_full_redraw();

@@ -29,6 +29,8 @@ struct State {
   std::deque<Message> queue;
   bool window = false;
   bool shown = false, active = false;
+  // The window's origin on the screen: where the program last moved it,
+  // and, with a backend that can tell, where the window system reports it.
   int win_x = 0, win_y = 0;
   Surface fb;
   std::uint64_t presented_generation = ~0ull;
@@ -170,6 +172,10 @@ void window_origin(int& x, int& y) {
   x = st().win_x;
   y = st().win_y;
 }
+void window_moved(int x, int y) {
+  st().win_x = x;
+  st().win_y = y;
+}
 
 void present_now(bool force) {
   State& s = st();
@@ -240,6 +246,7 @@ bool create_window(const std::string& title_cp1253, int width, int height) {
 void destroy_window() {
   ensure();
   auto& s = st();
+  s.win_x = s.win_y = 0;
   if (!s.window) return;
   s.backend->close_window();
   s.window = false;
@@ -359,6 +366,9 @@ std::int16_t async_key_state(int vk) {
   return (std::int16_t)v;
 }
 
+// The backend carries the move out; a backend that learns where the window
+// system put the window (which may be elsewhere: a window manager that stops
+// it at a screen edge) tells it with window_moved.
 void move_window(int x, int y) {
   ensure();
   auto& s = st();

@@ -101,7 +101,9 @@ void capture_pointer(bool on);
 std::int16_t key_state(int vk);
 std::int16_t async_key_state(int vk);
 
-// Window operations.
+// Window operations. window_position is the window's origin: where the
+// window system reports the window, or, until it reports a move, where
+// move_window asked for it (0, 0 for a new window).
 void move_window(int x, int y);
 void window_position(int& x, int& y);
 void set_topmost(bool on);

@@ -42,6 +42,8 @@ class Backend {
   // While on, every pointer move and button comes to the window, wherever
   // on the screen it happens.
   virtual void capture_pointer(bool on) = 0;
+  // Moves the window; where the window system can tell where the window
+  // now stands, the backend reports it with window_moved.
   virtual void move_window(int x, int y) = 0;
   virtual void set_topmost(bool on) = 0;
   virtual void minimize() = 0;
@@ -87,7 +89,11 @@ void input_close();
 void set_caps_lock(bool on);
 bool caps_lock();
 bool window_open();
+// The window's origin as the shared part knows it, and the origin that the
+// window system reports (a move by the program, by the window manager or by
+// another program; the first placement).
 void window_origin(int& x, int& y);
+void window_moved(int x, int y);
 
 // The virtual clock's start, from TELDRUM_DATE or the real time, is read
 // the first time it is asked for; the headless backend asks as it starts,

@@ -127,6 +127,13 @@ class SdlBackend : public Backend {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(win_, &info) && info.subsystem == SDL_SYSWM_X11) x_window_ = info.info.x11.window;
+    // The layer's own connection hears of every change of the window's
+    // place, whoever makes it.
+    if (x_window_ && open_own_connection()) {
+      x_.select_input(own_, x_window_, StructureNotifyMask);
+      x_.flush(own_);
+    }
+    learn_place();
     SDL_RaiseWindow(win_);
     bool caps = (SDL_GetModState() & KMOD_CAPS) != 0;
     set_caps_lock(caps);
@@ -209,11 +216,17 @@ class SdlBackend : public Backend {
     } else {
       if (grabbed_) x_.ungrab_pointer(own_, CurrentTime);
       grabbed_ = false;
+      buttons_after_the_hold();
     }
     x_.flush(own_);
   }
+  // SDL waits a little for the window manager to carry the move out; the
+  // window stands where the window system has it then, which a window
+  // manager may have chosen otherwise (a stop at a screen edge).
   void move_window(int x, int y) override {
-    if (win_) SDL_SetWindowPosition(win_, x, y);
+    if (!win_) return;
+    SDL_SetWindowPosition(win_, x, y);
+    learn_place();
   }
   void set_topmost(bool on) override {
     if (win_) SDL_SetWindowAlwaysOnTop(win_, on ? SDL_TRUE : SDL_FALSE);
@@ -304,18 +317,24 @@ class SdlBackend : public Backend {
       }
       // SDL's mouse events, while the pointer is not held (then it has
       // none). They count from the window as it stood then, which is where
-      // SDL last saw it (the window stands still whenever the pointer is
-      // not held).
+      // the window system last reported it (the window stands still
+      // whenever the pointer is not held, unless something else moves it).
       case SDL_MOUSEMOTION:
         if (!holding_) {
           int wx = 0, wy = 0;
-          SDL_GetWindowPosition(win_, &wx, &wy);
+          window_origin(wx, wy);
           input_mouse_move(e.motion.x, e.motion.y, wx + e.motion.x, wy + e.motion.y);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         if (holding_) break;
+        const int i = e.button.button >= 1 && e.button.button <= 3 ? e.button.button - 1 : -1;
+        if (i >= 0 && e.type == SDL_MOUSEBUTTONDOWN) released_in_hold_[i] = false;
+        if (i >= 0 && e.type == SDL_MOUSEBUTTONUP && released_in_hold_[i]) {
+          released_in_hold_[i] = false;
+          break;
+        }
         // A click into the window gives it the keyboard too: with no window
         // manager nothing else does once another window (a box of another
         // program) has had the focus and gone.
@@ -326,7 +345,7 @@ class SdlBackend : public Backend {
                 : e.button.button == SDL_BUTTON_RIGHT  ? 3
                                                        : 0;
         int wx = 0, wy = 0;
-        SDL_GetWindowPosition(win_, &wx, &wy);
+        window_origin(wx, wy);
         if (b)
           input_button(b, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y, wx + e.button.x,
                        wy + e.button.y);
@@ -341,6 +360,7 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN: input_show(true, true); break;
           case SDL_WINDOWEVENT_EXPOSED: present_now(true); break;
+          case SDL_WINDOWEVENT_MOVED: learn_place(); break;
           case SDL_WINDOWEVENT_CLOSE: input_close(); break;
           default: break;
         }
@@ -357,11 +377,23 @@ class SdlBackend : public Backend {
   // carried out yet leaves as it is.
   void pump_own_connection() {
     if (!own_) return;
+    bool moved = false;
     while (x_.pending(own_) > 0) {
       XEvent x;
       x_.next_event(own_, &x);
-      if (grabbed_) pointer_event(x);
+      switch (x.type) {
+        case ConfigureNotify:
+        case ReparentNotify:
+        case MapNotify:
+        case GravityNotify: moved = true; break;
+        default:
+          if (grabbed_) pointer_event(x);
+          break;
+      }
     }
+    // Asked, not taken from the event: a report of a move that a later
+    // one has overtaken would put the window back where it stood.
+    if (moved) learn_place();
     if (holding_ && !grabbed_) {
       try_grab();
       ask_pointer();
@@ -394,6 +426,57 @@ class SdlBackend : public Backend {
     buttons_known_ = true;
   }
 
+  // The window's place on the screen: where the window system has its
+  // pixels (inside a window manager's frame, where there is one).
+  void learn_place() {
+    if (!win_) return;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (own_ && x_window_ && x_.translate_coordinates &&
+        x_.translate_coordinates(own_, x_window_, x_.default_root_window(own_), 0, 0, &x, &y, &child)) {
+      window_moved(x, y);
+      return;
+    }
+    SDL_GetWindowPosition(win_, &x, &y);
+    window_moved(x, y);
+  }
+
+  // When the hold ends, SDL may still take a button to be down whose
+  // release the hold took (SDL never saw it: the grab had it, or the
+  // pointer was outside the window and not held by SDL's connection).
+  // SDL then drops the next press of that button as no change, and a
+  // drag after a drag would move nothing. The window system's own state
+  // is asked, and for such a button SDL's connection is sent a release.
+  // A release that SDL reports after the hold and before a press of the
+  // same button is one that the hold has told already: it is dropped.
+  void buttons_after_the_hold() {
+    for (bool& r : released_in_hold_) r = true;
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned int state = 0;
+    if (!x_.send_event || !x_.query_pointer(own_, x_window_, &root, &child, &rx, &ry, &wx, &wy, &state)) return;
+    static const unsigned int kMasks[3] = {Button1Mask, Button2Mask, Button3Mask};
+    static const unsigned int kButtons[3] = {Button1, Button2, Button3};
+    const Uint32 sdl_down = SDL_GetMouseState(nullptr, nullptr);
+    for (int b = 0; b < 3; ++b) {
+      if (!(sdl_down & SDL_BUTTON(b + 1)) || (state & kMasks[b])) continue;
+      XEvent ev;
+      std::memset(&ev, 0, sizeof ev);
+      XButtonEvent& be = ev.xbutton;
+      be.type = ButtonRelease;
+      be.display = own_;
+      be.window = x_window_;
+      be.root = root;
+      be.time = CurrentTime;
+      be.x = wx, be.y = wy, be.x_root = rx, be.y_root = ry;
+      be.state = state | kMasks[b];
+      be.button = kButtons[b];
+      be.same_screen = True;
+      // No event mask: the event goes to the window's own client, SDL.
+      x_.send_event(own_, x_window_, False, NoEventMask, &ev);
+    }
+  }
+
   void pointer_event(const XEvent& x) {
     switch (x.type) {
       case MotionNotify:
@@ -422,6 +505,10 @@ class SdlBackend : public Backend {
     int (*pending)(Display*) = nullptr;
     int (*next_event)(Display*, XEvent*) = nullptr;
     int (*flush)(Display*) = nullptr;
+    int (*select_input)(Display*, Window, long) = nullptr;
+    Bool (*translate_coordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    Window (*default_root_window)(Display*) = nullptr;
+    Status (*send_event)(Display*, Window, Bool, long, XEvent*) = nullptr;
   };
 
   template <typename F>
@@ -440,13 +527,18 @@ class SdlBackend : public Backend {
     take(lib, "XPending", x_.pending);
     take(lib, "XNextEvent", x_.next_event);
     take(lib, "XFlush", x_.flush);
+    take(lib, "XSelectInput", x_.select_input);
+    take(lib, "XTranslateCoordinates", x_.translate_coordinates);
+    take(lib, "XDefaultRootWindow", x_.default_root_window);
+    take(lib, "XSendEvent", x_.send_event);
   }
 
-  // The connection is opened the first time the pointer is held.
+  // The connection is opened with the window.
   bool open_own_connection() {
     if (own_) return true;
     if (own_failed_ || !x_.open_display || !x_.close_display || !x_.grab_pointer || !x_.ungrab_pointer ||
-        !x_.query_pointer || !x_.pending || !x_.next_event || !x_.flush)
+        !x_.query_pointer || !x_.pending || !x_.next_event || !x_.flush || !x_.select_input ||
+        !x_.default_root_window)
       return false;
     own_ = x_.open_display(std::getenv("DISPLAY"));
     own_failed_ = own_ == nullptr;
@@ -464,6 +556,8 @@ class SdlBackend : public Backend {
   int asked_x_ = 0, asked_y_ = 0;
   bool buttons_known_ = false;
   bool button_down_[3] = {};
+  // SDL's releases to drop, of the buttons that the hold had.
+  bool released_in_hold_[3] = {};
 
   SDL_Window* win_ = nullptr;
   bool shaped_ = false;

@@ -19,8 +19,6 @@ struct WindowState {
   std::uint32_t style = 0;
   std::uint32_t ex_style = 0;
   bool exists = false;
-  int origin_x = 0;
-  int origin_y = 0;
   int buttons[3] = {0, 0, 0};  // left, middle, right
   int key_slot = 0;
   bool closing = false;
@@ -149,7 +147,6 @@ void close_graphics_window() {
   reset_drawing_state();
   w.key_slot = 0;
   w.buttons[0] = w.buttons[1] = w.buttons[2] = 0;
-  w.origin_x = w.origin_y = 0;
 }
 
 std::uint32_t window_style_bits() { return w.style; }
@@ -158,16 +155,28 @@ bool window_class_has_brush() { return w.class_has_brush; }
 
 std::uintptr_t window_handle() { return w.exists ? 1 : 0; }
 
-void move_window(int x, int y) {
-  w.origin_x = x;
-  w.origin_y = y;
-  host::move_window(x, y);
+// The window's origin is the one the window system reports (a move by the
+// window manager or by another program included), so the pointer's window
+// position and the drag count from where the window really stands.
+void move_window(int x, int y) { host::move_window(x, y); }
+
+namespace {
+int origin_x() {
+  int x = 0, y = 0;
+  host::window_position(x, y);
+  return x;
 }
+int origin_y() {
+  int x = 0, y = 0;
+  host::window_position(x, y);
+  return y;
+}
+}  // namespace
 
 void set_mouse_capture(bool on) { host::capture_pointer(on); }
 
-int window_x() { return w.origin_x; }
-int window_y() { return w.origin_y; }
+int window_x() { return origin_x(); }
+int window_y() { return origin_y(); }
 
 void set_window_topmost(bool on) { host::set_topmost(on); }
 
@@ -215,17 +224,17 @@ void flush_mouse_button(int button) {
 int mouse_x() {
   int x = 0, y = 0;
   host::cursor_position(x, y);
-  return saturate(std::int64_t(x) - w.origin_x);
+  return saturate(std::int64_t(x) - origin_x());
 }
 
 int mouse_y() {
   int x = 0, y = 0;
   host::cursor_position(x, y);
-  return saturate(std::int64_t(y) - w.origin_y);
+  return saturate(std::int64_t(y) - origin_y());
 }
 
 void set_mouse_position(int x, int y) {
-  host::set_cursor_position(saturate(std::int64_t(x) + w.origin_x), saturate(std::int64_t(y) + w.origin_y));
+  host::set_cursor_position(saturate(std::int64_t(x) + origin_x()), saturate(std::int64_t(y) + origin_y()));
 }
 
 void refresh_window() {

@@ -1,10 +1,12 @@
 // The event turn end to end on the headless backend: scripted pointer and
 // keys in; VALUEs, focus, the transcript and the framebuffer out.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "gui/event_turn.h"
+#include "gui/frame.h"
 #include "gui/painters.h"
 #include "host/headless.h"
 #include "turn_fixture.h"
@@ -379,22 +381,47 @@ TEST_F(EventTurnClicks, AfterEnterTheWindowMovesByWhatThePointerMoves) {
 // However far the pointer goes, some of the title bar stays on the screen
 // (1024 x 768): its whole height, and 40 columns, though the point held is
 // far below it.
+// Far beyond each edge, the follow stops where 40 columns of the title bar
+// and its whole height stay on the screen (1024 x 768): the columns and
+// rows that the screen shows. With the shipped frame, the main window's
+// drag handle runs from (0, 0) down to row 24, the outline leaves the
+// window's column 0 and the title band's rows 0 and 1 out, and the title
+// band runs down to row 27.
 TEST_F(EventTurnClicks, TheFollowKeepsSomeOfTheTitleBarOnTheScreen) {
   const struct {
+    bool shipped_frame;
     const char* move;
     int x, y;
   } rows[] = {
-      {"move 100 -2000", 0, -10},
-      {"move 100 5000", 0, 737},
-      {"move -5000 300", -161, 0},
-      {"move 5000 300", 974, 0},
+      {false, "move 100 -2000", 0, -10},
+      {false, "move 100 5000", 0, 737},
+      {false, "move -5000 300", -161, 0},
+      {false, "move 5000 300", 974, 0},
+      {true, "move 100 -2000", 0, -2},
+      {true, "move 100 5000", 0, 768 - 1 - 27},
+      {true, "move 5000 300", 1024 - 40 - 1, 0},
   };
+  const std::filesystem::path old = std::filesystem::current_path();
   for (const auto& r : rows) {
-    SCOPED_TRACE(r.move);
+    SCOPED_TRACE(std::string(r.shipped_frame ? "shipped frame, " : "") + r.move);
     start_with_title_bar();
+    std::string handle = "handle";
+    if (r.shipped_frame) {
+      reset_objects(0);
+      frame_module_reset();
+      reset_pictures();
+      std::filesystem::current_path(std::filesystem::path(TELDRUM_SOURCE_DIR) / "data");
+      start_gui("default");
+      std::filesystem::current_path(old);
+      ASSERT_NE(last_window_region(), nullptr);
+      create_object("main_window", "WINDOW", "Teldrum", "", "", "", 0, 0, 639, 479);
+      draw_all_objects();
+      handle = "movehandle";
+      ASSERT_EQ(obj(handle).Y2, 24);
+    }
     const std::string script = std::string("move 100 300\nwait 100\nkey TAB\nwait 100\nkey ENTER\nwait 200\n") +
                                r.move + "\nwait 500\ndown\nup\nwait 200\n";
-    run(script, "handle");
+    EXPECT_EQ(run(script, handle), Strings({"1", "3"}));
     EXPECT_EQ(window_x(), r.x);
     EXPECT_EQ(window_y(), r.y);
   }

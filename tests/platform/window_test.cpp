@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/clock.h"
+#include "host/display_backend.h"
 #include "platform/cp_text.h"
 #include "tests/platform/headless_window.h"
 
@@ -199,6 +200,17 @@ TEST_F(WindowProcedure, MousePositionCountsFromTheWindowOrigin) {
   EXPECT_EQ(window_x(), 100);
   EXPECT_EQ(mouse_x(), sx - 100);
   EXPECT_EQ(mouse_y(), sy - 50);
+  // The window system reports the window elsewhere (a window manager that
+  // stopped it short, another program that moved it): the origin is there.
+  host::detail::window_moved(130, 70);
+  EXPECT_EQ(window_x(), 130);
+  EXPECT_EQ(window_y(), 70);
+  EXPECT_EQ(mouse_x(), sx - 130);
+  EXPECT_EQ(mouse_y(), sy - 70);
+  set_mouse_position(5, 6);
+  host::cursor_position(sx, sy);
+  EXPECT_EQ(sx, 135);
+  EXPECT_EQ(sy, 76);
 }
 
 TEST_F(WindowProcedure, MousePositionsBeyondAnIntStopAtItsEdge) {

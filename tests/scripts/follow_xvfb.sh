@@ -18,6 +18,20 @@
 #    moves of the pointer leave it there.
 # 5. The pointer rests over "Νέα Επαφή": the click that ends the follow
 #    there leaves the main menu on the screen.
+# 6. The window moved by something else: by another program (xdotool
+#    windowmove) by (100, 60) and, with a window manager, by the manager's
+#    own move (ALT held and the window dragged) by (-100, 60). After each, a click where
+#    "Νέα Επαφή" stood before the move presses nothing, a click where it
+#    stands now opens New Persons, and a follow starts from where the
+#    window is.
+# 7. Drags of the title bar that leave the window through its top, left,
+#    right and bottom with one jump of the pointer, one after the other,
+#    then a plain drag: every drag moves the window.
+# 8. The follow far to the right and far down: without a window manager
+#    the window stops where 40 columns of the title bar that the screen
+#    shows, and its whole shown height, stay on the screen; with one, where
+#    the manager stops it. Either way a motion back moves it by exactly
+#    that motion from where it stands.
 # Without a window manager, or with the one TELDRUM_TEST_WM names
 # (follow_wm_xvfb.sh).
 set -euo pipefail
@@ -137,7 +151,8 @@ xdotool mousemove_relative -- 0 -2000
 sleep 1
 window_place
 echo "held far up, the window stands at $X, $Y"
-[ "$Y" -ge 0 ] || { echo "$test_name: the title bar left the screen"; exit 1; }
+# the frame's two transparent rows above the title band may leave the screen
+[ "$Y" -ge -2 ] || { echo "$test_name: the title bar left the screen"; exit 1; }
 ends_on_click "the click above the window did not end the follow"
 
 # 4. A drag of the title bar, the button held down.
@@ -173,6 +188,124 @@ window_place
 wait_until "the main menu still shown after the ending click" menu_shown
 stays_after_moves "the click over the button did not end the follow"
 
+# 6. Moves by something else.
+# new_persons: New Persons is on the screen, not the main menu.
+new_persons() {
+  window_shot form
+  ! menu_shown >/dev/null
+}
+# moved_by_wm DX DY: the window manager moves the window, dragged with ALT
+# held from a place of the window where nothing is.
+moved_by_wm() {
+  window_place
+  xdotool mousemove $((X + 150)) $((Y + 420))
+  sleep 0.3
+  xdotool keydown alt
+  xdotool mousedown 1
+  sleep 0.2
+  steps $(($1 / 10)) $(($2 / 10)) 10
+  xdotool mouseup 1
+  xdotool keyup alt
+  sleep 0.5
+}
+moves=("windowmove 100 60")
+[ -z "${TELDRUM_TEST_WM:-}" ] || moves+=("wm -100 60")
+for row in "${moves[@]}"; do
+  read -r how dx dy <<<"$row"
+  echo "-- moved by $how by ($dx, $dy)"
+  window_place
+  x0=$X y0=$Y
+  case $how in
+    windowmove) xdotool windowmove "$win" $((x0 + dx)) $((y0 + dy)) ;;
+    wm) moved_by_wm "$dx" "$dy" ;;
+  esac
+  wait_until "the window moved by $how" window_is $((x0 + dx)) $((y0 + dy))
+  window_place
+  # where "Νέα Επαφή" stood before the move: no object there now
+  rest $((X + 5)) $((Y + 470))
+  xdotool mousemove $((x0 + 320)) $((y0 + 160))
+  sleep 0.5
+  xdotool click 1
+  sleep 1.5
+  menu_shown || { echo "$test_name: moved by $how, a click where the button had stood pressed it"; exit 1; }
+  press 320 160
+  wait_until "moved by $how, the click on the button opened New Persons" new_persons
+  # its "Έξοδος" brings the main menu back
+  press 362 311
+  wait_until "the main menu after New Persons" menu_shown
+  rest $((X + 100)) $((Y + 440))
+  follow
+  xdotool mousemove_relative -- 10 10
+  wait_until "moved by $how, the follow started where the window stood" window_is $((X + 10)) $((Y + 10))
+  ends_on_click "moved by $how, the click did not end the follow"
+done
+
+# 7. Drags out of the window and the drags after them.
+# drag_out JX JY: the title bar, where the pointer rests on it, dragged by
+# (20, 0) in steps, then one jump of (JX, JY) out of the window, and the
+# release there: the window moves by both, and the pointer rests on the
+# title bar again.
+drag_out() {
+  window_place
+  local xa=$X ya=$Y
+  xdotool mousedown 1
+  sleep 0.3
+  steps 2 0 10
+  wait_until "the drag of the title bar moved the window" window_is $((xa + 20)) $ya
+  xdotool mousemove_relative -- "$1" "$2"
+  wait_until "the drag moved the window by the jump out of it" window_is $((xa + 20 + $1)) $((ya + $2))
+  xdotool mouseup 1
+  sleep 0.3
+}
+xdotool windowmove "$win" 200 150
+wait_until "the window at (200, 150)" window_is 200 150
+rest 500 158
+echo "-- out through the top"; drag_out 0 -60
+echo "-- out through the left"; drag_out -350 0
+echo "-- out through the right"; drag_out 350 0
+echo "-- out through the bottom"; drag_out 0 500
+window_place
+x0=$X y0=$Y
+xdotool mousedown 1
+sleep 0.3
+steps 2 2 10
+wait_until "the drag after the drag out through the bottom moved the window" window_is $((x0 + 20)) $((y0 + 20))
+xdotool mouseup 1
+sleep 0.3
+
+# 8. The right and bottom edges of the screen.
+window_place
+x0=$X y0=$Y
+rest $((x0 + 10)) $((y0 + 5))
+follow
+xdotool mousemove_relative -- 2000 0
+sleep 1
+window_place
+echo "held far right, the window stands at $X, $Y"
+if [ -z "${TELDRUM_TEST_WM:-}" ]; then
+  # the window's column 0 is transparent: the screen's last 40 columns
+  # show the title bar's columns 1 to 40
+  [ "$X" -eq $((1024 - 41)) ] || { echo "$test_name: the window did not stop with 40 columns of the title bar on the screen"; exit 1; }
+  [ "$(screen_rgb 983 $((Y + 10)))" = 0,0,0 ] && [ "$(screen_rgb 984 $((Y + 10)))" != 0,0,0 ] ||
+    { echo "$test_name: the title bar's first shown column is not the screen's 40th from the right"; exit 1; }
+fi
+xs=$X
+xdotool mousemove_relative -- -100 0
+wait_until "the motion back from the right edge moved the window by as much" window_is $((xs - 100)) $Y
+xdotool mousemove_relative -- 0 2000
+sleep 1
+window_place
+echo "held far down, the window stands at $X, $Y"
+if [ -z "${TELDRUM_TEST_WM:-}" ]; then
+  # the title band shows its rows 2 to 27: the last is the screen's last row
+  [ "$Y" -eq $((768 - 28)) ] || { echo "$test_name: the window did not stop with the title bar's whole height on the screen"; exit 1; }
+  [ "$(screen_rgb $((X + 100)) 767)" = 22,58,120 ] || { echo "$test_name: the title band's last row is not on the screen"; exit 1; }
+fi
+ys=$Y
+xdotool mousemove_relative -- 0 -100
+wait_until "the motion back from the bottom edge moved the window by as much" window_is $X $((ys - 100))
+ends_on_click "the click after the edges did not end the follow"
+
 kill $prog 2>/dev/null || true
 wait $prog 2>/dev/null || true
-echo "follow_xvfb: the window moves by what the pointer moves, wherever it is, and a click ends the follow and does nothing else"
+echo "follow_xvfb: the window moves by what the pointer moves, wherever it is, from where the window system has it, a click ends the follow and does nothing else, and every drag moves the window"
