@@ -179,17 +179,30 @@ std::vector<std::string_view> split_text_lines(std::string_view text) {
   return lines;
 }
 
-bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link) {
-  std::string target = host::native_path(name);
-  if (!may_rename_onto(target, link)) return false;
-  std::string temp = temporary_beside(target);
-  // The temporary name is the writer's own: whatever link stands there goes.
+namespace {
+// Writes the bytes whole to the temporary file, on the disk before it
+// returns. The temporary name is the writer's own: whatever link stands
+// there goes. False when the file cannot be made (nothing to remove then)
+// or the bytes cannot all be written (the file is there).
+bool write_temporary(const std::string& temp, std::string_view bytes, bool& made) {
   std::FILE* f = host::open_disk_file(temp, "wb", true);
+  made = f != nullptr;
   if (!f) return false;
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (std::fflush(f) != 0) ok = false;
   if (ok && ::fsync(::fileno(f)) != 0) ok = false;
   if (std::fclose(f) != 0) ok = false;
+  return ok;
+}
+}  // namespace
+
+bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link) {
+  std::string target = host::native_path(name);
+  if (!may_rename_onto(target, link)) return false;
+  std::string temp = temporary_beside(target);
+  bool made = false;
+  bool ok = write_temporary(temp, bytes, made);
+  if (!made) return false;
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) std::remove(temp.c_str());
   host::folder_changed(target);
@@ -200,12 +213,9 @@ bool file_write_new(std::string_view name, std::string_view bytes) {
   const std::string target = host::native_path(name);
   if (file_name_taken(name)) return false;
   const std::string temp = temporary_beside(target);
-  std::FILE* f = host::open_disk_file(temp, "wb", true);
-  if (!f) return false;
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fflush(f) != 0) ok = false;
-  if (ok && ::fsync(::fileno(f)) != 0) ok = false;
-  if (std::fclose(f) != 0) ok = false;
+  bool made = false;
+  bool ok = write_temporary(temp, bytes, made);
+  if (!made) return false;
   if (ok) {
     // The name is taken only while it is free: a rename that replaces
     // nothing, or, where the file system has none, a second name given to

@@ -85,31 +85,9 @@ class HolidaysWindow : public ScreenTest {
   std::vector<std::string> sounds() const { return lines_starting("sound "); }
   static std::string sound(const char* file) { return "sound \"Sounds\\\\" + std::string(file) + "\""; }
 
-  // The first row at or below from_y where the text, in the font of the
-  // height, stands at x 50 of the shot; -1 when it is nowhere. The text is
-  // drawn alone on the listing's background and compared pixel for pixel
-  // over its whole box.
+  // As find_line for a UTF-8 text, pixel for pixel over its whole box.
   int find_text(const std::string& utf8, int height, int from_y = 0) {
-    const std::string text = cp(utf8);
-    const Colour background = shot.get(kLeft - 5, 45);
-    const host::Surface saved = host::framebuffer();
-    fill_window(background);
-    set_font("arial", "greek", height, 0, 0, 0);
-    set_text_colour(kBlack);
-    draw_text_at(kLeft, 0, text);
-    const int w = text_width(text), h = text_height(text);
-    const host::Surface reference = host::framebuffer();
-    host::framebuffer() = saved;
-    set_font("arial", "greek", 15, 0, 0, 0);
-    for (int y = std::max(0, from_y); y + h <= shot.height; ++y) {
-      bool all = true;
-      for (int dy = 0; dy < h && all; ++dy)
-        for (int x = kLeft; x < kLeft + w && all; ++x) {
-          all = reference.get(x, dy) == shot.get(x, y + dy);
-        }
-      if (all) return y;
-    }
-    return -1;
+    return find_line(cp(utf8), height, from_y, Rect{0, 0, -1, -1});
   }
 
   // The listing's rules: runs of rows whose pixels from x 50 to 400 are
@@ -212,8 +190,11 @@ class HolidaysWindow : public ScreenTest {
     set_font("arial", "greek", 15, 0, 0, 0);
     return r;
   }
-  // As find_text for a text in code page 1253, pixel for pixel over its box
-  // except over the balloons, where only its black must be black.
+  // The first row at or below from_y where the text (code page 1253), in
+  // the font of the height, stands at x 50 of the shot; -1 when it is
+  // nowhere. The text is drawn alone on the listing's background and
+  // compared pixel for pixel over its box, except inside `loose` (the
+  // balloons), where only its black must be black.
   int find_line(const std::string& text, int height, int from_y, const Rect& loose) {
     const Colour background = shot.get(kLeft - 5, 45);
     const host::Surface saved = host::framebuffer();

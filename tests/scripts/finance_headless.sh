@@ -21,7 +21,7 @@ printf 'transact(,,,,42,1,4,3,2026)\r\n' | cmp - User/default/Financial/finance_
 grep -q '^run ".*KavroPack.exe"' transcript.txt  # the shut-down's backup: the menu was left normally
 grep -qx "exit 0" transcript.txt
 
-# The kind list at (380, 347)-(467, 362), its first item at y 371; the
+# The kind list at (388, 347)-(475, 362), its first item at y 371; the
 # amount box at x 116-176.
 cp User/default/Financial/finance_4_3_2026.dat "$tmp/day_before"
 rm -f transcript.txt
@@ -31,9 +31,9 @@ move 320 255
 wait 40
 click 320 255
 wait 500
-move 384 351
+move 392 351
 wait 40
-click 384 351
+click 392 351
 wait 200
 move 140 358
 wait 40
@@ -42,9 +42,9 @@ wait 100
 type 25
 key ENTER
 wait 200
-move 385 371
+move 393 371
 wait 100
-click 385 371
+click 393 371
 wait 200
 move 210 460
 wait 40
