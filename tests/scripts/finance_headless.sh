@@ -53,15 +53,8 @@ wait 300
 answer ok
 wait 500
 snapshot refused
-move 400 460
-wait 40
-click 400 460
-wait 500
-move 320 390
-wait 40
-click 320 390
-wait 100
 SCRIPT
+finance_leave >>script.txt
 TELDRUM_SNAPSHOTS="$tmp" TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
 cat transcript.txt
 grep -qx 'box caption=" " text="Η συναλλαγή δεν καταχωρήθηκε.\\nΤο ποσό πρέπει να είναι ακέραιος αριθμός ευρώ, για παράδειγμα 12 ή -12, χωρίς υποδιαστολή." buttons=OK icon=! answer=ok' transcript.txt

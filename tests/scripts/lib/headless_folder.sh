@@ -40,6 +40,14 @@ click 210 460
 wait 800
 $3
 wait 300
+SCRIPT
+  finance_leave
+}
+
+# The end of a session in the finance window: its "Έξοδος", then the menu's,
+# so the program ends normally.
+finance_leave() {
+  cat <<SCRIPT
 move 400 460
 wait 40
 click 400 460
