@@ -160,23 +160,18 @@ std::uintptr_t window_handle() { return w.exists ? 1 : 0; }
 // position and the drag count from where the window really stands.
 void move_window(int x, int y) { host::move_window(x, y); }
 
-namespace {
-int origin_x() {
+void set_mouse_capture(bool on) { host::capture_pointer(on); }
+
+int window_x() {
   int x = 0, y = 0;
   host::window_position(x, y);
   return x;
 }
-int origin_y() {
+int window_y() {
   int x = 0, y = 0;
   host::window_position(x, y);
   return y;
 }
-}  // namespace
-
-void set_mouse_capture(bool on) { host::capture_pointer(on); }
-
-int window_x() { return origin_x(); }
-int window_y() { return origin_y(); }
 
 void set_window_topmost(bool on) { host::set_topmost(on); }
 
@@ -224,17 +219,17 @@ void flush_mouse_button(int button) {
 int mouse_x() {
   int x = 0, y = 0;
   host::cursor_position(x, y);
-  return saturate(std::int64_t(x) - origin_x());
+  return saturate(std::int64_t(x) - window_x());
 }
 
 int mouse_y() {
   int x = 0, y = 0;
   host::cursor_position(x, y);
-  return saturate(std::int64_t(y) - origin_y());
+  return saturate(std::int64_t(y) - window_y());
 }
 
 void set_mouse_position(int x, int y) {
-  host::set_cursor_position(saturate(std::int64_t(x) + origin_x()), saturate(std::int64_t(y) + origin_y()));
+  host::set_cursor_position(saturate(std::int64_t(x) + window_x()), saturate(std::int64_t(y) + window_y()));
 }
 
 void refresh_window() {
