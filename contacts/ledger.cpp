@@ -86,8 +86,10 @@ bool append_transaction(std::string_view label, std::string_view person, std::st
                         std::string_view amount, std::string_view kind, std::int32_t day, std::int32_t month,
                         std::int32_t year) {
   const std::string path = finance_day_file(day, month, year);
-  // The day file comes first, so even a refused date leaves it behind.
-  if (!file_exists(path)) create_empty_file(path);
+  // The day file comes first, so even a refused date leaves it behind. It
+  // is made only where nothing stands at its name: a day file that cannot
+  // be read holds the user's transactions and is never made anew.
+  if (!file_name_taken(path)) create_new_empty_file(path);
   if (month < 1 || month > 12 || day < 1 || day > days_in_month(month, year)) return false;
   // The day is written anew through a temporary file, so a write that fails
   // half way (a full disk) leaves the old day whole. A last line that lost

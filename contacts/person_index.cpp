@@ -258,6 +258,12 @@ std::int32_t commit_person_code() {
 // ---------------------------------------------------------------- the index
 
 void check_database_map() {
+  // A persons folder that cannot be searched may hold every person: it is
+  // told as unreadable, and nothing is asked or made.
+  if (file_is_folder(PERSON_FOLDER) && !file_folder_readable(PERSON_FOLDER)) {
+    unreadable_file_box(program_folder() + "Database");
+    return;
+  }
   if (file_exists(INDEX_FILE)) {
     catch_up_stored_code();
     return;
@@ -345,7 +351,8 @@ bool create_person(std::string_view code, std::string_view name, std::string_vie
 
   const std::string path = std::string(PERSON_FOLDER) + file;
   const std::string contents = new_person_file(code, name, surname);
-  const bool there = file_exists(path) || file_is_folder(path);
+  // Anything at the name, also a file that cannot be read, is another's.
+  const bool there = file_name_taken(path);
   if (there) {
     // Only the very file this creation writes, left unlisted by a creation
     // that stopped before the index took it, is taken over.

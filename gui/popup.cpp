@@ -83,8 +83,11 @@ int popup_list_menu(int x, int y, int count, const std::vector<std::string>& ite
     }
 
     if (read_mouse_button(1) == 1) {
+      // The row under the press, wherever the pointer stood at the last
+      // look: a press that comes with its own motion chooses where it is.
       const int px = mouse_x(), py = mouse_y();
       if (px <= x1 || px >= x2 || py <= y1 || py >= y2) highlighted = 0;
+      else highlighted = std::clamp((py - y1) / row + 1, 1, count);
       chosen = true;
     }
     previous = highlighted;

@@ -43,6 +43,54 @@ bool may_rename_onto(const std::string& native, LinkAtName link) {
   return S_ISREG(st.st_mode) || replaces(link);
 }
 
+// What a whole-file write keeps of the file it replaces: its mode, and its
+// owner where the process may give it. A user data file that the user made
+// read-only is not replaced at all.
+struct Replaced {
+  bool stood = false;  // a regular file stands at the name
+  struct stat st {};
+};
+
+Replaced replaced_file(const std::string& native) {
+  Replaced r;
+  r.stood = ::lstat(native.c_str(), &r.st) == 0 && S_ISREG(r.st.st_mode);
+  return r;
+}
+
+// Whether the file at the name may be written by this process as the user
+// set it: the rights of the file for the user the process runs as. The
+// superuser, whom no mode refuses, is refused a file without any write bit
+// too: that file was made read-only on purpose.
+bool write_allowed(const std::string& native, const Replaced& r) {
+  if (!r.stood) return true;
+  if (::geteuid() == 0) return (r.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  return ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Gives the new file at `native_new` the mode (and the owner, where the
+// process may) of the file it is about to replace.
+void take_rights(const std::string& native_new, const Replaced& r) {
+  if (!r.stood) return;
+  struct stat now;
+  if (::lstat(native_new.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return;
+  if (now.st_uid != r.st.st_uid || now.st_gid != r.st.st_gid)
+    (void)::lchown(native_new.c_str(), r.st.st_uid, r.st.st_gid);
+  (void)::chmod(native_new.c_str(), r.st.st_mode & 07777);
+}
+
+// Puts a rename in the folder on the disk: the folder that holds the name
+// is synced, so a power cut after the write cannot bring back the old file.
+void sync_folder_of(const std::string& native) {
+  const std::size_t cut = native.find_last_of('/');
+  const std::string folder = cut == std::string::npos ? std::string(".")
+                             : cut == 0                ? std::string("/")
+                                                       : native.substr(0, cut);
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
 // A temporary name in the folder of the target, unique within this process.
 std::string temporary_beside(const std::string& native_target) {
   static unsigned counter = 0;
@@ -199,12 +247,16 @@ bool write_temporary(const std::string& temp, std::string_view bytes, bool& made
 bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link) {
   std::string target = host::native_path(name);
   if (!may_rename_onto(target, link)) return false;
+  const Replaced old = replaced_file(target);
+  if (link == LinkAtName::refuse && !write_allowed(target, old)) return false;
   std::string temp = temporary_beside(target);
   bool made = false;
   bool ok = write_temporary(temp, bytes, made);
   if (!made) return false;
+  if (ok) take_rights(temp, old);
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) std::remove(temp.c_str());
+  else sync_folder_of(target);
   host::folder_changed(target);
   return ok;
 }
@@ -221,6 +273,7 @@ bool file_write_new(std::string_view name, std::string_view bytes) {
     // nothing, or, where the file system has none, a second name given to
     // the temporary file.
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+      sync_folder_of(target);
       host::folder_changed(target);
       return true;
     }
@@ -233,13 +286,27 @@ bool file_write_new(std::string_view name, std::string_view bytes) {
 
 bool file_name_taken(std::string_view name) {
   struct stat st;
-  return ::lstat(host::native_path(name).c_str(), &st) == 0;
+  if (::lstat(host::native_path(name).c_str(), &st) == 0) return true;
+  // A folder on the way that cannot be searched may hide a file there:
+  // only a name known to be free is free.
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
+bool file_folder_readable(std::string_view name) {
+  const std::string native = host::native_path(name);
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return ::faccessat(AT_FDCWD, native.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool file_rename_over(std::string_view from, std::string_view to, LinkAtName link) {
   const std::string native_from = host::native_path(from), native_to = host::native_path(to);
   if (!may_rename_onto(native_to, link)) return false;
+  const Replaced old = replaced_file(native_to);
+  if (link == LinkAtName::refuse && !write_allowed(native_to, old)) return false;
+  take_rights(native_from, old);
   const bool ok = std::rename(native_from.c_str(), native_to.c_str()) == 0;
+  if (ok) sync_folder_of(native_to);
   host::folder_changed(native_from);
   host::folder_changed(native_to);
   return ok;

@@ -91,7 +91,12 @@ bool file_read_all(std::string_view name, std::string& out, std::int64_t max_byt
 // a last line without a line end is a line, an empty text has none.
 std::vector<std::string_view> split_text_lines(std::string_view text);
 // Writes the bytes to a temporary file in the same folder and renames it
-// over the name, so an interrupted write leaves the old file whole.
+// over the name, so an interrupted write leaves the old file whole; the
+// folder is synced after the rename. The new file keeps the mode (and,
+// where the process may give it, the owner) of the file it replaces. With
+// refuse, a file that the user may not write (its mode gives no write
+// right; for the superuser, no write bit at all) is not replaced: false,
+// and it stays as it was.
 bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName link = LinkAtName::refuse);
 // Writes the bytes as a new file: whole, through a temporary file, and only
 // where nothing stands under the name (a file of any kind, a folder, a link
@@ -100,9 +105,15 @@ bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName
 bool file_write_new(std::string_view name, std::string_view bytes);
 // True when anything stands under the name itself: a file of any kind
 // (also one that cannot be read), a folder, a link (also one that leads
-// nowhere).
+// nowhere); true too when a folder on the way cannot be searched, so that
+// nothing is known to be free there.
 bool file_name_taken(std::string_view name);
-// Renames from over to (replacing to); false on failure.
+// Whether the name is a folder whose names can be read and whose files can
+// be reached (read and search rights for this process).
+bool file_folder_readable(std::string_view name);
+// Renames from over to (replacing to), as file_write_atomic replaces: from
+// takes to's mode, a file the user may not write is refused (with refuse),
+// and the folder is synced after the rename; false on failure.
 bool file_rename_over(std::string_view from, std::string_view to, LinkAtName link = LinkAtName::refuse);
 
 bool file_is_file(std::string_view name);

@@ -513,6 +513,15 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
   for (int i = 1; i <= 30; ++i) index += "anna_mpe" + std::to_string(i) + "_" + std::to_string(i) + ".dat\r\n";
   const fs::path map = folder / "Database" / "map.map", codes = folder / "database.dat";
   const std::string cannot_read_index = "File Error 5 ( `" + folder.string() + "\\\\Database\\\\map.map` )";
+  const std::string cannot_read_persons = "File Error 5 ( `" + folder.string() + "\\\\Database` )";
+  const std::string cannot_read_codes = "File Error 5 ( `" + folder.string() + "\\\\database.dat` )";
+  const std::string not_created = "Η καταχώρηση δεν δημιουργήθηκε..";
+  const fs::path persons = folder / "Database", day = folder / "User" / "default" / "Financial" / "finance_4_3_2026.dat";
+  const std::string two_transactions = "transact(,,,,12,1,4,3,2026)\r\ntransact(,,,,30,2,4,3,2026)\r\n";
+  // "Νέα Επαφή", a name and a surname, "Δημιουργία"; a ledger add of 42.
+  const std::string create = menu(1) + "click 309 181\nwait 100\ntype anna\nkey ENTER\nwait 100\n" +
+                             "click 309 219\nwait 100\ntype mpenou\nkey ENTER\nwait 100\n" + click(234, 305);
+  const std::string add = menu(4) + "click 140 358\nwait 100\ntype 42\nkey ENTER\nwait 100\n" + click(210, 460);
   struct Case {
     const char* what;
     std::function<void()> put;
@@ -531,6 +540,34 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
        },
        "answer yes\nanswer ok\nwait 300\nclose\n", 0,
        {"No contacts map was found", "Δεν ήταν δυνατή η δημιουργία του database.dat"}, {codes}, false},
+      {"a persons folder without the search right", [&] { fs::permissions(persons, fs::perms(0600)); },
+       "answer ok\nwait 300\nclose\n", 0, {cannot_read_persons}, {}, false},
+      {"a persons folder of mode 0000", [&] { fs::permissions(persons, fs::perms(0000)); },
+       "answer ok\nwait 300\nclose\n", 0, {cannot_read_persons}, {}, false},
+      {"a ledger day without the read right",
+       [&] {
+         write_file(day, two_transactions);
+         ASSERT_EQ(::chown(day.c_str(), nobody, nobody), 0);
+         fs::permissions(day, fs::perms(0200));
+       },
+       add + "answer ok\nwait 300\n" + click(400, 460) + menu(8), 0, {"Αποτυχία εγγραφής"}, {day, map, codes},
+       false},
+      {"a ledger day made read-only",
+       [&] {
+         write_file(day, two_transactions);
+         ASSERT_EQ(::chown(day.c_str(), nobody, nobody), 0);
+         fs::permissions(day, fs::perms(0400));
+       },
+       add + "answer ok\nwait 300\n" + click(400, 460) + menu(8), 0, {"Αποτυχία εγγραφής"}, {day, map, codes},
+       false},
+      {"a codes file without the read right", [&] { fs::permissions(codes, fs::perms(0200)); },
+       create + "answer ok\nanswer ok\nwait 300\nclose\n", 0, {cannot_read_codes, not_created}, {map, codes}, false},
+      {"a codes file that is a link leading nowhere",
+       [&] {
+         fs::remove(codes);
+         fs::create_symlink("nowhere.dat", codes);
+       },
+       create + "answer ok\nanswer ok\nwait 300\nclose\n", 0, {cannot_read_codes, not_created}, {map}, false},
       {"a program folder of mode 0333", [&] { fs::permissions(folder, fs::perms(0333)); },
        "answer ok\nwait 300\nclose\n", kRefusedExitCode, {"Ο φάκελος του Teldrum δεν μπορεί να διαβαστεί"}, {}, true},
       {"a program folder of mode 0311", [&] { fs::permissions(folder, fs::perms(0311)); },
@@ -539,6 +576,8 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::permissions(folder, fs::perms(0755));
+    fs::permissions(persons, fs::perms(0755));
+    fs::remove(day);
     boot(0);  // backed up today: the end makes no backup
     for (int i = 1; i <= 30; ++i)
       write_file(folder / "Database" / ("anna_mpe" + std::to_string(i) + "_" + std::to_string(i) + ".dat"),
@@ -559,6 +598,7 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
     std::map<fs::path, std::pair<std::string, fs::perms>> before_kept;
     for (const fs::path& p : c.kept) before_kept[p] = {read_file(p), fs::status(p).permissions()};
     const std::map<std::string, std::string> before = snapshot();
+    const bool codes_link = fs::is_symlink(codes);
 
     const pid_t run = start("odd", folder, {}, c.script, nullptr, user);
     EXPECT_EQ(exit_code(run), c.exit_code);
@@ -573,12 +613,16 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
       EXPECT_EQ(read_file(p), was.first) << p;
       EXPECT_EQ(fs::status(p).permissions(), was.second) << p;
     }
+    EXPECT_EQ(fs::is_symlink(codes), codes_link);
     if (c.refused_start) {
       EXPECT_EQ(t.size(), 3u) << joined(t);
       EXPECT_TRUE(snapshot() == before) << "a file changed";
     }
+    // Nothing was made in the persons folder: its 30 persons and the index.
+    fs::permissions(persons, fs::perms(0755));
+    EXPECT_EQ(std::distance(fs::directory_iterator(persons), fs::directory_iterator()), 31) << "a person was made";
     fs::permissions(folder, fs::perms(0755));
-    for (const fs::path& p : {map, codes})
+    for (const fs::path& p : {map, codes, day})
       if (fs::exists(p)) fs::permissions(p, fs::perms(0644));
   }
 }

@@ -487,6 +487,88 @@ TEST_F(Files, RenameOverReplacesTheTarget) {
   EXPECT_FALSE(file_is_file(name("a.tmp")));
 }
 
+// A whole-file write keeps what the user set on the file it replaces: the
+// new file has the old one's mode, and a file the user made read-only is
+// not replaced (a user data file; the system's own files are replaced and
+// keep their mode). A new file takes the process's default mode.
+TEST_F(Files, AWholeFileWriteKeepsTheModeAndRefusesAReadOnlyFile) {
+  struct Case {
+    const char* what;
+    ::mode_t mode;
+    LinkAtName link;
+    bool rename;  // by file_rename_over instead of file_write_atomic
+    bool written;
+  } cases[] = {
+      {"a private file", 0600, LinkAtName::refuse, false, true},
+      {"a file of the group", 0660, LinkAtName::refuse, false, true},
+      {"a write-only file", 0200, LinkAtName::refuse, false, true},
+      {"a read-only file", 0400, LinkAtName::refuse, false, false},
+      {"a file read-only for all", 0444, LinkAtName::refuse, false, false},
+      {"a private file renamed over", 0600, LinkAtName::refuse, true, true},
+      {"a read-only file renamed over", 0440, LinkAtName::refuse, true, false},
+      {"a private file of the system's own", 0600, LinkAtName::replace, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    put("day.dat", "two\r\nlines\r\n");
+    ASSERT_EQ(::chmod(name("day.dat").c_str(), c.mode), 0);
+    bool ok;
+    if (c.rename) {
+      put("day.tmp", "new\r\n");
+      ok = file_rename_over(name("day.tmp"), name("day.dat"), c.link);
+    } else {
+      ok = file_write_atomic(name("day.dat"), "new\r\n", c.link);
+    }
+    EXPECT_EQ(ok, c.written);
+    ::chmod(name("day.dat").c_str(), 0600 | c.mode);
+    EXPECT_EQ(get("day.dat"), c.written ? "new\r\n" : "two\r\nlines\r\n");
+    struct stat st;
+    ASSERT_EQ(::stat(name("day.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600 | c.mode);
+    const std::size_t left = c.rename && !c.written ? 2u : 1u;  // a refused rename leaves its file
+    EXPECT_EQ(entries().size(), left) << "no temporary file is left beside it";
+  }
+  const ::mode_t mask = ::umask(022);
+  EXPECT_TRUE(file_write_atomic(name("new.dat"), "x"));
+  ::umask(mask);
+  struct stat st;
+  ASSERT_EQ(::stat(name("new.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// A name in a folder that cannot be searched is not known to be free.
+TEST_F(Files, ANameInAFolderThatCannotBeSearchedIsTakenForTaken) {
+  fs::create_directories(name("Database"));
+  put("Database/map.map", "a_b_1.dat\r\n");
+  EXPECT_TRUE(file_folder_readable(name("Database")));
+  EXPECT_FALSE(file_folder_readable(name("map")));
+  EXPECT_FALSE(file_name_taken(name("nothing.dat")));
+  EXPECT_FALSE(file_name_taken(name("Database/nothing.dat")));
+  EXPECT_FALSE(file_name_taken(name("Database/map.map/under")));  // a file on the way
+  if (::geteuid() == 0) {
+    // The superuser searches every folder: the rest is seen by another user.
+    ::chmod(root_.c_str(), 0755);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::chmod(name("Database").c_str(), 0600);
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+      const bool right = !file_folder_readable(name("Database")) && file_name_taken(name("Database/nothing.dat"));
+      ::_exit(right ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(name("Database").c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    return;
+  }
+  ASSERT_EQ(::chmod(name("Database").c_str(), 0600), 0);
+  EXPECT_FALSE(file_folder_readable(name("Database")));
+  EXPECT_TRUE(file_name_taken(name("Database/nothing.dat")));
+  ::chmod(name("Database").c_str(), 0755);
+}
+
 TEST_F(Files, RemovingAnswersFalseInsteadOfStopping) {
   put("gone.dat", "x");
   EXPECT_TRUE(file_remove(name("gone.dat")));
