@@ -3,6 +3,8 @@
 // creation stored.
 #include "contacts/person_index.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -292,6 +294,42 @@ void check_database_map() {
   // too (a link itself, never what it leads to).
   file_remove_name(PLACEHOLDER_FILE);
   if (!erase_file(PLACEHOLDER_FILE)) problem_box("Δεν ήταν δυνατή η διαγραφή του Database\\empty.txt"_cp);
+}
+
+void relist_cut_creation() {
+  std::int64_t stored = 0;
+  if (read_stored_code(stored) != Stored::valid || stored <= 0) return;
+  std::vector<std::string> lines;
+  if (!read_index_lines(INDEX_FILE, lines)) return;
+  const std::string code = std::to_string(stored);
+  const std::string ending = "_" + code + ".dat";
+  std::vector<std::string> found;
+  DIR* dir = ::opendir(file_disk_name(PERSON_FOLDER).c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string leaf = e->d_name;
+    // A creation's file names are Latin letters (greek_to_latin): a name of
+    // other letters was never written by one.
+    if (leaf.size() <= ending.size() || leaf.compare(leaf.size() - ending.size(), ending.size(), ending) != 0 ||
+        !std::all_of(leaf.begin(), leaf.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
+      continue;
+    std::string contents;
+    if (!file_read_all(PERSON_FOLDER + leaf, contents, MAX_PERSON_FILE_BYTES)) continue;
+    const std::vector<std::string_view> record = split_text_lines(contents);
+    if (record.size() != 4 || record[1].substr(0, 5) != "NAME(" || record[2].substr(0, 8) != "SURNAME(" ||
+        record[1].back() != ')' || record[2].back() != ')')
+      continue;
+    const std::string name(record[1].substr(5, record[1].size() - 6));
+    const std::string surname(record[2].substr(8, record[2].size() - 9));
+    if (new_person_file(code, name, surname) != contents || person_file_name(code, name, surname) != leaf) continue;
+    if (!listed(lines, leaf)) found.push_back(leaf);
+  }
+  ::closedir(dir);
+  // One creation has the last code: two such files were not both its own.
+  if (found.size() != 1) return;
+  std::string index;
+  if (file_read_all(INDEX_FILE, index, INDEX_BOUNDS.file_bytes))
+    file_write_atomic(INDEX_FILE, index_with(std::move(index), found[0]));
 }
 
 // ---------------------------------------------------------------- persons

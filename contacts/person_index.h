@@ -60,6 +60,13 @@ std::int32_t commit_person_code();
 // brought up to that code. An index line without its person file raises
 // nothing.
 void check_database_map();
+// After a run that did not end normally: a creation stopped between
+// writing the new person's file and its index line left that file
+// unlisted. The one person file that no index line lists, whose code is
+// the last one given ("database.dat") and whose contents are exactly what a
+// creation writes under its name, is listed again at the index's end.
+// Nothing else is put back.
+void relist_cut_creation();
 
 // ---------------------------------------------------------------- persons
 // The person file name: greek_to_latin of name + "_" + surname + "_" + code

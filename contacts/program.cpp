@@ -134,7 +134,7 @@ void main_program(const std::vector<std::string>& words) {
   // ended normally, and only the temporary file beside it tells. A packer
   // can be ended on its own while the run goes on, so its parts are looked
   // for at every start (the backup folder holds a few archives).
-  clear_leftovers_at_start();
+  const bool ended_abnormally = clear_leftovers_at_start();
   remove_packer_leftovers();
   open_graphics_window(kWindowName, 640, 480, 0);
   write_elevation_manifest(kExecutableName);
@@ -142,6 +142,9 @@ void main_program(const std::vector<std::string>& words) {
   add_backup_folder("Financial");
   add_backup_folder("Database");
   startup_state_check();
+  // From here a close from outside (the window system's close, Alt+F4, a
+  // logout's SIGTERM or SIGHUP) ends the run as "Έξοδος" does.
+  set_close_from_outside(shut_down);
   reset_pictures();
   reset_objects(0);
   set_font("arial", "greek", 15, 0, 0, 0);
@@ -152,6 +155,7 @@ void main_program(const std::vector<std::string>& words) {
   set_gui_parameter(4, 2);
   blit_picture_centred("dezur_logo");
   check_database_map();
+  if (ended_abnormally) relist_cut_creation();
   // Today's celebrants, in every mode, before the words are read.
   load_name_days();
   show_todays_name_days();

@@ -2,6 +2,10 @@
 // queue, the key state and the window's position and state.
 #include "host/display.h"
 
+#include <signal.h>
+
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -88,9 +92,11 @@ const std::string& chosen_backend() {
   static const std::string name = [] {
     std::string b = env("TELDRUM_BACKEND");
     if (b == "sdl" || b == "headless") return b;
-    if (!b.empty())
-      std::fprintf(stderr, "%s: unknown TELDRUM_BACKEND \"%s\" (sdl or headless); using sdl\n",
+    if (!b.empty()) {
+      std::fprintf(stderr, "%s: unknown TELDRUM_BACKEND \"%s\"; the known ones are sdl and headless\n",
                    program_name(), b.c_str());
+      std::exit(1);
+    }
     // The headless backend is a test instrument: it is taken only when asked
     // for. Without a display the sdl backend says so and ends the program.
     return std::string("sdl");
@@ -217,9 +223,33 @@ const std::string& backend_name() {
 
 bool is_headless() { return detail::chosen_backend() == "headless"; }
 
+namespace {
+// SIGTERM, SIGHUP and SIGINT close the window from outside, as the window
+// system's close does: the signal is only noted here, and the next look
+// for messages turns it into the close message.
+volatile std::sig_atomic_t close_signal = 0;
+
+extern "C" void note_close_signal(int) { close_signal = 1; }
+
+void catch_close_signals() {
+  struct sigaction sa {};
+  sa.sa_handler = note_close_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) ::sigaction(sig, &sa, nullptr);
+}
+
+void take_close_signal() {
+  if (!close_signal) return;
+  close_signal = 0;
+  detail::input_close();
+}
+}  // namespace
+
 void display_init() {
   auto& s = st();
   if (s.backend) return;
+  catch_close_signals();
   s.name = detail::chosen_backend();
   s.backend.reset(s.name == "sdl" ? detail::make_sdl_backend() : detail::make_headless_backend());
 }
@@ -288,6 +318,7 @@ bool peek_message(Message& m) {
   ensure();
   present();
   st().backend->pump();
+  take_close_signal();
   return take(m);
 }
 
@@ -296,9 +327,12 @@ void get_message(Message& m) {
   present();
   auto& b = *st().backend;
   b.pump();
+  take_close_signal();
   while (!take(m)) {
     detail::present_now(false);
-    if (!b.wait() && st().queue.empty()) {
+    const bool waited = b.wait();
+    take_close_signal();
+    if (!waited && st().queue.empty()) {
       m = Message{};
       return;
     }
@@ -309,6 +343,7 @@ bool message_waiting() {
   ensure();
   present();
   st().backend->pump();
+  take_close_signal();
   return !st().queue.empty();
 }
 

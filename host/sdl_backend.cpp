@@ -81,6 +81,8 @@ class SdlBackend : public Backend {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) no_display("DISPLAY is not set");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The close signals are the display layer's own (a close from outside).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

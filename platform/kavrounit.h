@@ -5,6 +5,7 @@
 // Texts are single-byte code page 1253 strings; positions are window pixels.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,18 @@ int mouse_button_state(int button);  // 1 left, 2 middle, 3 right; raw state
 void set_window_minimised_state(bool minimised);  // used by the toolkit's minimise control
 void minimize_graphics_window();
 bool window_closing();
+// A close from outside (the window's close by the window system, Alt+F4,
+// SIGTERM, SIGHUP, SIGINT) ends the program at once unless steps are set
+// here: then they run in its place, wherever the program is (a box open
+// included), as the program's own way of ending; they end the program.
+// A close that comes while they run is taken by them.
+void set_close_from_outside(std::function<void()> steps);
+// Runs the steps for a close from outside: true when the close is taken
+// (the steps are already under way), false when no steps are set or the
+// steps came back, and the window is to close at once.
+bool close_from_outside();
+// Whether those steps run now.
+bool close_steps_under_way();
 // The window module's finalisation: its state back to zero (program end, tests).
 void window_module_reset();
 

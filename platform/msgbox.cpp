@@ -446,12 +446,15 @@ int run_loop(Box& b) {
         }
         break;
       case host::MSG_SYSKEYDOWN:
-        if (m.wparam == kVkF4) {
+        if (m.wparam == kVkF4 && (close_steps_under_way() || !close_from_outside())) {
           if (int id = close_answer(set)) return id;
         }
         break;
       case host::MSG_CLOSE:
-        if (int id = close_answer(set)) return id;
+        // The program's own end runs from the box too; a close while it
+        // runs (or with none set) answers the box as its close button.
+        if (close_steps_under_way() || !close_from_outside())
+          if (int id = close_answer(set)) return id;
         break;
       case host::MSG_LBUTTONDOWN:
         if (inside) {

@@ -2,7 +2,9 @@
 // pumps, the mouse button states, cursors and closing.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <utility>
 #include <string>
 
 #include "host/clock.h"
@@ -27,6 +29,12 @@ struct WindowState {
 };
 
 WindowState w;
+
+// What a close from outside runs in place of ending at once (the program's
+// own way of ending), and whether it runs now: a close that comes while it
+// runs is taken by it.
+std::function<void()> close_steps;
+bool closing_from_outside = false;
 
 constexpr std::uint32_t WS_POPUP = 0x80000000u;
 constexpr std::uint32_t WS_BORDER = 0x00800000u;
@@ -297,12 +305,12 @@ std::intptr_t window_procedure(std::uintptr_t window, std::uint32_t message, std
       break;
     }
     case host::MSG_CLOSE:
-      destroy_graphics_window();
+      if (!close_from_outside()) destroy_graphics_window();
       break;
     case host::MSG_SYSKEYDOWN:
       // Alt+F4 closes the window as a close from outside does; no system
       // key reaches the last-key-down slot.
-      if (wparam == kVkF4) destroy_graphics_window();
+      if (wparam == kVkF4 && !close_from_outside()) destroy_graphics_window();
       break;
     case host::MSG_SETCURSOR:
       reset_mouse_buttons();
@@ -336,6 +344,20 @@ void minimize_graphics_window() { host::minimize_window(); }
 
 bool window_closing() { return w.closing; }
 
+void set_close_from_outside(std::function<void()> steps) { close_steps = std::move(steps); }
+
+bool close_steps_under_way() { return closing_from_outside; }
+
+bool close_from_outside() {
+  if (!close_steps) return false;
+  if (closing_from_outside) return true;  // the steps are under way
+  closing_from_outside = true;
+  const std::function<void()> steps = close_steps;
+  steps();
+  closing_from_outside = false;
+  return false;
+}
+
 int system_screen_width() {
   host::display_init();
   return host::screen_width();
@@ -353,6 +375,8 @@ void set_window_shape_region(const host::Region* region) { host::set_window_shap
 void window_module_reset() {
   if (w.exists) host::destroy_window();
   w = WindowState();
+  close_steps = nullptr;
+  closing_from_outside = false;
   reset_drawing_state();
   free_screen_copy();
 }

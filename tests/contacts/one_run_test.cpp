@@ -352,6 +352,9 @@ TEST_F(OneRun, AKilledRunHoldsTheFolderUntilItsPackerEndsThenTheNextStartClearsW
   ASSERT_TRUE(folder_free_within(std::chrono::seconds(10)));
   const auto before = std::chrono::steady_clock::now();
   const pid_t next = start("next", folder, {}, "answer ok\nwait 300\nclose\n");
+  // The close from outside ends the run as "Έξοδος" does: with the backup
+  // that is due, whose packer waits at the gate.
+  open_gate();
   EXPECT_EQ(exit_code(next), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
   const std::vector<std::string> t = transcript("next");

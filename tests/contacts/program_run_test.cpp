@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "host/headless.h"
+#include "platform/cp_text.h"
 #include "host/surface.h"
 #include "teldrum_run_fixture.h"
 
@@ -120,13 +121,73 @@ TEST_F(TeldrumRun, AfterAVersionChangeTheBackupQuestionComesBeforeAnyScreen) {
   EXPECT_EQ(read_file(folder / "boot").substr(0, 10), "0\r\n v0.40\r");
 }
 
-TEST_F(TeldrumRun, CloseFromOutsideLeavesBootAtOneAndRunsNoShutDownStep) {
-  earlier_normal_run();
-  // the last backup is long past: a shut-down would back up
-  write_file(folder / "boot", "0\r\n v0.40\r\n1\r\n1\r\n2020\r\n");
-  EXPECT_EQ(run({}, "wait 100\n" + kRest + "snapshot menu\nclose\n"), 0);
-  EXPECT_EQ(events(), (Events{"snapshot menu", "exit 0"}));
-  EXPECT_EQ(boot_state(), "1");
+// A close from outside (the window system's close, Alt+F4) ends the run as
+// "Έξοδος" does, from any screen: the due backup, "boot" at 0 (from a box
+// the box loop's own test shows it; headless, boxes are answered by the
+// script). F12 answered "yes" ends at once: no backup, "boot" at 1.
+TEST_F(TeldrumRun, CloseFromOutsideEndsAsTheMenusExitDoes) {
+  const std::string persons = "move 320 161\nwait 40\nclick 320 161\nwait 300\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> words;
+    std::string script;
+    Events events;
+    const char* boot;
+  } cases[] = {
+      {"a close on the menu", {}, "wait 100\n" + kRest + "close\n", {"packer", "exit 0"}, "0"},
+      {"Alt+F4 on the menu", {}, "wait 100\n" + kRest + "keydown ALT\nkey F4\nkeyup ALT\nwait 300\n", {"packer", "exit 0"}, "0"},
+      {"a close on New Persons", {}, "wait 100\n" + persons + "close\n", {"packer", "exit 0"}, "0"},
+      {"a close on the coming name days", {"holidays"}, "wait 300\nclose\n",
+       {"topmost on", "packer", "exit 0"}, "0"},
+      {"F12 answered yes", {}, "wait 100\n" + kRest + "key F12\nwait 100\nanswer yes\nwait 300\n",
+       {"box Closing KavroGUI application", "exit 0"}, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    earlier_normal_run();
+    // the last backup is long past: the end backs up
+    write_file(folder / "boot", "0\r\n v0.40\r\n1\r\n1\r\n2020\r\n");
+    EXPECT_EQ(run(c.words, c.script), 0);
+    EXPECT_EQ(events(), c.events);
+    EXPECT_EQ(boot_state(), c.boot);
+  }
+}
+
+// A creation cut off between the new person's file and its index line (a
+// kill at the renames) left the file unlisted with the last code given: the
+// start after that abnormal end lists it again. Only that file, and only
+// after an abnormal end.
+TEST_F(TeldrumRun, APersonWhoseCreationWasCutOffIsListedAtTheNextStart) {
+  const std::string creation =
+      std::string("CODE(31)\r\nNAME(anna)\r\nSURNAME(mpenou)\r\n") + "COUNTRY(Ελλάδα)"_cp + "\r\n";
+  std::string thirty;
+  for (int i = 1; i <= 30; ++i) thirty += "anna_mpe" + std::to_string(i) + "_" + std::to_string(i) + ".dat\r\n";
+  struct Case {
+    const char* what;
+    const char* boot_state;
+    std::string codes, file, contents;
+    bool listed;
+  } cases[] = {
+      {"after an abnormal end", "1", "31\r\n", "anna_mpenou_31.dat", creation, true},
+      {"after a normal end", "0", "31\r\n", "anna_mpenou_31.dat", creation, false},
+      {"a code before the last one", "1", "32\r\n", "anna_mpenou_31.dat", creation, false},
+      {"a record changed after the creation", "1", "31\r\n", "anna_mpenou_31.dat", creation + "PHONE(1)\r\n", false},
+      {"a file named otherwise than its record", "1", "31\r\n", "anna_mpenu_31.dat", creation, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    earlier_normal_run();
+    write_file(folder / "boot", std::string(c.boot_state) + "\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
+    write_file(folder / "Database" / "map.map", thirty);
+    write_file(folder / "database.dat", c.codes);
+    for (const auto& e : fs::directory_iterator(folder / "Database"))
+      if (e.path().filename() != "map.map") fs::remove(e.path());
+    write_file(folder / "Database" / c.file, c.contents);
+    EXPECT_EQ(run({}, std::string(c.boot_state) == "1" ? "answer ok\nwait 100\n" + kCloseClick : "wait 100\n" + kCloseClick), 0);
+    EXPECT_EQ(read_file(folder / "Database" / "map.map"), thirty + (c.listed ? c.file + "\r\n" : ""));
+    EXPECT_EQ(read_file(folder / "Database" / c.file), c.contents);
+    EXPECT_EQ(read_file(folder / "database.dat"), c.codes);
+  }
 }
 
 TEST_F(TeldrumRun, CommandWords) {

@@ -121,6 +121,33 @@ TEST_F(BoxLoop, EscapeAndClosingPerButtonSet) {
   }
 }
 
+// With the program's own end set for a close from outside, a close that
+// comes while a box is open runs that end; a close while the end runs (and
+// shows a box of its own) answers that box as before.
+TEST_F(BoxLoop, ACloseFromOutsideRunsTheProgramsOwnEndFromABox) {
+  for (const char* close : {"close\n", "keydown ALT\nkey F4\nkeyup ALT\n"}) {
+    SCOPED_TRACE(close);
+    int ran = 0;
+    std::string inner, outer;
+    open(640, 480, std::string(close) + "wait 50\n" + close + "wait 50\nkey ENTER\n");
+    drain();
+    set_close_from_outside([&] {
+      ++ran;
+      inner = message_box("Τέλος"_cp, "Αντίγραφο"_cp, "OK/CANCEL", "I", "");
+      host::end_program(0);
+    });
+    try {
+      outer = message_box("Ερώτηση"_cp, "Να σωθεί;"_cp, "YES/NO", "?", "");
+    } catch (const ProgramEnded& e) {
+      outer = "exit " + std::to_string(e.code);
+    }
+    EXPECT_EQ(outer, "exit 0");
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(inner, "cancel");
+    set_close_from_outside(nullptr);
+  }
+}
+
 TEST_F(BoxLoop, ABoxThatCannotBeAnsweredEndsTheRun) {
   // The script ends; closing from outside cannot close a YES/NO box.
   EXPECT_EQ(answer("key ESCAPE", "YES/NO"), "exit 3");

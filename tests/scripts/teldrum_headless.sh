@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Teldrum on the headless backend, from the first run of a fresh program
 # folder: the index question, then the main menu; a window closed from
-# outside leaves "boot" at 1 and runs no shut-down step; the word "DeLaY"
+# outside ends as "Έξοδος" does (the first backup, "boot" at 0); after an
+# abnormal end its warning comes first; the word "DeLaY"
 # waits ten seconds of virtual time and still ends within a second of real
 # time; leaving the menu by "Έξοδος" runs the shut-down steps.
 set -euo pipefail
@@ -19,10 +20,12 @@ printf 'answer yes\nwait 200\n' >script.txt
 TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
 grep -q '^box caption="No Database Map"' transcript.txt
 grep -qx "exit 0" transcript.txt
-if grep -q '^run ' transcript.txt; then echo "teldrum_headless: the first run started a program"; exit 1; fi
-head -1 boot | tr -d '\r' | grep -qx 1
+grep -q '^run ".*KavroPack.exe"' transcript.txt
+head -1 boot | tr -d '\r' | grep -qx 0
 
-# After that abnormal end: the warning, then "DeLaY" waits in virtual time.
+# After an abnormal end (backed up long ago): the warning, then "DeLaY"
+# waits in virtual time.
+printf '1\r\n v0.40\r\n1\r\n1\r\n2020\r\n' >boot
 rm -f transcript.txt
 printf 'answer ok\n%s\n' "$exit_click" >script.txt
 start=$(date +%s%N)
