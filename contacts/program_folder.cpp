@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,10 +86,21 @@ std::string temp_name_for(const std::string& name) {
 // one: at start-up nothing of this run is being written yet, so a name of
 // this process id comes from an earlier run that had the same id. A process
 // that runs, or that this user may not ask about, keeps its file.
+// A process that has ended but that its parent has not reaped yet (a
+// zombie) has ended too: it writes nothing more.
 bool maker_has_ended(long pid) {
   if (pid <= 0) return false;
   if (pid == static_cast<long>(::getpid())) return true;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0) return errno == ESRCH;
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
+  if (!f) return false;
+  char buf[512];
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = '\0';
+  // "pid (name) S ...": the state follows the name's last ")".
+  const char* close = std::strrchr(buf, ')');
+  return close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
 }
 
 // The names in a folder on disk (not "." and ".."); none when it cannot be read.

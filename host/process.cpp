@@ -164,10 +164,15 @@ RunResult spawn(const RunRequest& req) {
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
   }
   if (!req.folder.empty()) posix_spawn_file_actions_addchdir_np(&fa, req.folder.c_str());
-  // A descriptor duplicated onto itself loses its close-on-exec flag in the
-  // child alone.
+  // No descriptor of this process reaches the program but the three
+  // standard ones and those passed on: the kept ones are moved to 3, 4, ...
+  // in the child (a descriptor duplicated onto itself loses its
+  // close-on-exec flag there), and everything above them is closed, also a
+  // descriptor a library opened without close-on-exec.
+  int next_fd = 3;
   for (int fd : req.kept_descriptors)
-    if (fd > 2) posix_spawn_file_actions_adddup2(&fa, fd, fd);
+    if (fd > 2 && posix_spawn_file_actions_adddup2(&fa, fd, next_fd) == 0) ++next_fd;
+  posix_spawn_file_actions_addclosefrom_np(&fa, next_fd);
   // The child starts with an empty signal mask and default handlers.
   sigset_t none, all;
   sigemptyset(&none);

@@ -35,7 +35,7 @@ void transcript(std::string_view line_utf8) {
     s.opened = true;
     const std::string path = environment_path("TELDRUM_TRANSCRIPT");
     if (!path.empty()) {
-      s.file = std::fopen(path.c_str(), "a");
+      s.file = std::fopen(path.c_str(), "ae");  // no program started inherits it
       if (!s.file) std::fprintf(stderr, "%s: the transcript %s cannot be opened\n", program_name(), path.c_str());
     }
   }

@@ -10,7 +10,8 @@
 // "missing.txt" in the packer's folder names it, and the archive of the
 // pack(...) that should have held it is not written (a folder that cannot
 // be read in a list after the last pack(...) gives 3 too, the archives
-// before it written).
+// before it written). A readable folder listed after the last pack(...),
+// which no archive holds, gives 1, the archives before it written.
 //
 // The packer packs the data as it reads: a link in a packed tree is
 // followed (a folder under the link's own path, once: a folder whose tree
@@ -347,6 +348,8 @@ int execute(const std::vector<packer::Instruction>& script) {
   if (ec) run.base = ".";
   run.start = run.base;
   bool packed = false;
+  // The adddir(...) after the last pack(...), which no archive would hold.
+  const packer::Instruction* unpacked = nullptr;
   for (const packer::Instruction& ins : script) {
     int rc = 0;
     switch (ins.kind) {
@@ -381,11 +384,13 @@ int execute(const std::vector<packer::Instruction>& script) {
       case packer::Kind::AddDir:
         if (!run.listing) return line_error(ins, "beginlist() must come first");
         rc = add_folder(run, ins);
+        if (!unpacked) unpacked = &ins;
         break;
       case packer::Kind::Pack:
         if (!run.listing) return line_error(ins, "beginlist() must come first");
         rc = pack(run, ins);
         packed = packed || rc == 0;
+        unpacked = nullptr;
         break;
     }
     if (rc != 0) return rc;
@@ -401,6 +406,13 @@ int execute(const std::vector<packer::Instruction>& script) {
     std::fprintf(stderr, "packer: %s: %zu of the things listed after the last pack(...) cannot be read\n",
                  kScriptFile, run.missing.size());
     return kMissing;
+  }
+  // A folder listed after the last pack(...) would go into no archive: the
+  // script asks for what it never packs, which is a fault of the script.
+  if (unpacked) {
+    std::fprintf(stderr, "packer: %s, line %d: no pack(...) follows this adddir(...); it was not packed\n",
+                 kScriptFile, unpacked->line);
+    return kScriptError;
   }
   return 0;
 }

@@ -676,6 +676,14 @@ TEST_F(PackerScript, BadScriptsAreRefusedWithTheirLine) {
   Outcome none = run_script(head() + "adddir(Database)\r\n");
   EXPECT_NE(none.exit_code, 0);
   EXPECT_NE(none.output.find("pack"), std::string::npos) << none.output;
+  // A readable folder listed after the last pack(...) goes into no archive:
+  // a script error naming its line; the archive before it is written.
+  write_bytes(folder / "User" / "b.dat", "B");
+  Outcome after = run_script(head() + "adddir(Database)\r\npack(a.kvp)\r\nadddir(User)\r\n");
+  EXPECT_EQ(after.exit_code, 1) << after.output;
+  EXPECT_NE(after.output.find("line 9"), std::string::npos) << after.output;
+  EXPECT_TRUE(fs::exists(root / "Backup" / "a.kvp")) << after.output;
+  fs::remove_all(root / "Backup");
   Outcome early = run_script("adddir(" + program_folder() + "Database)\r\npack(a.kvp)\r\n");
   EXPECT_NE(early.exit_code, 0);
   EXPECT_NE(early.output.find("beginlist"), std::string::npos) << early.output;

@@ -191,6 +191,14 @@ TEST_F(ProgramFolder, StartUpRemovesWhatEndedWritersLeftAndNothingElse) {
   const std::string ended = std::to_string(ended_process_id());
   const std::string running = std::to_string(static_cast<long>(::getppid()));  // the test runner
   const std::string own = std::to_string(static_cast<long>(::getpid()));  // an earlier run with this id
+  // A writer that has ended and is not reaped yet (its parent still runs):
+  // it has ended, and what it left goes.
+  const pid_t unreaped = ::fork();
+  if (unreaped == 0) ::_exit(0);
+  ASSERT_GT(unreaped, 0);
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(unreaped), &info, WEXITED | WNOWAIT), 0);  // ended, not reaped
+  const std::string zombie = std::to_string(static_cast<long>(unreaped));
   struct Case {
     std::string path;  // from the temporary root; "Teldrum" is the program folder
     bool removed;
@@ -209,6 +217,8 @@ TEST_F(ProgramFolder, StartUpRemovesWhatEndedWritersLeftAndNothingElse) {
       {"Teldrum/KavroPack/script.txt.tmp" + ended + "_6", true},
       {"Backup/.bu_td_7_3_2009.kvp.part" + ended, true},
       {"Backup/.full_bu_td_17_11_2010.kvp.part" + ended, true},
+      {"Backup/.bu_td_8_3_2009.kvp.part" + zombie, true},
+      {"Teldrum/boot.tmp" + zombie + "_9", true},
       // a writer that still runs keeps its file
       {"Teldrum/boot.tmp" + running + "_1", false},
       {"Teldrum/Database/map.map.tmp~" + running, false},
@@ -258,6 +268,7 @@ TEST_F(ProgramFolder, StartUpRemovesWhatEndedWritersLeftAndNothingElse) {
   EXPECT_FALSE(fs::exists(root / "Outside" / "Financial" / ("finance_1_1_2009.dat.tmp" + ended + "_1")));
   EXPECT_FALSE(fs::exists(root / "Ledger" / ("finance_2_1_2009.dat.tmp" + ended + "_1")));
   EXPECT_EQ(read_bytes(root / "Ledger" / "finance_2_1_2009.dat"), "the user's");
+  ::waitpid(unreaped, nullptr, 0);
 
   // Nothing left to remove, and no folder at all is no failure.
   EXPECT_EQ(remove_leftover_temporaries() + remove_packer_leftovers(), 0);

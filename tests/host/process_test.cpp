@@ -1,6 +1,7 @@
 // Outside programs: splitting Windows command lines, the program table, and
 // real children started with posix_spawn (blocking waits, hidden streams,
 // missing programs, reaping), and the headless recording.
+#include <fcntl.h>
 #include "host/process.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,40 @@ TEST_F(RealChildren, AHiddenChildWritesToDevNull) {
       "\\\"$0\\\"\" ";
   ASSERT_TRUE(host::run_command_line(script + out, host::Show::Hidden, true).started);
   EXPECT_EQ(read(out), "/dev/null\n/dev/null\n/dev/null\n");
+}
+
+// No descriptor of the caller reaches the child but the standard three and
+// those passed on, also one opened without close-on-exec; a passed one is
+// still the same open file.
+TEST_F(RealChildren, OnlyTheStandardAndThePassedDescriptorsReachTheChild) {
+  const int opened = ::open((dir + "/stray.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const int stray = ::fcntl(opened, F_DUPFD, 40);  // a copy without close-on-exec, far up
+  ::close(opened);
+  const int passed = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(stray, 3);
+  ASSERT_GE(passed, 3);
+  host::RunRequest req;
+  req.program = "/bin/sh";
+  req.args = {"-c", "cd /proc/$$/fd && for f in *; do printf '%s %s\\n' \"$f\" \"$(readlink $f)\"; done > \"$0\"",
+              dir + "/fds.txt"};
+  req.wait = true;
+  req.kept_descriptors = {passed};
+  ASSERT_TRUE(host::run_program(req).started);
+  ::close(stray);
+  ::close(passed);
+  std::istringstream lines(read(dir + "/fds.txt"));
+  std::vector<std::string> above_standard;
+  for (std::string l; std::getline(lines, l);)
+    if (std::atoi(l.c_str()) > 2) above_standard.push_back(l);
+  char real[4096];
+  ASSERT_NE(realpath(dir.c_str(), real), nullptr);
+  // The shell's own descriptors (a pipe, a copy of its output) come on top.
+  int folder_seen = 0;
+  for (const std::string& l : above_standard) {
+    EXPECT_EQ(l.find("stray"), std::string::npos) << l;
+    folder_seen += l.substr(l.find(' ') + 1) == real ? 1 : 0;
+  }
+  EXPECT_EQ(folder_seen, 1);
 }
 
 TEST_F(RealChildren, StartsInTheFolderAsked) {
