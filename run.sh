@@ -4,8 +4,11 @@
 # ~/.local/share/teldrum/Teldrum); the backups go beside it, into ../Backup.
 #
 # The shipped program files (the skin, Art, Sounds, the packer, the help
-# page, the name days) are installed there on every start. What the user's
-# runs made or edited is never overwritten or deleted: "boot",
+# page, the name days) are installed there where the folder's copy differs
+# from the shipped one, so a start over an installed folder writes nothing.
+# The folders and files it makes are the user's alone (0700, 0600); one
+# that is there keeps its mode. What the user's runs made or edited is
+# never overwritten or deleted: "boot",
 # "custom_db.dat", "database.dat", "Database", "User", "Financial", "Cache",
 # the backups. The example "custom_db.dat" and "Database\empty.txt" are
 # installed only when the user has none (empty.txt only while there is no
@@ -51,37 +54,63 @@ case $home in
 esac
 data="$src/data"
 
+# What run.sh makes is the user's alone: folders 0700 and files 0600 (the
+# packer 0700), as the desktop's own data folders are. A folder or file
+# that is already there keeps the mode it has. Teldrum itself starts with
+# the caller's umask.
+caller_umask=$(umask)
+umask 077
+
+# make_folder DIR: DIR and the folders on the way to it, where missing.
+make_folder() { [ -d "$1" ] || mkdir -p -- "$1"; }
+
+# install_file FROM TO: the shipped file FROM at TO, only where TO differs
+# from it, and then whole: through a temporary file renamed over TO.
+install_file() {
+  if [ -f "$2" ] && cmp -s -- "$1" "$2"; then return 0; fi
+  cp -- "$1" "$2.new.$$"
+  if [ -f "$2" ]; then chmod --reference="$2" -- "$2.new.$$"; fi
+  mv -f -- "$2.new.$$" "$2"
+}
+
+# install_tree FROM TO: every folder and file of the shipped tree FROM.
+install_tree() {
+  local entry
+  while IFS= read -r entry; do make_folder "$2/$entry"; done < <(cd -- "$1" && find . -type d)
+  while IFS= read -r entry; do install_file "$1/$entry" "$2/$entry"; done < <(cd -- "$1" && find . -type f)
+}
+
 # A program folder from the time it lived inside the build folder is copied
 # (not moved) to the new place once, when the new place does not exist yet.
 if [ ! -e "$home" ] && [ -f "$src/build/Teldrum/boot" ] && [ -z "${TELDRUM_HOME:-}" ]; then
-  mkdir -p -- "$(dirname -- "$home")"
+  make_folder "$(dirname -- "$home")"
   cp -a -- "$src/build/Teldrum" "$home"
   echo "run.sh: copied the program folder build/Teldrum to $home" >&2
 fi
 
-mkdir -p -- "$home" "$home/../Backup"
+make_folder "$home"
+make_folder "$home/../Backup"
 
-# Program files: refreshed from the shipped copy (files are replaced, none
-# are deleted).
+# Program files: the shipped copy where the folder's differs (none are
+# deleted); a start over an installed folder writes nothing.
 for tree in Resources Art Sounds; do
-  mkdir -p -- "$home/$tree"
-  cp -R -- "$data/$tree/." "$home/$tree/"
+  install_tree "$data/$tree" "$home/$tree"
 done
 for f in openoffice.html namedays.dat; do
-  [ -f "$data/$f" ] && cp -- "$data/$f" "$home/$f"
+  if [ -f "$data/$f" ]; then install_file "$data/$f" "$home/$f"; fi
 done
-mkdir -p -- "$home/KavroPack"
-cp -- "$build/packer" "$home/KavroPack/KavroPack.exe.new"
-mv -f -- "$home/KavroPack/KavroPack.exe.new" "$home/KavroPack/KavroPack.exe"
+make_folder "$home/KavroPack"
+install_file "$build/packer" "$home/KavroPack/KavroPack.exe"
 
 # The user's folders: made when missing; their files are the user's.
-mkdir -p -- "$home/Database" "$home/Cache" "$home/User/default/Financial"
+for folder in Database Cache User/default/Financial; do make_folder "$home/$folder"; done
 if [ ! -e "$home/custom_db.dat" ] && [ -f "$data/custom_db.dat" ]; then
-  cp -- "$data/custom_db.dat" "$home/custom_db.dat"
+  install_file "$data/custom_db.dat" "$home/custom_db.dat"
 fi
 if [ ! -e "$home/Database/map.map" ] && [ ! -e "$home/Database/empty.txt" ] && [ -f "$data/Database/empty.txt" ]; then
-  cp -- "$data/Database/empty.txt" "$home/Database/empty.txt"
+  install_file "$data/Database/empty.txt" "$home/Database/empty.txt"
 fi
+umask "$caller_umask"
 
 [ "$install_only" = 1 ] && exit 0
 cd -- "$home"

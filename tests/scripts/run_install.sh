@@ -65,4 +65,31 @@ TELDRUM_HOME=-dash/Teldrum CDPATH="$tmp/decoy" TELDRUM_BUILD_DIR="$build" TELDRU
 grep -qx "exit 0" "$tmp/start.txt"
 [ -f ./-dash/Teldrum/boot ] && [ -f ./-dash/Teldrum/Database/map.map ] || { echo "the program ran elsewhere"; exit 1; }
 [ -z "$(ls -A "$tmp/decoy/-dash/Teldrum")" ] || { echo "the folder in CDPATH was used"; exit 1; }
+
+# What run.sh makes is the user's alone; what is there keeps its mode.
+mode() { stat -c %a -- "$1"; }
+fresh="$tmp/modes/teldrum/Teldrum"
+XDG_DATA_HOME="$tmp/modes" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
+for d in "$tmp/modes/teldrum" "$fresh" "$fresh/../Backup" "$fresh/Database" "$fresh/User" \
+         "$fresh/User/default/Financial" "$fresh/Cache" "$fresh/Art" "$fresh/Resources/skin1" "$fresh/KavroPack"; do
+  [ "$(mode "$d")" = 700 ] || { echo "made with mode $(mode "$d"): $d"; exit 1; }
+done
+[ "$(mode "$fresh/custom_db.dat")" = 600 ] && [ "$(mode "$fresh/Art/dezur_logo.rux")" = 600 ] &&
+  [ "$(mode "$fresh/KavroPack/KavroPack.exe")" = 700 ] || { echo "shipped files readable by others"; exit 1; }
+chmod 0750 "$fresh" "$fresh/Database"
+chmod 0640 "$fresh/namedays.dat"
+# A start over an installed folder writes nothing: no file gets a new time,
+# no name comes or goes, and every mode stays.
+listing() { (cd "$tmp/modes" && find . -printf '%p %m %s %T@\n' | sort); }
+before=$(listing)
+sleep 1.1
+XDG_DATA_HOME="$tmp/modes" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
+after=$(listing)
+[ "$before" = "$after" ] || { echo "a second install changed the folder:"; diff <(echo "$before") <(echo "$after"); exit 1; }
+# A shipped file that differs is installed anew and keeps its mode.
+printf 'changed' >"$fresh/namedays.dat"
+XDG_DATA_HOME="$tmp/modes" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
+cmp "$src/data/namedays.dat" "$fresh/namedays.dat"
+[ "$(mode "$fresh/namedays.dat")" = 640 ] && [ "$(mode "$fresh")" = 750 ] || { echo "a mode was not kept"; exit 1; }
+[ -z "$(find "$tmp/modes" -name '*.new.*')" ] || { echo "a temporary file was left"; exit 1; }
 echo "run.sh keeps the user's files and uses the folder as named"
