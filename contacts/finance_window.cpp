@@ -378,6 +378,13 @@ void draw_day_transactions(int x1, int y1, int x2, int y2, std::int32_t day, std
   fill_rectangle(x1, y1 - h - 2, content_right(x2), y2, window, window);
   load_day_transactions(day, month, year);
   const int count = transaction_count();
+  // The list keeps inside its box: the day's rows and its two total lines
+  // as far as they fit, each wholly above the box's bottom edge; where rows
+  // are left out, the last row that fits before the totals reads "..".
+  const int fitting = std::max(0, (y2 - 1 - y1) / std::max(1, h));
+  const int shown = count + 2 <= fitting ? count : std::max(0, fitting - 3);
+  const bool cut = shown < count;
+  const int rows = shown + (cut ? 1 : 0);
   if (count > 0) {
     const Colour band = gui_colour(1);
     fill_rectangle(x1, y1 - h - 2, x2 - 2, y1 + h + 2, band, band);
@@ -387,7 +394,7 @@ void draw_day_transactions(int x1, int y1, int x2, int y2, std::int32_t day, std
                      int_to_text(year));
     fill_rectangle(x1, y1, x2, y2, rgb(0, 0, 0), gui_colour(1));
     Colour row_colour = rgb(255, 23, 123);
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= shown; ++i) {
       const TRANSACTION& r = transaction_record(i);
       std::string word;
       if (r.kind == "1") word = "έξοδα προς"_cp, row_colour = rgb(255, 0, 0);
@@ -398,14 +405,15 @@ void draw_day_transactions(int x1, int y1, int x2, int y2, std::int32_t day, std
       draw_text_at(x1 + 5, y1 + (i - 1) * h,
                    abbreviate_text(r.amount + " € "_cp + word + " " + r.person + " - " + r.label, x2 - x1 - 22));
     }
+    if (cut) draw_text_at(x1 + 5, y1 + shown * h, "..");
   }
   const std::int64_t t1 = day_kind_total(1), t2 = day_kind_total(2), t3 = day_kind_total(3),
                      t4 = day_kind_total(4);
   const std::int64_t b = t2 + t4 - t1 - t3;
   set_text_colour(b > 0 ? rgb(0, 255, 0) : b == 0 ? rgb(0, 0, 255) : rgb(255, 0, 0));
-  draw_text_at(x1 + 5, y1 + count * h,
+  draw_text_at(x1 + 5, y1 + rows * h,
                abbreviate_text("Σημερινό σύνολο.. ("_cp + decimal(b) + "€ )"_cp, x2 - x1 - 18));
-  draw_text_at(x1 + 5, y1 + (count + 1) * h,
+  draw_text_at(x1 + 5, y1 + (rows + 1) * h,
                abbreviate_text("έξοδα : "_cp + decimal(t1) + " €  έσοδα :"_cp + decimal(t2) +
                                    " €  δανεισμός :"_cp + decimal(t3) + " €  χρέος : "_cp + decimal(t4) + " € "_cp,
                                x2 - x1 - 28));

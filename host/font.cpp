@@ -209,6 +209,64 @@ bool is_letter(char32_t cp) {
          cp == 0x00B5;
 }
 
+// A letter's ink as pixels relative to its pen (x right, y down from the
+// baseline), for moving a part of it.
+struct InkPoint {
+  int x, y;
+  bool operator<(const InkPoint& o) const { return y != o.y ? y < o.y : x < o.x; }
+  bool operator==(const InkPoint& o) const { return x == o.x && y == o.y; }
+};
+
+std::vector<InkPoint> ink_points(const Glyph& g) {
+  std::vector<InkPoint> out;
+  for (int y = 0; y < g.rows; ++y)
+    for (int x = 0; x < g.width; ++x)
+      if (g.ink[(size_t)y * g.width + x]) out.push_back({g.lead + g.left + x, y - g.top});
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool has_point(const std::vector<InkPoint>& sorted, InkPoint p) {
+  return std::binary_search(sorted.begin(), sorted.end(), p);
+}
+
+// Whether a pixel of one set touches one of the other, diagonals counted.
+bool touching(const std::vector<InkPoint>& a, const std::vector<InkPoint>& sorted_b) {
+  for (const InkPoint& p : a)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (has_point(sorted_b, {p.x + dx, p.y + dy})) return true;
+  return false;
+}
+
+// The plain letter under a Greek capital with tonos, or a letter with
+// dialytika (with or without tonos), in code page 1253; 0 for the rest.
+// `beside`: the mark stands left of the letter (the capitals' tonos), so
+// the letter moves right to leave it; else the mark is above and moves up.
+unsigned char marked_letter_base(unsigned char b, bool& beside) {
+  beside = true;
+  switch (b) {
+    case 0xA2: return 0xC1;  // Ά Α
+    case 0xB8: return 0xC5;  // Έ Ε
+    case 0xB9: return 0xC7;  // Ή Η
+    case 0xBA: return 0xC9;  // Ί Ι
+    case 0xBC: return 0xCF;  // Ό Ο
+    case 0xBE: return 0xD5;  // Ύ Υ
+    case 0xBF: return 0xD9;  // Ώ Ω
+    default: break;
+  }
+  beside = false;
+  switch (b) {
+    case 0xDA: return 0xC9;  // Ϊ Ι
+    case 0xDB: return 0xD5;  // Ϋ Υ
+    case 0xFA: return 0xE9;  // ϊ ι
+    case 0xFB: return 0xF5;  // ϋ υ
+    case 0xC0: return 0xE9;  // ΐ ι
+    case 0xE0: return 0xF5;  // ΰ υ
+    default: return 0;
+  }
+}
+
 struct SizedFace {
   FT_Face face = nullptr;
   std::shared_ptr<const std::vector<unsigned char>> data;
@@ -233,6 +291,65 @@ struct SizedFace {
     const char32_t cp = code_point(b);
     if (cp == 0) return 0;  // undefined in the code page: the missing-glyph box
     return FT_Get_Char_Index(face, cp);
+  }
+
+  // The hinting at small sizes joins the mark of a marked letter to the
+  // letter ("Ώ" reads "Ω" when its tonos touches the ring). Such a glyph is
+  // its plain letter and the mark: where a pixel of the mark touches the
+  // letter, diagonals counted, the letter moves right (a tonos beside it;
+  // the advance grows as much) or the mark moves up (dialytika), a pixel
+  // at a time, until a blank pixel stands between them. The shapes of
+  // both stay as the face hints them.
+  void keep_mark_apart(Glyph& g, unsigned char b) {
+    bool beside = false;
+    const unsigned char base = latin1 ? 0 : marked_letter_base(b, beside);
+    if (base == 0 || g.ink.empty()) return;
+    const std::vector<InkPoint> whole = ink_points(g);
+    const std::vector<InkPoint> plain = ink_points(glyph(base));
+    if (plain.empty()) return;
+    // Where the plain letter stands inside the marked one: the shift that
+    // puts every pixel of it on the marked glyph's ink.
+    int at = INT32_MIN;
+    for (int dx = -8; dx <= 8 && at == INT32_MIN; ++dx) {
+      bool inside = true;
+      for (const InkPoint& p : plain)
+        if (!has_point(whole, {p.x + dx, p.y})) {
+          inside = false;
+          break;
+        }
+      if (inside) at = dx;
+    }
+    if (at == INT32_MIN) return;
+    std::vector<InkPoint> letter, mark;
+    for (const InkPoint& p : plain) letter.push_back({p.x + at, p.y});
+    std::sort(letter.begin(), letter.end());
+    for (const InkPoint& p : whole)
+      if (!has_point(letter, p)) mark.push_back(p);
+    if (mark.empty() || !touching(mark, letter)) return;
+    int moved = 0;
+    for (moved = 1; moved <= 3; ++moved) {
+      std::vector<InkPoint> shifted;
+      if (beside) {
+        for (const InkPoint& p : letter) shifted.push_back({p.x + 1, p.y});
+        letter.swap(shifted);
+      } else {
+        for (const InkPoint& p : mark) shifted.push_back({p.x, p.y - 1});
+        mark.swap(shifted);
+      }
+      if (!touching(mark, letter)) break;
+    }
+    if (moved > 3) return;
+    std::vector<InkPoint> all = letter;
+    all.insert(all.end(), mark.begin(), mark.end());
+    int x0 = INT32_MAX, x1 = INT32_MIN, y0 = INT32_MAX, y1 = INT32_MIN;
+    for (const InkPoint& p : all) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    g.left = x0 - g.lead;
+    g.top = -y0;
+    g.width = x1 - x0 + 1;
+    g.rows = y1 - y0 + 1;
+    g.ink.assign((size_t)g.width * g.rows, 0);
+    for (const InkPoint& p : all) g.ink[(size_t)(p.y - y0) * g.width + (p.x - x0)] = 1;
+    if (beside) g.advance += moved;
   }
 
   const Glyph& glyph(unsigned char b) {
@@ -277,6 +394,7 @@ struct SizedFace {
     if (is_letter(code_point(b)) && last >= 0 && g.lead + g.left + first <= 0 &&
         g.lead + g.left + last >= g.advance - 1)
       ++g.advance;
+    if (!transformed) keep_mark_apart(g, b);
     if (transformed) {
       g.width = g.rows = 0;
       g.ink.clear();

@@ -637,6 +637,62 @@ TEST_F(FinanceWindow, LongRowsAndTheTotalsStayInsideTheListBox) {
   }
 }
 
+// A day of more rows than the list's box holds: the list ends with the last
+// row that fits and a ".." row before the day's two total lines, all of
+// them inside the box; below the box the window is as on a day without
+// transactions. After an add dated another day, nothing of the long day
+// stays.
+TEST_F(FinanceWindow, TheDayListKeepsInsideItsBox) {
+  const int h = text_height("A");
+  const int y2 = graph_y2();
+  const int fitting = (y2 - 1 - kGraphY1) / h;
+  // What the window shows below the box and the month's summary under the
+  // graph (which runs on under the list) on an empty day: the form, above
+  // the pointer's mark in the corner.
+  const int form = y2 + 2 * h;
+  EXPECT_FALSE(run_window(""));
+  const std::vector<Colour> bare = pixels(kListX1 - 2, form, 639, 470);
+  reopen();
+  struct Case {
+    int rows;
+    int shown;  // rows drawn before the totals
+    bool cut;
+  } cases[] = {{fitting - 2, fitting - 2, false}, {fitting - 1, fitting - 3, true}, {35, fitting - 3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows");
+    std::vector<std::string> lines;
+    for (int i = 1; i <= c.rows; ++i)
+      lines.push_back("transact(καφές " + std::to_string(i) + ",,Καφετέρια,,22,1,7,5,2009)");
+    write_day(7, 5, 2009, lines);
+    EXPECT_FALSE(run_window(""));
+    EXPECT_TRUE(pixels(kListX1 - 2, form, 639, 470) == bare) << "a row runs below the list's box";
+    // The last row before the totals: the day's row, or "..".
+    const int y = kGraphY1 + (c.shown - 1 + (c.cut ? 1 : 0)) * h;
+    const std::vector<Colour> drawn = pixels(kListX1 + 2, y + 1, kListX2 - 2, y + h - 1);
+    fill_rectangle(kListX1 + 1, y + 1, kListX2 - 1, y + h - 1, gui_colour(1), gui_colour(1));
+    set_text_colour(kRowRed);
+    draw_text_at(kListX1 + 5, y, c.cut ? std::string("..") : cp("22 € έξοδα προς Καφετέρια - καφές " + std::to_string(c.shown)));
+    EXPECT_TRUE(drawn == pixels(kListX1 + 2, y + 1, kListX2 - 2, y + h - 1)) << "the row above the totals";
+    // The totals, in red, in the two rows after it, above the bottom edge.
+    const int totals = kGraphY1 + (c.shown + (c.cut ? 1 : 0)) * h;
+    EXPECT_LE(totals + 2 * h, y2);
+    EXPECT_GT(count_colour(kRowRed, kListX1 + 2, totals, kListX2 - 2, totals + h - 1), 20);
+    EXPECT_GT(count_colour(kRowRed, kListX1 + 2, totals + h, kListX2 - 2, totals + 2 * h - 1), 20);
+    reopen();
+  }
+  // An add dated the 3rd: the 3rd is shown, and below its box the window
+  // is as bare as ever.
+  learn_layout();
+  EXPECT_FALSE(run_window(date_script("3", "5", "2009") + type_into("amount", "25") + press("add") + "wait 1000\n"));
+  EXPECT_EQ(read_bytes(day_path(3, 5, 2009)), "transact(,,,,25,1,3,5,2009)\r\n");
+  const std::vector<Colour> after_add = pixels(kListX1 - 2, form, 639, 470);
+  EXPECT_EQ(count_colour(kRowRed, kListX1 + 2, kGraphY1 + 3 * h, kListX2 - 2, y2 - 1), 0) << "a row of the 7th stays";
+  // The window opened on the 3rd shows the same form.
+  reopen(3, 5, 2009);
+  EXPECT_FALSE(run_window(""));
+  EXPECT_TRUE(pixels(kListX1 - 2, form, 639, 470) == after_add) << "a row of the 7th stays";
+}
+
 // ---------------------------------------------------------------- small routines
 
 TEST_F(FinanceWindow, AbbreviateText) {

@@ -687,3 +687,49 @@ TEST(FontMetrics, AdvancesAreTheFacesOwnRoundedOrMore) {
     }
   }
 }
+// The pieces of ink of a picture, neighbours counted across corners.
+int ink_pieces(const Picture& p) {
+  std::vector<std::string> rows = p.rows;
+  int pieces = 0;
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows[y].size(); ++x) {
+      if (rows[y][x] != '#') continue;
+      ++pieces;
+      std::vector<std::pair<int, int>> todo{{int(x), int(y)}};
+      rows[y][x] = '.';
+      while (!todo.empty()) {
+        const auto [cx, cy] = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = cx + dx, ny = cy + dy;
+            if (ny < 0 || ny >= int(rows.size()) || nx < 0 || nx >= int(rows[ny].size()) || rows[ny][nx] != '#')
+              continue;
+            rows[ny][nx] = '.';
+            todo.push_back({nx, ny});
+          }
+      }
+    }
+  return pieces;
+}
+
+// A capital's tonos, and each dot of a dialytika, is a piece of ink of its
+// own: a blank pixel, diagonals counted, stands between it and the letter
+// at every size of the screens' text, so "Ώρα" never reads "Ωρα".
+TEST(FontGlyphs, TheMarksOfCapitalsAndDialytikaStandApartFromTheLetter) {
+  const struct {
+    const char *marked, *plain;
+    int marks;  // pieces the marks add (the dots and tonos of ΐ join as the face draws them)
+  } letters[] = {{"Ά", "Α", 1}, {"Έ", "Ε", 1}, {"Ή", "Η", 1}, {"Ί", "Ι", 1}, {"Ό", "Ο", 1},
+                 {"Ύ", "Υ", 1}, {"Ώ", "Ω", 1}, {"Ϊ", "Ι", 2}, {"Ϋ", "Υ", 2}, {"ϊ", "ι", 2},
+                 {"ϋ", "υ", 2}, {"ΐ", "ι", 1}, {"ΰ", "υ", 1}};
+  for (const InUse& u : kInUse) {
+    if (u.height >= 60) continue;
+    FontPtr f = make_font(u.face, u.height, 161, u.weight);
+    for (const auto& l : letters) {
+      const Picture marked = letter(f.get(), utf8_to_cp1253(l.marked)), plain = letter(f.get(), utf8_to_cp1253(l.plain));
+      EXPECT_GE(ink_pieces(marked), ink_pieces(plain) + l.marks) << in_use_name(u) << ": the mark of \"" << l.marked
+                                                                 << "\" touches its letter";
+    }
+  }
+}
