@@ -164,7 +164,9 @@ constexpr int kLastYear = 9999;
 
 // The content over the kept frame: the background, the grid and the
 // controls below it.
-void build_calendar_content() {
+// The focus comes back where `held` had it (a typed month moves it on to
+// the year, ENTER ending the edit as on the other forms).
+void build_calendar_content(const HeldInput& held) {
   back_to_ready_frame();
   // Comments are black on this screen, the month's name among them: set
   // before anything is drawn, so the first build looks like every later one.
@@ -185,11 +187,13 @@ void build_calendar_content() {
 
   draw_all_objects();
   drop_redraw_request();
+  set_textbox_auto_advance(1);
+  put_back_focus(held);
 }
 
-void build_calendar_screen() {
+void build_calendar_screen(const HeldInput& held) {
   draw_ready_frame(kCalendarTitle, 0, 0, window_width(), window_height());
-  build_calendar_content();
+  build_calendar_content(held);
 }
 
 // A typed month or year: the text read as a whole number and taken when it
@@ -214,11 +218,11 @@ void calendar_window() {
   get_date(day, day_of_week, month, year);
   shown_month = month;
   shown_year = year;
-  build_calendar_screen();
+  build_calendar_screen({});
   for (;;) {
     gui_event_turn();
     if (redraw_requested()) {
-      build_calendar_screen();
+      build_calendar_screen(hold_input());
     } else if (!activated_object_name().empty()) {
       // The arrows stop at December of the last year and January of the
       // first, the range a typed month and year is taken in.
@@ -230,7 +234,7 @@ void calendar_window() {
           shown_month = 1;
           ++shown_year;
         }
-        build_calendar_content();
+        build_calendar_content(hold_input());
       } else if (object_value("previous") == "4") {
         set_button_state("previous", 0);
         if (shown_month > 1) {
@@ -239,12 +243,12 @@ void calendar_window() {
           shown_month = 12;
           --shown_year;
         }
-        build_calendar_content();
+        build_calendar_content(hold_input());
       } else {
         bool refused = false;
         bool changed = take_typed("month", shown_month, 1, 12, refused);
         changed = take_typed("year", shown_year, kFirstYear, kLastYear, refused) || changed;
-        if (changed || refused) build_calendar_content();
+        if (changed || refused) build_calendar_content(hold_input());
       }
     }
     if (exit_requested()) {

@@ -119,17 +119,21 @@ void create_content_objects() {
   create("exit", "buttonc", "Έξοδος"_cp, "no", last_x2() + 10, last_y1(), -1);
 }
 
-// Step 3: the objects on the bare frame, the graph and the day list.
-void build_content() {
+// Step 3: the objects on the bare frame, the graph and the day list; the
+// boxes hold what `held` kept of them (a rebuild over a redraw request),
+// and the focus stands where it stood.
+void build_content(const HeldInput& held = {}) {
   set_textbox_auto_advance(1);
   back_to_ready_frame();
   set_comment_colour(rgb(0, 0, 0), "comment");
   create_content_objects();
+  put_back_values(held);
   draw_all_objects();
   drop_redraw_request();
   const ShownDate& s = screen.shown;
   draw_month_graph(40, 51, 300, window_height() - 160, 0, s.day, s.month, s.year);
   draw_day_transactions(340, 51, 600, window_height() - 160, s.day, s.month, s.year);
+  put_back_focus(held);
 }
 
 // ---------------------------------------------------------------- reactions
@@ -215,15 +219,19 @@ void finance_window() {
   get_date(day, day_of_week, month, year);
   screen = FinanceScreen{};
   screen.shown = ShownDate{day, month, year};
+  // What was typed, kept over a redraw of the whole frame.
+  HeldInput held;
   for (;;) {
     draw_ready_frame(title(), 0, 0, window_width() - 1, window_height() - 1);
     bool frame_again = false;
     while (!frame_again) {
-      build_content();
+      build_content(held);
+      held = HeldInput();
       bool content_again = false;
       while (!frame_again && !content_again) {
         gui_event_turn();
         if (redraw_requested()) {
+          held = hold_input();
           frame_again = true;
           break;
         }

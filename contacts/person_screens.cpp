@@ -174,15 +174,6 @@ int fitting_categories(Build build) {
 // The texts of a form's text boxes, by NAME.
 using TypedTexts = std::vector<std::pair<std::string, std::string>>;
 
-TypedTexts typed_texts() {
-  TypedTexts out;
-  for (int i = 1; i <= object_count(); ++i) {
-    const OBJECTDATA& o = object_data(i);
-    if (o.KIND == KIND_TEXTBOX && !o.NAME.empty()) out.emplace_back(o.NAME, o.VALUE);
-  }
-  return out;
-}
-
 // Builds the form with the first categories, its text boxes holding the
 // typed texts; answers whether every object lies inside the window.
 bool build_find_form(int categories, bool draw, const TypedTexts& typed) {
@@ -389,24 +380,43 @@ int find_persons_categories_shown() { return find_form_categories; }
 int open_person_categories_shown() { return person_form_categories; }
 std::string find_persons_custom_query(int i) { return custom_query[std::clamp(i, 1, MAX_CUSTOM_FIELDS) - 1]; }
 
+// The Find Persons form built again over a redraw request (a box closed,
+// the window restored) with what was typed and the focus where it was.
+void rebuild_find_persons() {
+  const HeldInput held = hold_input();
+  build_find_persons(held.values);
+  put_back_focus(held);
+}
+
+// The New Persons form the same way.
+void rebuild_new_person() {
+  const HeldInput held = hold_input();
+  build_new_person(object_value("name"), object_value("surname"));
+  put_back_focus(held);
+}
+
 void find_persons_window() {
   build_find_persons();
   do {
     gui_event_turn();
-    if (activated_object_name().empty()) continue;
+    if (activated_object_name().empty()) {
+      if (redraw_requested()) rebuild_find_persons();
+      continue;
+    }
     if (object_value("search") == "4") {
       set_button_state("search", 0);
       const PERSONQUERY query = find_form_query();
-      const TypedTexts typed = typed_texts();  // the search clears the table
+      const HeldInput held = hold_input();  // the search clears the table
       if (search_persons(0, query, custom_field_count())) return;
       message_box("No results", "No matching results for your query", "OK", "I", "");
       // The form comes back with the typed query.
-      build_find_persons(typed);
+      build_find_persons(held.values);
+      put_back_focus(held);
       drop_redraw_request();  // raised by the box itself
     } else if (exit_requested()) {
       return;
     } else if (redraw_requested()) {
-      build_find_persons();
+      rebuild_find_persons();
     }
   } while (!exit_requested());
 }
@@ -415,20 +425,25 @@ bool new_person_window() {
   build_new_person("", "");
   do {
     gui_event_turn();
-    if (activated_object_name().empty()) continue;
+    if (activated_object_name().empty()) {
+      if (redraw_requested()) rebuild_new_person();
+      continue;
+    }
     if (object_value("create") == "4") {
       set_button_state("create", 0);
+      const HeldInput held = hold_input();
       const std::string name = object_value("name"), surname = object_value("surname");
       const std::int32_t code = next_person_code();
       if (create_person(int_to_text(code), name, surname) && commit_person_code() > 0) return true;
       message_box("Η καταχώρηση δεν δημιουργήθηκε.."_cp, "Η καταχώρηση δεν δημιουργήθηκε.."_cp, "OK", "!", "");
       // The typed texts come back; the code is read anew.
       build_new_person(name, surname);
+      put_back_focus(held);
       drop_redraw_request();  // raised by the boxes themselves
     } else if (exit_requested()) {
       return false;
     } else if (redraw_requested()) {
-      build_new_person("", "");
+      rebuild_new_person();
     }
   } while (!exit_requested());
   return false;

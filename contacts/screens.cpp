@@ -9,6 +9,7 @@
 #include "gui/flash.h"
 #include "gui/objects.h"
 #include "gui/painters.h"
+#include "gui/toolkit_state.h"
 #include "platform/files.h"
 #include "platform/kavrounit.h"
 
@@ -130,3 +131,45 @@ std::int32_t last_x2() { return object_x2(last_created_object_name()); }
 std::int32_t last_y2() { return object_y2(last_created_object_name()); }
 
 void screens_reset() { s = State{}; }
+
+// ---------------------------------------------------------------- what was typed
+
+HeldInput hold_input() {
+  HeldInput held;
+  for (int i = 1; i <= object_count(); ++i) {
+    const OBJECTDATA& o = object_data(i);
+    if (o.NAME.empty()) continue;
+    if (o.KIND == KIND_TEXTBOX || o.KIND == KIND_TEXTBOX_PASSWORD || o.KIND == KIND_DROPDOWN)
+      held.values.emplace_back(o.NAME, o.VALUE);
+  }
+  const ToolkitState& st = toolkit_state();
+  if (st.focused_object >= 1 && st.focused_object <= object_count()) {
+    held.focused = object_data(st.focused_object).NAME;
+    held.framed = st.framed_object == st.focused_object;
+  }
+  return held;
+}
+
+void put_back_values(const HeldInput& held) {
+  for (const auto& [name, value] : held.values) {
+    const int i = find_object(name);
+    if (i < 1) continue;
+    const OBJECTDATA& o = object_data(i);
+    if (o.KIND == KIND_TEXTBOX || o.KIND == KIND_TEXTBOX_PASSWORD || o.KIND == KIND_DROPDOWN)
+      set_object_property(name, "VALUE", value, 0);
+  }
+}
+
+void put_back_focus(const HeldInput& held) {
+  if (held.focused.empty()) return;
+  const int i = find_object(held.focused);
+  if (i < 1) return;
+  ToolkitState& st = toolkit_state();
+  if (st.framed_object != 0) erase_focus_frame();
+  st.framed_object = 0;
+  st.focused_object = i;
+  if (held.framed) {
+    draw_focus_frame();
+    st.framed_object = i;
+  }
+}

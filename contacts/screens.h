@@ -26,6 +26,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 inline constexpr const char* WINDOW_READY_FILE = "window_ready";
 inline constexpr const char* QUERY_INTERACTION_FILE = "query_interaction";
@@ -64,6 +66,23 @@ bool read_flash_file(const std::string& file_name);
 // Deletes the file (erase_file) and forgets its failed saves and its kept
 // password texts.
 void delete_flash_file(const std::string& file_name);
+
+// ---------------------------------------------------------------- what was typed
+// What the user has put into a screen and a rebuild must not lose: the
+// VALUEs of its text boxes (password boxes too) and drop-downs by NAME,
+// and the focused object by NAME with whether its dotted frame showed.
+struct HeldInput {
+  std::vector<std::pair<std::string, std::string>> values;
+  std::string focused;
+  bool framed = false;
+};
+// The screen's input as the table holds it now.
+HeldInput hold_input();
+// Into the objects of the same NAMEs, before they are drawn.
+void put_back_values(const HeldInput& held);
+// After the screen is drawn: the focus on the object of the NAME again, its
+// frame drawn where it showed (nothing when no such object takes focus).
+void put_back_focus(const HeldInput& held);
 
 // ---------------------------------------------------------------- small helpers
 // Reads the redraw flag once and forgets it: a stale request after a build.

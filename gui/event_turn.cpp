@@ -149,6 +149,10 @@ void handle_key(const std::string& key) {
     toggle_field_mode();
   else if (same_text(key, "F5")) {
     draw_all_objects();
+    // The focused object shows its frame again, as after every redraw.
+    ToolkitState& st = toolkit_state();
+    if (st.framed_object != 0 && st.framed_object == st.focused_object && st.framed_object <= object_count())
+      draw_focus_frame();
     set_mouse_cursor("ARROW");
   } else if (same_text(key, "F12"))
     ask_to_close();

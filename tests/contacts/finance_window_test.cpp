@@ -347,13 +347,19 @@ TEST_F(FinanceWindow, KindListClosedWithoutAChoiceIsRefused) {
 
 TEST_F(FinanceWindow, RefusedDateKeepsTheShownDate) {
   learn_layout();
-  // 31/4 refused, then the window is shown again (a redraw rebuilds it).
+  // 31/4 refused, then the window is shown again (a redraw rebuilds it):
+  // the graph stays on May 2009, and the boxes keep what was typed.
   EXPECT_FALSE(run_window(date_script("31", "4", "2010") + press("add") + "answer ok\nwait 500\nminimize\nwait "
                                                                            "200\nrestore\nwait 500\n"));
-  EXPECT_EQ(object_value("s_d"), "7");
-  EXPECT_EQ(object_value("s_m"), "5");
-  EXPECT_EQ(object_value("s_y"), "2009");
+  EXPECT_EQ(object_value("s_d"), "31");
+  EXPECT_EQ(object_value("s_m"), "4");
+  EXPECT_EQ(object_value("s_y"), "2010");
   EXPECT_FALSE(fs::exists(day_path(31, 4, 2010)));
+  const Geometry may = graph_geometry(31);
+  const std::vector<Colour> drawn = pixels(kGraphX1, kGraphY1, kGraphX2, graph_y2());
+  reopen();
+  EXPECT_FALSE(run_window(""));
+  EXPECT_TRUE(drawn == pixels(kGraphX1, kGraphY1, kGraphX2, graph_y2())) << "the graph is May's, step " << may.step;
 }
 
 TEST_F(FinanceWindow, ThirtySixthTransactionOfADayIsRefused) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/toolkit_state.h"
 #include "host/process.h"
 #include "person_screens_fixture.h"
 #include "tests/platform/line_ends.h"
@@ -599,6 +600,13 @@ TEST_F(OpenPerson, ATextLongerThanItsBoxStaysInsideTheBox) {
       for (const Box& b : edited)
         in_box = in_box || (x >= b.x1 - 1 && x <= b.x2 && y >= b.y1 - 1 && y <= b.y1 + text_height("A") + 8);
       if (in_box || now[size_t(y) * w + x] == before[size_t(y) * w + x]) continue;
+      // F5 shows the focused box's dotted frame again.
+      const OBJECTDATA& f = object_data(toolkit_state().focused_object);
+      const bool frame = ((y == f.Y1 || y == f.Y2 - 1) && x >= f.X1 && x <= f.X2) ||
+                         ((x == f.X1 || x == f.X2 - 1) && y >= f.Y1 && y <= f.Y2);
+      if (frame && toolkit_state().framed_object == toolkit_state().focused_object &&
+          now[size_t(y) * w + x] == make_colour(255, 255, 50))
+        continue;
       ++differ;
       left = std::min(left, x);
       right = std::max(right, x);
