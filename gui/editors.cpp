@@ -19,7 +19,7 @@ namespace {
 constexpr Colour BLACK = 0x000000;
 constexpr int VK_SHIFT_CODE = 16, VK_CONTROL_CODE = 17, VK_ALT_CODE = 18;
 constexpr int VK_BACKSPACE_CODE = 8, VK_DELETE_CODE = 46, VK_F1_CODE = 112;
-constexpr int VK_LEFT_CODE = 37, VK_RIGHT_CODE = 39;
+constexpr int VK_LEFT_CODE = 37, VK_RIGHT_CODE = 39, VK_HOME_CODE = 36, VK_END_CODE = 35;
 
 // The module state shared by both editors and the view routines.
 struct Editors {
@@ -681,6 +681,34 @@ std::string edit_field_advanced(const std::string& text, int width, bool masked)
             }
           }
           keep_caret_visible(e.field);
+          const int x = e.x1 + field_text_width(e.field, e.first, e.cursor);
+          caret_line(x, e.y1, e.y2, gui_colour(8));
+          delay_ms(80);
+          caret_line(x, e.y1, e.y2, gui_colour(7));
+          break;
+        }
+        case VK_HOME_CODE:
+        case VK_END_CODE: {
+          // The caret to the start or the end of the text (with SHIFT as
+          // without, as the arrows), the text scrolled to show it.
+          const int n = length_of(e.field);
+          if (code == VK_HOME_CODE) {
+            e.cursor = 0;
+            if (e.first > 0) {
+              e.first = 0;
+              fit_visible_end(width);
+              redraw_field();
+            }
+          } else {
+            e.cursor = n;
+            if (e.last < n) {
+              e.last = n;
+              fit_visible_start(width);
+              redraw_field();
+            }
+          }
+          if (shift) spend(VK_SHIFT_CODE);
+          shift = false;
           const int x = e.x1 + field_text_width(e.field, e.first, e.cursor);
           caret_line(x, e.y1, e.y2, gui_colour(8));
           delay_ms(80);
