@@ -610,6 +610,39 @@ TEST_F(HolidaysWindow, TheLastLineAndRuleEndOnTheLastRowOrAreLeftOut) {
   }
 }
 
+// A cut that falls on the first line of a day, right after the rule of the
+// day before: the line above the rule reads "..", and the rule under it
+// goes with the lines left out; nothing is drawn below "..".
+TEST_F(HolidaysWindow, ACutOnADaysFirstLineLeavesNoRuleUnderTheDots) {
+  set_today(30, 1, 2009);
+  name_days({"day|30|1|Κύρος| |0|0|0|", "day|31|1|Ιωάννης| |0|0|0|"});
+  const Colour paper = make_colour(250, 250, 250);
+  auto listing = [&](int bottom) {
+    fill_window(paper);
+    list_birthdays_and_namedays(30, 31, 1, bottom);
+    shot = host::framebuffer();
+  };
+  listing(window_height() - 1);
+  const int today = find_text("Κύρος", 17);
+  ASSERT_GT(today, 0);
+  const auto whole = rules();
+  // Each day: its date line, a rule, its lines, a rule.
+  ASSERT_EQ(whole.size(), 4u);
+  // The first row of the 31st's date line, the first piece after the
+  // 30th's last rule: the listing ends a row above where that line ends.
+  set_font("arial", "greek", 15, 0, 0, 0);
+  const int next_day = whole[1].first + whole[1].second + 1;
+  ASSERT_EQ(find_text("31/1 : ", 15), next_day);
+  const int bottom = next_day + text_height("A") - 2;
+  listing(bottom);
+  EXPECT_EQ(find_text("..", 17), today) << "the names of the 30th read ..";
+  EXPECT_EQ(rules().size(), 1u) << "a rule under the ..";
+  int below = 0;
+  for (int y = today + 18; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) below += shot.get(x, y) != paper;
+  EXPECT_EQ(below, 0) << "pixels drawn below the ..";
+}
+
 // ---------------------------------------------------------------- many persons
 
 TEST_F(HolidaysWindow, ThreeHundredBirthdaysOnOneDayLeaveTheNextDayItsPerson) {

@@ -216,6 +216,51 @@ TEST_F(Search, TheWidestCaptionsKeepTheirButtonsOffTheFrame) {
   }
 }
 
+// A hit at the top of a later column whose button would end on the first
+// column of the frame's right band starts the next page: no button of the
+// page reaches the frame.
+TEST_F(Search, AHitInALaterColumnThatWouldReachTheFrameStartsTheNextPage) {
+  open_search_results_window();
+  const host::Surface alone = host::framebuffer();
+  const Colour inside = alone.get(320, 240);
+  int right = alone.width - 1;
+  while (right > 0 && alone.get(right, 240) != inside) --right;
+  // A first column of short hits, then one hit: where its button starts.
+  std::vector<std::string> index;
+  for (int i = 1; i <= 13; ++i) {
+    index.push_back("p" + std::to_string(i) + ".dat");
+    put_person(index.back(), {"CODE(" + std::to_string(i) + ")", "NAME(ab)", "SURNAME(x)"});
+  }
+  index.push_back("p14.dat");
+  put_person("p14.dat", {"CODE(14)", "NAME(ab)", "SURNAME(x)"});
+  put_index(index);
+  const Page learned = page_from(0, PERSONQUERY{});
+  ASSERT_EQ(learned.hits.size(), 14u);
+  const Box later = learned.hits[13].edges;
+  ASSERT_GT(later.x1, learned.hits[0].edges.x2) << "the 14th hit opens the second column";
+  // Its name made as wide as takes its button's end onto the frame's first
+  // column: the caption's width less the short one's is what the button
+  // grows by.
+  const int short_width = text_width("ab x");
+  const int wanted = short_width + (right + 1 - later.x2);
+  std::string name;
+  for (int m = 0; m < 60 && name.empty(); ++m)
+    for (int l = 0; l < 40 && name.empty(); ++l) {
+      const std::string n = std::string(size_t(m), 'm') + std::string(size_t(l), 'l');
+      if (text_width(n + " x") == wanted) name = n;
+    }
+  ASSERT_FALSE(name.empty()) << "no name of the width " << wanted;
+  put_person("p14.dat", {"CODE(14)", "NAME(" + name + ")", "SURNAME(x)"});
+  const Page p = page_from(0, PERSONQUERY{});
+  for (const Hit& h : p.hits) EXPECT_LE(h.edges.x2, right) << h.shown;
+  EXPECT_EQ(p.hits.size(), 13u) << "the wide hit starts the next page";
+  const std::vector<Colour> page = last_frame();
+  int differ = 0;
+  for (int y = 0; y < alone.height; ++y)
+    for (int x = right + 1; x < alone.width; ++x) differ += page[size_t(y) * alone.width + x] != alone.get(x, y);
+  EXPECT_EQ(differ, 0) << "pixels of the right frame drawn over";
+}
+
 TEST_F(Search, TheCustomQueryOfACategoryHoldsOnTheNextPage) {
   set_categories({"Χόμπι", "Ομάδα"});
   std::vector<std::string> files;

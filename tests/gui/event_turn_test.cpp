@@ -400,6 +400,7 @@ TEST_F(EventTurnClicks, TheFollowKeepsSomeOfTheTitleBarOnTheScreen) {
       {true, "move 100 -2000", 0, -2},
       {true, "move 100 5000", 0, 768 - 1 - 27},
       {true, "move 5000 300", 1024 - 40 - 1, 0},
+      {true, "move -5000 300", -505, 0},
   };
   const std::filesystem::path old = std::filesystem::current_path();
   for (const auto& r : rows) {

@@ -27,9 +27,9 @@
 # 7. Drags of the title bar that leave the window through its top, left,
 #    right and bottom with one jump of the pointer, one after the other,
 #    then a plain drag: every drag moves the window.
-# 8. The follow far to the right and far down: without a window manager
-#    the window stops where 40 columns of the title bar that the screen
-#    shows, and its whole shown height, stay on the screen; with one, where
+# 8. The follow far to the right, far down and far to the left: without a
+#    window manager the window stops where 40 columns of the title bar that
+#    the screen shows, and its whole shown height, stay on the screen; with one, where
 #    the manager stops it. Either way a motion back moves it by exactly
 #    that motion from where it stands.
 # Without a window manager, or with the one TELDRUM_TEST_WM names
@@ -304,6 +304,18 @@ fi
 ys=$Y
 xdotool mousemove_relative -- 0 -100
 wait_until "the motion back from the bottom edge moved the window by as much" window_is $X $((ys - 100))
+xdotool mousemove_relative -- -4000 0
+sleep 1
+window_place
+echo "held far left, the window stands at $X, $Y"
+if [ -z "${TELDRUM_TEST_WM:-}" ]; then
+  # the title bar's handle ends at the window's column 79: its last 40
+  # columns are the screen's first 40
+  [ "$X" -eq -40 ] || { echo "$test_name: the window did not stop with 40 columns of the title bar on the screen at the left"; exit 1; }
+fi
+xl=$X
+xdotool mousemove_relative -- 100 0
+wait_until "the motion back from the left edge moved the window by as much" window_is $((xl + 100)) $Y
 ends_on_click "the click after the edges did not end the follow"
 
 kill $prog 2>/dev/null || true
