@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include "contacts/person_index.h"
+#include "host/cp1253.h"
 #include "teldrum_run_fixture.h"
 
 namespace {
@@ -519,6 +521,10 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
   const std::string cannot_read_persons = "File Error 5 ( `" + folder.string() + "\\\\Database` )";
   const std::string cannot_read_codes = "File Error 5 ( `" + folder.string() + "\\\\database.dat` )";
   const std::string not_created = "Η καταχώρηση δεν δημιουργήθηκε..";
+  // Where the creation below ("anna", "mpenou" typed in Greek, code 31)
+  // puts its person.
+  const fs::path unreadable_person =
+      folder / "Database" / person_file_name("31", host::utf8_to_cp1253("αννα"), host::utf8_to_cp1253("μπενοθ"));
   const fs::path persons = folder / "Database", day = folder / "User" / "default" / "Financial" / "finance_4_3_2026.dat";
   const std::string two_transactions = "transact(,,,,12,1,4,3,2026)\r\ntransact(,,,,30,2,4,3,2026)\r\n";
   // "Νέα Επαφή", a name and a surname, "Δημιουργία"; a ledger add of 42.
@@ -565,6 +571,14 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
        false},
       {"a codes file without the read right", [&] { fs::permissions(codes, fs::perms(0200)); },
        create + "answer ok\nanswer ok\nwait 300\nclose\n", 0, {cannot_read_codes, not_created}, {map, codes}, false},
+      {"a person file without the read right at the new person's name",
+       [&] {
+         write_file(unreadable_person, "CODE(31)\r\nNAME(the user's)\r\n");
+         ASSERT_EQ(::chown(unreadable_person.c_str(), nobody, nobody), 0);
+         fs::permissions(unreadable_person, fs::perms(0200));
+       },
+       create + "answer ok\nanswer ok\nwait 300\nclose\n", 0, {"Υπάρχει ήδη αρχείο επαφής", not_created},
+       {unreadable_person, map, codes}, false},
       {"a codes file that is a link leading nowhere",
        [&] {
          fs::remove(codes);
@@ -581,6 +595,7 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
     fs::permissions(folder, fs::perms(0755));
     fs::permissions(persons, fs::perms(0755));
     fs::remove(day);
+    fs::remove(unreadable_person);
     boot(0);  // backed up today: the end makes no backup
     for (int i = 1; i <= 30; ++i)
       write_file(folder / "Database" / ("anna_mpe" + std::to_string(i) + "_" + std::to_string(i) + ".dat"),
@@ -597,9 +612,21 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
         for (const auto& e : fs::recursive_directory_iterator(top))
           ASSERT_EQ(::lchown(e.path().c_str(), nobody, nobody), 0);
       }
+    auto persons_made = [&] {
+      fs::permissions(persons, fs::perms(0755));
+      return std::distance(fs::directory_iterator(persons), fs::directory_iterator());
+    };
+    const std::ptrdiff_t files_before = persons_made();
     c.put();
+    // A kept file keeps its bytes, its mode and its inode: it was not
+    // written anew, not even with the same bytes.
+    auto inode = [](const fs::path& p) {
+      struct stat st {};
+      return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
     std::map<fs::path, std::pair<std::string, fs::perms>> before_kept;
-    for (const fs::path& p : c.kept) before_kept[p] = {read_file(p), fs::status(p).permissions()};
+    std::map<fs::path, ino_t> inodes;
+    for (const fs::path& p : c.kept) before_kept[p] = {read_file(p), fs::status(p).permissions()}, inodes[p] = inode(p);
     const std::map<std::string, std::string> before = snapshot();
     const bool codes_link = fs::is_symlink(codes);
 
@@ -615,15 +642,16 @@ TEST_F(OneRun, UnderOddRightsAStartLosesNothing) {
     for (const auto& [p, was] : before_kept) {
       EXPECT_EQ(read_file(p), was.first) << p;
       EXPECT_EQ(fs::status(p).permissions(), was.second) << p;
+      EXPECT_EQ(inode(p), inodes[p]) << p << " was written anew";
     }
     EXPECT_EQ(fs::is_symlink(codes), codes_link);
     if (c.refused_start) {
       EXPECT_EQ(t.size(), 3u) << joined(t);
       EXPECT_TRUE(snapshot() == before) << "a file changed";
     }
-    // Nothing was made in the persons folder: its 30 persons and the index.
-    fs::permissions(persons, fs::perms(0755));
-    EXPECT_EQ(std::distance(fs::directory_iterator(persons), fs::directory_iterator()), 31) << "a person was made";
+    // Nothing was made in the persons folder (the file the case put there
+    // stays).
+    EXPECT_EQ(persons_made(), files_before + (fs::exists(unreadable_person) ? 1 : 0)) << "a person was made";
     fs::permissions(folder, fs::perms(0755));
     for (const fs::path& p : {map, codes, day})
       if (fs::exists(p)) fs::permissions(p, fs::perms(0644));
