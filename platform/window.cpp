@@ -22,6 +22,9 @@ struct WindowState {
   std::uint32_t ex_style = 0;
   bool exists = false;
   int buttons[3] = {0, 0, 0};  // left, middle, right
+  // A release that came while the press before it was not read yet: the
+  // press is answered first, then the release.
+  bool release_waits[3] = {false, false, false};
   int key_slot = 0;
   bool closing = false;
   bool redraw = false;
@@ -155,6 +158,7 @@ void close_graphics_window() {
   reset_drawing_state();
   w.key_slot = 0;
   w.buttons[0] = w.buttons[1] = w.buttons[2] = 0;
+  w.release_waits[0] = w.release_waits[1] = w.release_waits[2] = false;
 }
 
 std::uint32_t window_style_bits() { return w.style; }
@@ -206,7 +210,27 @@ void set_mouse_cursor(const std::string& name) {
   host::set_cursor_from_file(name);
 }
 
-void reset_mouse_buttons() { w.buttons[0] = w.buttons[1] = w.buttons[2] = MOUSE_NOTHING; }
+// A press that no one has read yet is the user's next click, come while a
+// screen was drawn again or a box closed: it stays, with its release, for
+// the screen that reads it next. Everything else is forgotten.
+void reset_mouse_buttons() {
+  for (int i = 0; i < 3; ++i) {
+    if (w.buttons[i] == 1) continue;
+    w.buttons[i] = MOUSE_NOTHING;
+    w.release_waits[i] = false;
+  }
+}
+
+namespace {
+void button_down(int i) {
+  w.buttons[i] = 1;
+  w.release_waits[i] = false;
+}
+void button_up(int i) {
+  if (w.buttons[i] == 1) w.release_waits[i] = true;
+  else w.buttons[i] = 2;
+}
+}  // namespace
 
 int read_mouse_button(int button) {
   int i = button_index(button);
@@ -216,7 +240,12 @@ int read_mouse_button(int button) {
     result = w.buttons[i];
     if (result == MOUSE_NOTHING) result = 0;
   }
-  w.buttons[i] = MOUSE_NOTHING;
+  if (result == 1 && w.release_waits[i]) {
+    w.buttons[i] = 2;
+    w.release_waits[i] = false;
+  } else {
+    w.buttons[i] = MOUSE_NOTHING;
+  }
   return result;
 }
 
@@ -320,12 +349,12 @@ std::intptr_t window_procedure(std::uintptr_t window, std::uint32_t message, std
       // The message's low word tells whether SHIFT was down as the key went down.
       keyboard_record_key_down(static_cast<int>(wparam), (lparam & 0xFFFF) != 0);
       break;
-    case host::MSG_LBUTTONDOWN: w.buttons[0] = 1; break;
-    case host::MSG_LBUTTONUP: w.buttons[0] = 2; break;
-    case host::MSG_RBUTTONDOWN: w.buttons[2] = 1; break;
-    case host::MSG_RBUTTONUP: w.buttons[2] = 2; break;
-    case host::MSG_MBUTTONDOWN: w.buttons[1] = 1; break;
-    case host::MSG_MBUTTONUP: w.buttons[1] = 2; break;
+    case host::MSG_LBUTTONDOWN: button_down(0); break;
+    case host::MSG_LBUTTONUP: button_up(0); break;
+    case host::MSG_RBUTTONDOWN: button_down(2); break;
+    case host::MSG_RBUTTONUP: button_up(2); break;
+    case host::MSG_MBUTTONDOWN: button_down(1); break;
+    case host::MSG_MBUTTONUP: button_up(1); break;
     default: break;
   }
   return 0;

@@ -5,7 +5,8 @@
 // pixel for pixel as it showed before, it holds the text, and the focus
 // stands where it stood with its frame. Also: F5 shows the focus frame of
 // an object reached by TAB, and on the calendar ENTER after a typed month
-// moves on to the year.
+// moves on to the year. A click that comes while a form is built again
+// reaches the new form.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -146,6 +147,25 @@ TEST_F(TypedInput, OnTheCalendarEnterAfterATypedMonthMovesOnToTheYear) {
       [] { calendar_window(); });
   EXPECT_EQ(object_value("month"), "12");
   EXPECT_EQ(object_value("year"), "2027");
+}
+
+// A click on the amount box right after "Προσθήκη", while the add plays
+// its sound and the form is built again, reaches the new form: the amount
+// typed then is the next transaction.
+TEST_F(TypedInput, AClickWhileTheFormIsBuiltAgainReachesTheNewForm) {
+  run("", [] { finance_window(); });
+  const Box amount = box("amount"), add = box("add");
+  const std::string on_add = "move " + std::to_string(add.x1 + 4) + " " + std::to_string(add.y1 + 4) + "\nwait 60\n";
+  for (int gap : {0, 100, 300}) {
+    SCOPED_TRACE("the click " + std::to_string(gap) + " ms after the add");
+    set_today(7, 5, 2009);
+    fs::remove(folder / "User" / "default" / "Financial" / "finance_7_5_2009.dat");
+    run(type_into(amount, "42") + on_add + click_at(add) + "wait " + std::to_string(gap) + "\n" + click_at(amount) +
+            "wait 100\ntype 25\nkey ENTER\nwait 100\n" + on_add + click_at(add) + "wait 500\n",
+        [] { finance_window(); });
+    EXPECT_EQ(read_bytes(folder / "User" / "default" / "Financial" / "finance_7_5_2009.dat"),
+              "transact(,,,,42,1,7,5,2009)\r\ntransact(,,,,25,1,7,5,2009)\r\n");
+  }
 }
 
 }  // namespace

@@ -181,11 +181,15 @@ TEST_F(BoxLoop, KeysGoToTheBoxNotToTheWindow) {
 }
 
 TEST_F(BoxLoop, MouseInputOutsideAnOwnerlessBoxReachesTheWindow) {
-  // Outside the box the click is recorded; the box then answers ENTER.
-  EXPECT_EQ(answer("click 5 5\nkey ENTER", "OK", ""), "ok");
-  EXPECT_EQ(mouse_button_state(1), 2);
-  EXPECT_EQ(answer("click 5 5\nkey ENTER", "OK", "system"), "ok");
-  EXPECT_EQ(mouse_button_state(1), 2);
+  // Outside the box the click is recorded, its press kept for the window
+  // to read before its release; the box then answers ENTER.
+  for (const char* modality : {"", "system"}) {
+    SCOPED_TRACE(modality);
+    EXPECT_EQ(answer("click 5 5\nkey ENTER", "OK", modality), "ok");
+    EXPECT_EQ(mouse_button_state(1), 1);
+    EXPECT_EQ(read_mouse_button(1), 1);
+    EXPECT_EQ(read_mouse_button(1), 2);
+  }
   // A task-modal box keeps the window from every input.
   EXPECT_EQ(answer("click 5 5\nkey ENTER", "OK", "application"), "ok");
   EXPECT_EQ(mouse_button_state(1), MOUSE_NOTHING);

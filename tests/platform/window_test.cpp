@@ -27,9 +27,13 @@ class WindowProcedure : public HeadlessWindow {};
 TEST_F(WindowProcedure, ButtonStatesAcrossSequences) {
   const ButtonCase cases[] = {
       {"click still queued", {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_LBUTTONUP}, 0, {1, 2, 0}},
-      {"click dispatched before the read",
-       {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_LBUTTONUP}, 2, {2, 0}},
-      {"press then a move is lost", {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_MOUSEMOVE}, 2, {0}},
+      // A press no one has read yet is never lost: not to its own release,
+      // nor to the cursor messages that reset the buttons.
+      {"click dispatched before the read: the press, then the release",
+       {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_LBUTTONUP}, 2, {1, 2, 0}},
+      {"press then a move keeps the press", {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_MOUSEMOVE}, 2, {1, 0}},
+      {"a release alone goes with the next cursor message",
+       {MSG_SETCURSOR, MSG_LBUTTONUP, MSG_SETCURSOR, MSG_MOUSEMOVE}, 2, {0}},
       {"press read, then a move", {MSG_SETCURSOR, MSG_LBUTTONDOWN, MSG_SETCURSOR, MSG_MOUSEMOVE}, 0, {1, 0, 0}},
       {"right button leaves the left alone", {MSG_SETCURSOR, MSG_RBUTTONDOWN}, 1, {0}},
       {"empty queue", {}, 0, {0, 0}},

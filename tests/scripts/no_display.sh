@@ -86,5 +86,24 @@ for how in unset empty dead; do
   row "$how" window_demo "$build/window_demo" draw window.png 1
   row "$how" sdl_probe "$build/sdl_probe" show probe.png 1
 done
+# A TELDRUM_BACKEND that names no backend: one line that names the value
+# and the two known ones, exit 1, nothing written, with or without a
+# display.
+for how in unset dead; do
+  for prog in teldrum guicenter; do
+    status=0
+    case $how in
+      unset) (cd "$folder" && env -u DISPLAY TELDRUM_BACKEND=hedless timeout -k 2 20 "$build/$prog" >"$tmp/out" 2>"$tmp/err") || status=$? ;;
+      dead) (cd "$folder" && env DISPLAY="$dead" TELDRUM_BACKEND=hedless timeout -k 2 20 "$build/$prog" >"$tmp/out" 2>"$tmp/err") || status=$? ;;
+    esac
+    listing "$folder" >"$tmp/after"
+    if [ "$status" -ne 1 ] || [ "$(wc -l <"$tmp/err")" -ne 1 ] ||
+      ! grep -q 'unknown TELDRUM_BACKEND "hedless"; the known ones are sdl and headless$' "$tmp/err" ||
+      ! cmp -s "$tmp/before" "$tmp/after"; then
+      echo "TELDRUM_BACKEND=hedless, DISPLAY $how: $prog: exit $status, standard error: $(cat "$tmp/err")"
+      failures=$((failures + 1))
+    fi
+  done
+done
 [ "$failures" -eq 0 ] || exit 1
 echo "no_display: every program says there is no display, ends with 1 and writes nothing"
