@@ -342,7 +342,10 @@ struct SizedFace {
     std::vector<InkPoint> all = letter;
     all.insert(all.end(), mark.begin(), mark.end());
     int x0 = INT32_MAX, x1 = INT32_MIN, y0 = INT32_MAX, y1 = INT32_MIN;
-    for (const InkPoint& p : all) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    for (const InkPoint& p : all) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
     g.left = x0 - g.lead;
     g.top = -y0;
     g.width = x1 - x0 + 1;

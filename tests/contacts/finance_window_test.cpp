@@ -677,7 +677,8 @@ TEST_F(FinanceWindow, TheDayListKeepsInsideItsBox) {
     const std::vector<Colour> drawn = pixels(kListX1 + 2, y + 1, kListX2 - 2, y + h - 1);
     fill_rectangle(kListX1 + 1, y + 1, kListX2 - 1, y + h - 1, gui_colour(1), gui_colour(1));
     set_text_colour(kRowRed);
-    draw_text_at(kListX1 + 5, y, c.cut ? std::string("..") : cp("22 € έξοδα προς Καφετέρια - καφές " + std::to_string(c.shown)));
+    const std::string row = cp("22 € έξοδα προς Καφετέρια - καφές " + std::to_string(c.shown));
+    draw_text_at(kListX1 + 5, y, c.cut ? std::string("..") : row);
     EXPECT_TRUE(drawn == pixels(kListX1 + 2, y + 1, kListX2 - 2, y + h - 1)) << "the row above the totals";
     // The totals, in red, in the two rows after it, above the bottom edge.
     const int totals = kGraphY1 + (c.shown + (c.cut ? 1 : 0)) * h;

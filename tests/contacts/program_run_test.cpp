@@ -135,7 +135,8 @@ TEST_F(TeldrumRun, CloseFromOutsideEndsAsTheMenusExitDoes) {
     const char* boot;
   } cases[] = {
       {"a close on the menu", {}, "wait 100\n" + kRest + "close\n", {"packer", "exit 0"}, "0"},
-      {"Alt+F4 on the menu", {}, "wait 100\n" + kRest + "keydown ALT\nkey F4\nkeyup ALT\nwait 300\n", {"packer", "exit 0"}, "0"},
+      {"Alt+F4 on the menu", {}, "wait 100\n" + kRest + "keydown ALT\nkey F4\nkeyup ALT\nwait 300\n",
+       {"packer", "exit 0"}, "0"},
       {"a close on New Persons", {}, "wait 100\n" + persons + "close\n", {"packer", "exit 0"}, "0"},
       {"a close on the coming name days", {"holidays"}, "wait 300\nclose\n",
        {"topmost on", "packer", "exit 0"}, "0"},
@@ -183,7 +184,9 @@ TEST_F(TeldrumRun, APersonWhoseCreationWasCutOffIsListedAtTheNextStart) {
     for (const auto& e : fs::directory_iterator(folder / "Database"))
       if (e.path().filename() != "map.map") fs::remove(e.path());
     write_file(folder / "Database" / c.file, c.contents);
-    EXPECT_EQ(run({}, std::string(c.boot_state) == "1" ? "answer ok\nwait 100\n" + kCloseClick : "wait 100\n" + kCloseClick), 0);
+    // After an abnormal end its warning comes first.
+    const std::string warning = std::string(c.boot_state) == "1" ? "answer ok\n" : "";
+    EXPECT_EQ(run({}, warning + "wait 100\n" + kCloseClick), 0);
     EXPECT_EQ(read_file(folder / "Database" / "map.map"), thirty + (c.listed ? c.file + "\r\n" : ""));
     EXPECT_EQ(read_file(folder / "Database" / c.file), c.contents);
     EXPECT_EQ(read_file(folder / "database.dat"), c.codes);

@@ -51,8 +51,10 @@ TEST_F(PopupMenu, KeysAndClicksChooseRows) {
       {"enter below the box counts rows on", "move 120 " + std::to_string(row_y(y, 8)) + "\nkey ENTER\n", 8},
       {"the row follows the pointer beside the box", "move 600 " + std::to_string(row_y(y, 2)) + "\nkey ENTER\n", 2},
       {"a click on row 2", "click 120 " + std::to_string(row_y(y, 2)) + "\n", 2},
-      {"a click on row 4 while row 2 is lit", at_row(2) + "wait 100\nclick 120 " + std::to_string(row_y(y, 4)) + "\n", 4},
-      {"a click on row 1 while row 5 is lit", at_row(5) + "wait 100\nclick 120 " + std::to_string(row_y(y, 1)) + "\n", 1},
+      {"a click on row 4 while row 2 is lit", at_row(2) + "wait 100\nclick 120 " + std::to_string(row_y(y, 4)) + "\n",
+       4},
+      {"a click on row 1 while row 5 is lit", at_row(5) + "wait 100\nclick 120 " + std::to_string(row_y(y, 1)) + "\n",
+       1},
       {"a click outside", "click 400 " + std::to_string(row_y(y, 2)) + "\n", 0},
       {"a click on the box's left border", "click 100 " + std::to_string(row_y(y, 2)) + "\n", 0},
   };

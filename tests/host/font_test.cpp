@@ -727,7 +727,8 @@ TEST(FontGlyphs, TheMarksOfCapitalsAndDialytikaStandApartFromTheLetter) {
     if (u.height >= 60) continue;
     FontPtr f = make_font(u.face, u.height, 161, u.weight);
     for (const auto& l : letters) {
-      const Picture marked = letter(f.get(), utf8_to_cp1253(l.marked)), plain = letter(f.get(), utf8_to_cp1253(l.plain));
+      const Picture marked = letter(f.get(), utf8_to_cp1253(l.marked));
+      const Picture plain = letter(f.get(), utf8_to_cp1253(l.plain));
       EXPECT_GE(ink_pieces(marked), ink_pieces(plain) + l.marks) << in_use_name(u) << ": the mark of \"" << l.marked
                                                                  << "\" touches its letter";
     }
