@@ -304,14 +304,19 @@ fi
 ys=$Y
 xdotool mousemove_relative -- 0 -100
 wait_until "the motion back from the bottom edge moved the window by as much" window_is $X $((ys - 100))
-xdotool mousemove_relative -- -4000 0
-sleep 1
+# The pointer stops at the screen's left edge: the window is taken there
+# by motions of 300 pixels, each from where the hold puts the pointer back.
+for _ in 1 2 3 4 5; do
+  xdotool mousemove_relative -- -300 0
+  sleep 0.5
+done
+sleep 0.5
 window_place
 echo "held far left, the window stands at $X, $Y"
 if [ -z "${TELDRUM_TEST_WM:-}" ]; then
-  # the title bar's handle ends at the window's column 79: its last 40
+  # the menu's title bar ends at the window's column 79: its last 40
   # columns are the screen's first 40
-  [ "$X" -eq -40 ] || { echo "$test_name: the window did not stop with 40 columns of the title bar on the screen at the left"; exit 1; }
+  [ "$X" -eq -40 ] || { echo "$test_name: the window did not stop with 40 columns of the title bar on the left"; exit 1; }
 fi
 xl=$X
 xdotool mousemove_relative -- 100 0
