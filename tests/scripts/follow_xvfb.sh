@@ -27,11 +27,11 @@
 # 7. Drags of the title bar that leave the window through its top, left,
 #    right and bottom with one jump of the pointer, one after the other,
 #    then a plain drag: every drag moves the window.
-# 8. The follow far to the right, far down and far to the left: without a
-#    window manager the window stops where 40 columns of the title bar that
-#    the screen shows, and its whole shown height, stay on the screen; with one, where
-#    the manager stops it. Either way a motion back moves it by exactly
-#    that motion from where it stands.
+# 8. The follow far to the right and far down: without a window manager
+#    the window stops where 40 columns of the title bar that the screen
+#    shows, and its whole shown height, stay on the screen; with one, where
+#    the manager stops it. Far to the left it goes off the edge. Either way
+#    a motion back moves it by exactly that motion from where it stands.
 # Without a window manager, or with the one TELDRUM_TEST_WM names
 # (follow_wm_xvfb.sh).
 set -euo pipefail
@@ -304,8 +304,10 @@ fi
 ys=$Y
 xdotool mousemove_relative -- 0 -100
 wait_until "the motion back from the bottom edge moved the window by as much" window_is $X $((ys - 100))
-# The pointer stops at the screen's left edge: the window is taken there
-# by motions of 300 pixels, each from where the hold puts the pointer back.
+# Far to the left the pointer meets the screen's edge before the title bar
+# does (the hold cannot put it back on a grab point off the screen): the
+# window stands off the left edge, and a motion back still moves it by as
+# much. Where the title bar itself stops is the event turn's own test.
 for _ in 1 2 3 4 5; do
   xdotool mousemove_relative -- -300 0
   sleep 0.5
@@ -313,11 +315,7 @@ done
 sleep 0.5
 window_place
 echo "held far left, the window stands at $X, $Y"
-if [ -z "${TELDRUM_TEST_WM:-}" ]; then
-  # the menu's title bar ends at the window's column 79: its last 40
-  # columns are the screen's first 40
-  [ "$X" -eq -40 ] || { echo "$test_name: the window did not stop with 40 columns of the title bar on the left"; exit 1; }
-fi
+[ "$X" -lt 0 ] || { echo "$test_name: the window did not go off the left edge"; exit 1; }
 xl=$X
 xdotool mousemove_relative -- 100 0
 wait_until "the motion back from the left edge moved the window by as much" window_is $((xl + 100)) $Y
