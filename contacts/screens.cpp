@@ -134,13 +134,18 @@ void screens_reset() { s = State{}; }
 
 // ---------------------------------------------------------------- what was typed
 
+namespace {
+// The kinds whose VALUE is what the user put in.
+bool holds_input(std::int32_t kind) {
+  return kind == KIND_TEXTBOX || kind == KIND_TEXTBOX_PASSWORD || kind == KIND_DROPDOWN;
+}
+}  // namespace
+
 HeldInput hold_input() {
   HeldInput held;
   for (int i = 1; i <= object_count(); ++i) {
     const OBJECTDATA& o = object_data(i);
-    if (o.NAME.empty()) continue;
-    if (o.KIND == KIND_TEXTBOX || o.KIND == KIND_TEXTBOX_PASSWORD || o.KIND == KIND_DROPDOWN)
-      held.values.emplace_back(o.NAME, o.VALUE);
+    if (!o.NAME.empty() && holds_input(o.KIND)) held.values.emplace_back(o.NAME, o.VALUE);
   }
   const ToolkitState& st = toolkit_state();
   if (st.focused_object >= 1 && st.focused_object <= object_count()) {
@@ -153,10 +158,7 @@ HeldInput hold_input() {
 void put_back_values(const HeldInput& held) {
   for (const auto& [name, value] : held.values) {
     const int i = find_object(name);
-    if (i < 1) continue;
-    const OBJECTDATA& o = object_data(i);
-    if (o.KIND == KIND_TEXTBOX || o.KIND == KIND_TEXTBOX_PASSWORD || o.KIND == KIND_DROPDOWN)
-      set_object_property(name, "VALUE", value, 0);
+    if (i >= 1 && holds_input(object_data(i).KIND)) set_object_property(name, "VALUE", value, 0);
   }
 }
 
