@@ -12,6 +12,11 @@
 //   AbnormalEnd   ManyPersons after a run that did not end normally: only
 //                 that start looks through "Database" (50 000 names) and the
 //                 other folders for the temporaries a stopped run left;
+//   AbnormalEmpty AbnormalEnd in the empty program folder;
+//   AbnormalRatio the two abnormal starts alternated, one of each per
+//                 iteration: `ratio` is the median of the many persons' time
+//                 over the empty folder's, so a loaded machine disturbs both
+//                 alike;
 //   ProcessOnly   fork and exec of /bin/true, the floor under both.
 // Besides the wall time, child_ms is the processor time (user and system) of
 // the teldrum process per run, which a loaded machine disturbs far less.
@@ -19,6 +24,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -149,6 +156,35 @@ void AbnormalEnd(benchmark::State& state) {
   state.counters["persons"] = kManyPersons;
 }
 BENCHMARK(AbnormalEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void AbnormalEmpty(benchmark::State& state) {
+  if (run_teldrum("warned_menu.txt", program_folder(), true) != 0) state.SkipWithError("teldrum did not end with 0");
+  const double before = child_ms;
+  for (auto _ : state) benchmark::DoNotOptimize(run_teldrum("warned_menu.txt", program_folder(), true));
+  count_child_time(state, before);
+}
+BENCHMARK(AbnormalEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+double timed_ms(const fs::path& folder) {
+  const auto start = std::chrono::steady_clock::now();
+  if (run_teldrum("warned_menu.txt", folder, true) != 0) std::abort();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void AbnormalRatio(benchmark::State& state) {
+  const fs::path& many = many_persons_folder();
+  timed_ms(program_folder());
+  timed_ms(many);
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const double empty = timed_ms(program_folder());
+    ratios.push_back(timed_ms(many) / empty);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["ratio"] = ratios[ratios.size() / 2];
+  state.counters["persons"] = kManyPersons;
+}
+BENCHMARK(AbnormalRatio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(21);
 
 void EmptyScript(benchmark::State& state) {
   if (run_teldrum("empty.txt") != 0) state.SkipWithError("teldrum did not end with 0");
