@@ -3,8 +3,6 @@
 // creation stored.
 #include "contacts/person_index.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -24,12 +22,30 @@ const char* const INDEX_FILE = "Database\\map.map";
 const char* const INDEX_COPY = "Database\\map2.map";
 const char* const PLACEHOLDER_FILE = "Database\\empty.txt";
 const char* const PERSON_FOLDER = "Database\\";
+// While a delete runs, the person's file waits here under its own name: a
+// run cut off then leaves it where the next start finds it, never at its
+// name without its index line.
+const char* const DELETING_FOLDER = "Database\\.deleting";
+const char* const DELETING_LEAF = ".deleting";
 // A file name holds at most this many bytes on disk.
 constexpr std::size_t MAX_FILE_NAME_BYTES = 255;
 // The largest code there is.
 constexpr std::int64_t LAST_CODE = 2147483647;
 
 std::string created_last;
+
+// What the start's one listing of "Database" after an abnormal end found
+// for the relisting of a cut creation and the end of a cut delete.
+struct CutWork {
+  bool listed = false;       // the listing was made (note_database_name ran)
+  bool code_read = false;    // `ending` holds the stored code's ending
+  std::string code;          // the stored code, '' when there is none
+  std::string ending;        // "_<code>.dat"
+  std::vector<std::string> candidates;  // names with that ending, Latin letters only
+  bool deleting = false;     // a delete's waiting folder is there
+  bool scratch_index = false;  // the delete's scratch index is there
+};
+CutWork cut;
 // The code that the last creation stored in "database.dat", until
 // commit_person_code answers it; 0 when none waits.
 std::int32_t stored_by_creation = 0;
@@ -296,35 +312,108 @@ void check_database_map() {
   if (!erase_file(PLACEHOLDER_FILE)) problem_box("Δεν ήταν δυνατή η διαγραφή του Database\\empty.txt"_cp);
 }
 
-void relist_cut_creation() {
+namespace {
+
+void read_cut_code() {
+  if (cut.code_read) return;
+  cut.code_read = true;
   std::int64_t stored = 0;
   if (read_stored_code(stored) != Stored::valid || stored <= 0) return;
+  cut.code = std::to_string(stored);
+  cut.ending = "_" + cut.code + ".dat";
+}
+
+// Whether the name could be a creation's file of the stored code: a
+// creation's file names are Latin letters (greek_to_latin), so a name of
+// other letters was never written by one.
+bool creation_candidate(std::string_view leaf) {
+  const std::string& ending = cut.ending;
+  return !ending.empty() && leaf.size() > ending.size() &&
+         leaf.compare(leaf.size() - ending.size(), ending.size(), ending) == 0 &&
+         std::all_of(leaf.begin(), leaf.end(), [](char c) { return static_cast<unsigned char>(c) < 128; });
+}
+
+// The file is exactly what a creation of the stored code writes under its
+// name.
+bool written_by_creation(const std::string& leaf, const std::string& code) {
+  std::string contents;
+  if (!file_read_all(PERSON_FOLDER + leaf, contents, MAX_PERSON_FILE_BYTES)) return false;
+  const std::vector<std::string_view> record = split_text_lines(contents);
+  if (record.size() != 4 || record[1].substr(0, 5) != "NAME(" || record[2].substr(0, 8) != "SURNAME(" ||
+      record[1].back() != ')' || record[2].back() != ')')
+    return false;
+  const std::string name(record[1].substr(5, record[1].size() - 6));
+  const std::string surname(record[2].substr(8, record[2].size() - 9));
+  return new_person_file(code, name, surname) == contents && person_file_name(code, name, surname) == leaf;
+}
+
+// Whether a streamed pass over the index finds a line that names the file.
+bool index_lists(std::string_view file) {
+  FileHandle index = file_open_read(INDEX_FILE, INDEX_BOUNDS);
+  if (!index) return false;
+  std::string line;
+  bool found = false;
+  while (!found && file_read_line(index, line)) found = index_line_names(line, file);
+  file_close(index);
+  return found;
+}
+
+// A delete cut off by a kill: each file that waits in the delete's folder
+// goes back to its name while the index still lists it (the delete had not
+// yet taken its line: the person stays whole), and goes for good once the
+// index no longer does. The folder goes when it is empty.
+void end_cut_delete() {
+  std::vector<std::string> waiting;
+  file_list_folder(DELETING_FOLDER, [&](std::string_view leaf) { waiting.emplace_back(leaf); });
   std::vector<std::string> lines;
-  if (!read_index_lines(INDEX_FILE, lines)) return;
-  const std::string code = std::to_string(stored);
-  const std::string ending = "_" + code + ".dat";
-  std::vector<std::string> found;
-  DIR* dir = ::opendir(file_disk_name(PERSON_FOLDER).c_str());
-  if (!dir) return;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string leaf = e->d_name;
-    // A creation's file names are Latin letters (greek_to_latin): a name of
-    // other letters was never written by one.
-    if (leaf.size() <= ending.size() || leaf.compare(leaf.size() - ending.size(), ending.size(), ending) != 0 ||
-        !std::all_of(leaf.begin(), leaf.end(), [](char c) { return static_cast<unsigned char>(c) < 128; }))
-      continue;
-    std::string contents;
-    if (!file_read_all(PERSON_FOLDER + leaf, contents, MAX_PERSON_FILE_BYTES)) continue;
-    const std::vector<std::string_view> record = split_text_lines(contents);
-    if (record.size() != 4 || record[1].substr(0, 5) != "NAME(" || record[2].substr(0, 8) != "SURNAME(" ||
-        record[1].back() != ')' || record[2].back() != ')')
-      continue;
-    const std::string name(record[1].substr(5, record[1].size() - 6));
-    const std::string surname(record[2].substr(8, record[2].size() - 9));
-    if (new_person_file(code, name, surname) != contents || person_file_name(code, name, surname) != leaf) continue;
-    if (!listed(lines, leaf)) found.push_back(leaf);
+  const bool index_read = !waiting.empty() && read_index_lines(INDEX_FILE, lines);
+  for (const std::string& disk_leaf : waiting) {
+    const std::string name = file_system_name(disk_leaf);
+    const std::string from = std::string(DELETING_FOLDER) + "\\" + name;
+    const std::string home = PERSON_FOLDER + name;
+    if (!index_read) continue;  // nothing is known of its line: it waits
+    if (listed(lines, name)) {
+      if (!file_name_taken(home)) file_rename_over(from, home, LinkAtName::replace);
+    } else {
+      file_remove_name(from);
+    }
   }
-  ::closedir(dir);
+  file_remove_empty_folder(DELETING_FOLDER);
+}
+
+}  // namespace
+
+void note_database_name(std::string_view leaf) {
+  cut.listed = true;
+  read_cut_code();
+  if (creation_candidate(leaf)) cut.candidates.emplace_back(leaf);
+  else if (leaf == DELETING_LEAF) cut.deleting = true;
+  else if (leaf == "map2.map") cut.scratch_index = true;
+}
+
+void relist_cut_creation() {
+  // Without the start's listing (a caller of its own), the folder is
+  // listed here.
+  if (!cut.listed) {
+    cut.listed = true;
+    if (!file_list_folder(PERSON_FOLDER, note_database_name)) {
+      cut = CutWork();
+      return;
+    }
+    read_cut_code();
+  }
+  CutWork work = std::move(cut);
+  cut = CutWork();
+  // The delete's scratch index is the program's own: after a cut run it
+  // goes, so no backup packs it.
+  if (work.scratch_index) file_remove_name("Database\\map2.map");
+  if (work.deleting) end_cut_delete();
+  // The stored code may have moved since the listing (the code's catch-up).
+  std::int64_t stored = 0;
+  if (work.code.empty() || read_stored_code(stored) != Stored::valid || std::to_string(stored) != work.code) return;
+  std::vector<std::string> found;
+  for (const std::string& leaf : work.candidates)
+    if (written_by_creation(leaf, work.code) && !index_lists(leaf)) found.push_back(leaf);
   // One creation has the last code: two such files were not both its own.
   if (found.size() != 1) return;
   std::string index;
@@ -453,13 +542,32 @@ bool delete_person(std::string_view file) {
   const std::string copy_path = folder + INDEX_COPY;
   // The copy is the program's own scratch file: a link at its name goes.
   if (!file_write_atomic(copy_path, index_without(lines, file), LinkAtName::replace)) return false;
-  if (!copy_file(copy_path, index_path)) return false;
-  erase_file(folder + PERSON_FOLDER + std::string(file));
+  // The person's file waits in the delete's folder, under its own name,
+  // until the index without its line is in place: a kill at any step
+  // leaves, for the next start, the file and its line (put back then) or
+  // neither. A file that cannot be moved there is erased after the index,
+  // as before.
+  const std::string home = folder + PERSON_FOLDER + std::string(file);
+  const std::string waiting_folder = folder + DELETING_FOLDER;
+  const std::string waiting = waiting_folder + "\\" + std::string(file);
+  if (!file_is_folder(waiting_folder)) file_make_private_folder(waiting_folder);
+  const bool moved =
+      file_is_file(home) && !file_name_taken(waiting) && file_rename_over(home, waiting, LinkAtName::replace);
+  if (!copy_file(copy_path, index_path)) {
+    if (moved) file_rename_over(waiting, home, LinkAtName::replace);
+    file_remove_empty_folder(waiting_folder);
+    return false;
+  }
+  // A file that cannot be erased stays unlisted at its own name.
+  if (moved && !file_remove_name(waiting)) file_rename_over(waiting, home, LinkAtName::replace);
+  if (!moved) erase_file(home);
+  file_remove_empty_folder(waiting_folder);
   return true;
 }
 
 void person_index_reset() {
   created_last.clear();
+  cut = CutWork();
   stored_by_creation = 0;
 }
 

@@ -60,13 +60,21 @@ std::int32_t commit_person_code();
 // brought up to that code. An index line without its person file raises
 // nothing.
 void check_database_map();
-// After a run that did not end normally: a creation stopped between
-// writing the new person's file and its index line left that file
-// unlisted. The one person file that no index line lists, whose code is
-// the last one given ("database.dat") and whose contents are exactly what a
-// creation writes under its name, is listed again at the index's end.
-// Nothing else is put back.
+// After a run that did not end normally, what a kill cut off is ended. A
+// creation stopped between writing the new person's file and its index
+// line left that file unlisted: the one person file that no index line
+// lists, whose code is the last one given ("database.dat") and whose
+// contents are exactly what a creation writes under its name, is listed
+// again at the index's end (two such files: neither). A delete stopped
+// midway left the person's file waiting in "Database\.deleting": it goes
+// back to its name while the index still lists it, and goes for good once
+// the index does not; a delete's file is never taken for a creation's.
+// The delete's scratch index "map2.map" goes. The names of "Database" come
+// from the start's listing (note_database_name, given to the leftover
+// sweep); without one the folder is listed here.
 void relist_cut_creation();
+// One name of "Database" (as on disk), as the start's listing finds it.
+void note_database_name(std::string_view leaf);
 
 // ---------------------------------------------------------------- persons
 // The person file name: greek_to_latin of name + "_" + surname + "_" + code
@@ -107,7 +115,9 @@ bool index_line_names(std::string_view line, std::string_view file);
 
 // Deletes a person: rewrites the index without every line that names the
 // file (index_line_names), keeps that copy as "map2.map", then erases the
-// person file. True when the index was rewritten (even when the file could
+// person file. While the index is rewritten the file waits in
+// "Database\.deleting", so a kill at any step leaves the person whole or
+// gone (relist_cut_creation ends it at the next start). True when the index was rewritten (even when the file could
 // not be erased: the person is no longer listed). Without an index a "File
 // Error 2 ( `file` )" box and false; the empty file name (no person
 // current) is refused with false.

@@ -134,7 +134,9 @@ void main_program(const std::vector<std::string>& words) {
   // ended normally, and only the temporary file beside it tells. A packer
   // can be ended on its own while the run goes on, so its parts are looked
   // for at every start (the backup folder holds a few archives).
-  const bool ended_abnormally = clear_leftovers_at_start();
+  // The sweep's listing of "Database" also finds what a cut creation or
+  // delete left, for relist_cut_creation below.
+  const bool ended_abnormally = clear_leftovers_at_start(note_database_name);
   remove_packer_leftovers();
   open_graphics_window(kWindowName, 640, 480, 0);
   write_elevation_manifest(kExecutableName);

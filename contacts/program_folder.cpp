@@ -132,7 +132,8 @@ bool disk_is_folder(const std::string& disk_path) {
 // file whose maker has ended) goes to `found_leaves` when it is given, also
 // when it could not be removed.
 int remove_disk_leftovers(const std::string& disk_folder, const std::function<long(std::string_view)>& maker,
-                          std::vector<std::string>* found_leaves = nullptr) {
+                          std::vector<std::string>* found_leaves = nullptr,
+                          const std::function<void(std::string_view)>& seen = nullptr) {
   // The names are judged as they are read, and only the leftovers among
   // them are kept, so a folder of many files costs its listing alone.
   struct Leftover {
@@ -144,6 +145,7 @@ int remove_disk_leftovers(const std::string& disk_folder, const std::function<lo
     while (const dirent* e = ::readdir(dir)) {
       const std::string_view leaf = e->d_name;
       if (leaf == "." || leaf == "..") continue;
+      if (seen) seen(leaf);
       if (const long pid = maker(leaf)) found.push_back({std::string(leaf), pid});
     }
     ::closedir(dir);
@@ -336,7 +338,8 @@ bool copy_file(std::string_view source, std::string_view destination) {
     }
   }
   std::fclose(in);
-  if (std::fclose(out) != 0) ok = false;
+  // On the disk before the rename puts it in place.
+  if (!file_sync_and_close(out)) ok = false;
   if (!ok) {
     file_remove(temp);
     run_time_error(101, "copying " + std::string(source) + " to " + std::string(destination) + " failed");
@@ -379,10 +382,11 @@ int remove_top_level_leftovers(std::vector<std::string>* targets) {
   return removed;
 }
 
-int remove_inner_leftovers() {
+int remove_inner_leftovers(const std::function<void(std::string_view leaf)>& seen_in_database) {
   const std::string base = program_folder();
-  int removed = 0;
-  for (const char* sub : {"Database", "Cache", "KavroPack"})
+  int removed = remove_disk_leftovers(file_disk_name(base + "Database"), temporary_names::atomic_write_maker, nullptr,
+                                      seen_in_database);
+  for (const char* sub : {"Cache", "KavroPack"})
     removed += remove_leftovers(base + sub, temporary_names::atomic_write_maker);
   // The ledger: "User\<user>\Financial", each folder on the way also when
   // a link leads to it.

@@ -120,7 +120,10 @@ int remove_top_level_leftovers(std::vector<std::string>* targets = nullptr);
 // The same in "Database", "Cache", the packer's folder and the ledger
 // folders ("User\<user>\Financial"), a folder reached through a link
 // included: only a run that did not end normally leaves temporaries there.
-int remove_inner_leftovers();
+// Each name of "Database" (as on disk) goes to `seen_in_database` when it is
+// given, so that one listing of that folder serves whatever else the start
+// looks for there.
+int remove_inner_leftovers(const std::function<void(std::string_view leaf)>& seen_in_database = nullptr);
 // Both: every folder that the program's writers write in. Names of any
 // other shape are never touched.
 int remove_leftover_temporaries();

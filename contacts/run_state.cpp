@@ -215,13 +215,13 @@ bool last_run_ended_abnormally() {
   return st().record.state != 0 || st().boot_write_cut;
 }
 
-bool clear_leftovers_at_start() {
+bool clear_leftovers_at_start(const std::function<void(std::string_view leaf)>& seen_in_database) {
   State& s = st();
   std::vector<std::string> targets;
   remove_top_level_leftovers(&targets);
   for (const std::string& target : targets) s.boot_write_cut = s.boot_write_cut || same_text(target, kBootFile);
   const bool abnormal = last_run_ended_abnormally();
-  if (abnormal) remove_inner_leftovers();
+  if (abnormal) remove_inner_leftovers(seen_in_database);
   return abnormal;
 }
 

@@ -7,6 +7,7 @@
 // "script.txt" written into the packer's folder.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,9 @@ bool last_run_ended_abnormally();
 // last run did not. After a run that did not end normally the leftovers of
 // every other folder that the writers write in go too. Answers whether the
 // last run ended abnormally; startup_state_check then tells it.
-bool clear_leftovers_at_start();
+// Each name of "Database" that the sweep lists goes to `seen_in_database`
+// when it is given.
+bool clear_leftovers_at_start(const std::function<void(std::string_view leaf)>& seen_in_database = nullptr);
 // Tells of an abnormal end of the last run, asks for a backup after a
 // version change, and writes "boot" as this run's (state 1).
 void startup_state_check();

@@ -304,7 +304,7 @@ std::string stream_mode_of(const char* mode) {
 
 }  // namespace
 
-std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_link) {
+std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_link, bool owner_only) {
   const bool update = std::strchr(mode, '+') != nullptr;
   const int cloexec = std::strchr(mode, 'e') ? O_CLOEXEC : 0;
   if (!creates(mode)) {
@@ -353,7 +353,7 @@ std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_l
     if (::unlink(p.c_str()) != 0) return nullptr;
     flags |= O_EXCL;
   }
-  const int fd = ::open(p.c_str(), flags, 0666);
+  const int fd = ::open(p.c_str(), flags, owner_only ? 0600 : 0666);
   if (fd < 0) {
     if (replaced) folder_changed(p);
     return nullptr;
@@ -363,6 +363,7 @@ std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_l
   // A name that got another name between the look and the open, for a file
   // of the system's own.
   if (ok && replace_link && opened.st_nlink > 1) ok = false;
+  if (ok && owner_only && ::fchmod(fd, 0600) != 0) ok = false;
   if (ok && mode[0] == 'w' && !(flags & O_EXCL) && ::ftruncate(fd, 0) != 0) ok = false;
   if (!ok) {
     const int e = errno;
@@ -409,6 +410,25 @@ std::string current_folder() {
 
 bool change_folder(std::string_view path_cp1253) {
   return ::chdir(native_path(path_cp1253).c_str()) == 0;
+}
+
+bool list_disk_folder(const std::string& native_folder, const std::function<void(std::string_view leaf)>& each) {
+  DIR* d = ::opendir(native_folder.c_str());
+  if (!d) return false;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view leaf = e->d_name;
+    if (leaf != "." && leaf != "..") each(leaf);
+  }
+  ::closedir(d);
+  return true;
+}
+
+bool sync_and_close(std::FILE* f) {
+  if (!f) return false;
+  bool ok = std::fflush(f) == 0;
+  if (ok && ::fsync(::fileno(f)) != 0) ok = false;
+  if (std::fclose(f) != 0) ok = false;
+  return ok;
 }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 // once and kept while the folder is unchanged.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,7 +48,17 @@ std::FILE* open_file(std::string_view path_cp1253, const char* mode, bool replac
 // is not (errno says ENXIO or EISDIR).
 bool regular_and_blocking(int fd);
 // The same for a path on disk (UTF-8, as native_path answers it).
-std::FILE* open_disk_file(const std::string& native, const char* mode, bool replace_link = false);
+// With owner_only a file that the open makes is readable and writable by
+// its owner alone (0600) from its first byte, whatever the umask.
+std::FILE* open_disk_file(const std::string& native, const char* mode, bool replace_link = false,
+                          bool owner_only = false);
+// Flushes the stream, puts its bytes on the disk (fsync) and closes it;
+// false when any of the three fails (the stream is closed all the same).
+bool sync_and_close(std::FILE* f);
+// Calls `each` with every name in the folder on disk (not "." and ".."),
+// as the disk spells it, in the order the disk gives them; false, and no
+// call, when the folder cannot be read.
+bool list_disk_folder(const std::string& native_folder, const std::function<void(std::string_view leaf)>& each);
 // Whether a symbolic link stands at the path on disk itself.
 bool disk_link_at(const std::string& native);
 

@@ -282,6 +282,19 @@ bool write_missing(const Run& run) {
   return ok;
 }
 
+// Makes the folder and each folder on the way to it that is missing, each
+// its owner's alone (0700) whatever the umask: they hold the archives. A
+// folder that is there keeps its mode.
+void make_private_folders(const fs::path& folder) {
+  fs::path made;
+  for (const fs::path& part : folder) {
+    made /= part;
+    struct stat st;
+    if (::stat(made.c_str(), &st) == 0) continue;
+    if (::mkdir(made.c_str(), 0700) == 0) (void)::chmod(made.c_str(), 0700);
+  }
+}
+
 int pack(Run& run, const packer::Instruction& ins) {
   if (!run.have_out) return line_error(ins, "no output folder: chdir_out must come before pack");
   std::string error;
@@ -294,7 +307,7 @@ int pack(Run& run, const packer::Instruction& ins) {
     return kMissing;
   }
   std::error_code ec;
-  fs::create_directories(run.out, ec);
+  make_private_folders(run.out);
   if (!fs::is_directory(run.out, ec)) return line_error(ins, "cannot create the output folder " + run.out.string());
   std::string name = host::cp1253_to_utf8(ins.value);
   fs::path target = run.out / name;

@@ -53,7 +53,9 @@ bool write_zip(const std::string& path, const std::vector<Entry>& entries, const
   }
   // The file is the packer's own: a link at its name is replaced, never
   // written through.
-  closer.out = host::open_disk_file(path, "wb", true);
+  // It holds the user's data: only its owner may read it, from its first
+  // byte, whatever the umask.
+  closer.out = host::open_disk_file(path, "wb", true, true);
   if (!closer.out) {
     error = "cannot create " + path + ": " + std::strerror(errno);
     return false;
@@ -126,7 +128,8 @@ bool write_zip(const std::string& path, const std::vector<Entry>& entries, const
   }
   std::FILE* out = closer.out;
   closer.out = nullptr;
-  if (std::fclose(out) != 0) {
+  // On the disk before the rename puts it in place.
+  if (!host::sync_and_close(out)) {
     error = "cannot finish " + path + ": " + std::strerror(errno);
     return false;
   }

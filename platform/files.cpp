@@ -111,6 +111,8 @@ std::FILE* file_open_stream(std::string_view name, const char* mode, LinkAtName 
   return host::open_file(name, mode, replaces(link));
 }
 
+bool file_sync_and_close(std::FILE* f) { return host::sync_and_close(f); }
+
 bool file_close(FileHandle file) {
   if (!file) return false;
   bool ok = !file->failed;
@@ -347,11 +349,33 @@ bool file_make_folder(std::string_view name) {
   return ok;
 }
 
+bool file_make_private_folder(std::string_view name) {
+  const std::string native = host::native_path(name);
+  const bool ok = ::mkdir(native.c_str(), 0700) == 0;
+  // The umask only takes rights away; the folder is made 0700 whatever it is.
+  if (ok) (void)::chmod(native.c_str(), 0700);
+  host::folder_changed(native);
+  return ok;
+}
+
+bool file_remove_empty_folder(std::string_view name) {
+  const std::string native = host::native_path(name);
+  const bool ok = ::rmdir(native.c_str()) == 0;
+  host::folder_changed(native);
+  return ok;
+}
+
+bool file_list_folder(std::string_view name, const std::function<void(std::string_view leaf)>& each) {
+  return host::list_disk_folder(host::native_path(name), each);
+}
+
 std::string file_actual_name(std::string_view name) {
   return host::system_path(host::native_path(name));
 }
 
 std::string file_disk_name(std::string_view name) { return host::native_path(name); }
+
+std::string file_system_name(std::string_view disk_name) { return host::system_path(disk_name); }
 
 std::string file_current_folder() { return host::current_folder(); }
 bool file_change_folder(std::string_view name) { return host::change_folder(name); }

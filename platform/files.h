@@ -15,6 +15,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,9 @@ std::FILE* file_open_stream(std::string_view name, const char* mode, LinkAtName 
 // Closes the file; false when a write that was buffered failed. A null
 // handle answers false.
 bool file_close(FileHandle file);
+// Flushes a stream of file_open_stream, puts its bytes on the disk and
+// closes it; false when any of that fails (it is closed all the same).
+bool file_sync_and_close(std::FILE* f);
 
 // Reads the next line without its line end (CR LF, LF or CR). False at the
 // end of the file (nothing left to read); a last line without a line end is
@@ -136,6 +140,14 @@ bool file_remove_name(std::string_view name);
 std::int64_t file_byte_size(std::string_view name);
 // Creates one folder; false when it cannot (or exists already).
 bool file_make_folder(std::string_view name);
+// Creates one folder that only its owner may enter (0700, whatever the
+// umask); false when it cannot (or something stands at the name already).
+bool file_make_private_folder(std::string_view name);
+// Removes an empty folder; false when it cannot.
+bool file_remove_empty_folder(std::string_view name);
+// Calls `each` with every name in the folder (not "." and ".."), as the
+// disk spells it (UTF-8); false, and no call, when the folder cannot be read.
+bool file_list_folder(std::string_view name, const std::function<void(std::string_view leaf)>& each);
 
 // The name as it is found on disk, in code page 1253 with "/" separators:
 // each component that does not exist as spelled is looked up without regard
@@ -166,6 +178,10 @@ FolderHold file_hold_folder(std::string_view name, std::string* why = nullptr);
 int file_folder_hold_descriptor();
 // Ends the hold (tests).
 void file_release_folder_hold();
+
+// A name as the disk spells it (UTF-8, as file_list_folder gives it) as the
+// system spells it (code page 1253).
+std::string file_system_name(std::string_view disk_name);
 
 // The current folder (code page 1253, no trailing separator) and changing
 // it; false when the folder cannot be entered.

@@ -1,6 +1,8 @@
 // The persons index, the codes, the first-run check, creating and deleting
 // persons.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -760,6 +762,83 @@ TEST_F(PersonIndex, AnIndexThatCannotBeReplacedKeepsThePerson) {
   EXPECT_FALSE(delete_person("a_a_1.dat"));
   EXPECT_EQ(index(), "a_a_1.dat\r\nb_b_2.dat\r\n");
   EXPECT_TRUE(fs::exists(db("a_a_1.dat")));
+}
+
+// A delete killed at each of its steps, then the next start (an abnormal
+// end's): the person is whole (its file and its line) up to the step that
+// puts the index without its line in place, gone (neither) from there on,
+// whether or not it is the person created last, whom a cut creation's
+// relisting would otherwise take back. Nothing of the delete stays behind.
+TEST_F(PersonIndex, ADeleteKilledAtAnyStepLeavesThePersonWholeOrGone) {
+  struct Step {
+    const char* what;
+    const char* rename_onto;  // the kill comes at the rename onto this ending
+    const char* remove;       // or at the removal of this ending
+    bool whole;
+  };
+  const std::vector<Step> steps = {
+      {"writing the scratch index", "/map2.map", "", true},
+      {"setting the file aside", "/.deleting/%s", "", true},
+      {"putting the new index in place", "/map.map", "", true},
+      {"erasing the file", "", "/%s", false},
+      {"not killed", "", "", false},
+  };
+  for (const bool last_created : {true, false}) {
+    for (const Step& step : steps) {
+      const std::string what = std::string(step.what) + (last_created ? ", the person created last" : "");
+      fs::remove_all(folder / "Database");
+      fs::create_directories(folder / "Database");
+      write_bytes(db("map.map"), "");
+      write_bytes(folder / "database.dat", "0\r\n");
+      ASSERT_TRUE(create_person("1", "Old", "One"));
+      ASSERT_TRUE(create_person("2", "Kid", "Run"));
+      const std::string file = last_created ? "kid_run_2.dat" : "old_one_1.dat";
+      const std::string other = last_created ? "old_one_1.dat" : "kid_run_2.dat";
+      ASSERT_TRUE(fs::exists(db(file))) << what;
+      const std::string bytes = get(file);
+      auto with_file = [&](const char* ending) {
+        std::string e = ending;
+        if (const std::size_t at = e.find("%s"); at != std::string::npos) e.replace(at, 2, file);
+        return e;
+      };
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        refusing_files::kill_at_rename_onto(with_file(step.rename_onto));
+        refusing_files::kill_at_remove(with_file(step.remove));
+        ::_exit(delete_person(file) ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      const bool killed = *step.rename_onto || *step.remove;
+      ASSERT_EQ(killed, WIFSIGNALED(status)) << what;
+      // The next start.
+      person_index_reset();
+      relist_cut_creation();
+      const bool listed = index().find(file) != std::string::npos;
+      const bool there = fs::exists(db(file));
+      EXPECT_EQ(listed, step.whole) << what;
+      EXPECT_EQ(there, step.whole) << what;
+      if (there) EXPECT_EQ(get(file), bytes) << what;
+      EXPECT_NE(index().find(other), std::string::npos) << what;
+      EXPECT_TRUE(fs::exists(db(other))) << what;
+      EXPECT_FALSE(fs::exists(db(".deleting"))) << what;
+      EXPECT_FALSE(fs::exists(db("map2.map"))) << what;
+    }
+  }
+}
+
+// Every file that a creation or a delete renames into place is on the disk
+// first: a power cut after the rename never leaves an empty index.
+TEST_F(PersonIndex, EveryFileRenamedIntoPlaceIsSyncedFirst) {
+  write_bytes(db("map.map"), "");
+  write_bytes(folder / "database.dat", "0\r\n");
+  refusing_files::take_unsynced_renames();
+  ASSERT_TRUE(create_person("1", "Old", "One"));
+  ASSERT_TRUE(create_person("2", "Kid", "Run"));
+  ASSERT_TRUE(delete_person("old_one_1.dat"));
+  EXPECT_EQ(index(), "kid_run_2.dat\r\n");
+  EXPECT_EQ(refusing_files::take_unsynced_renames(), std::vector<std::string>());
 }
 
 TEST_F(PersonIndex, NothingIsDeletedWhileNoPersonFileIsCurrent) {

@@ -129,6 +129,12 @@ TEST_F(PersonsKill, FilesAreAlwaysWholeAndTheNextRunGoesOn) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the run ended by itself (exit " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ") after kill " << k;
 
+    // The next start after the kill ends what it cut off: a delete leaves
+    // the person whole or gone, and nothing of its own behind.
+    relist_cut_creation();
+    ASSERT_FALSE(fs::exists(db(".deleting"))) << "a delete's file left waiting after kill " << k;
+    ASSERT_FALSE(fs::exists(db("map2.map"))) << "the scratch index left after kill " << k;
+
     // The saved person: one version or the other (or not yet written).
     if (fs::exists(db("saved.dat"))) {
       std::string saved = get("saved.dat");
@@ -163,7 +169,7 @@ TEST_F(PersonsKill, FilesAreAlwaysWholeAndTheNextRunGoesOn) {
     std::set<std::int32_t> codes_on_disk;
     for (auto& e : fs::directory_iterator(folder / "Database")) {
       std::string name = e.path().filename().string();
-      if (name == "map.map" || name == "map2.map" || name == "saved.dat" || is_temporary(name)) continue;
+      if (name == "map.map" || name == "saved.dat" || is_temporary(name)) continue;
       const std::int32_t code = created_code(name);
       ASSERT_GT(code, 0) << name;
       ASSERT_EQ(get(name), created_bytes(name)) << "person file cut after kill " << k << ": " << name;

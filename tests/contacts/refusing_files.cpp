@@ -6,12 +6,17 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,11 @@ std::string refused_remove;
 std::string refused_rename;
 std::string refused_writing;
 std::string last_from;
+std::string kill_rename;
+// The files (device, inode) opened for writing and not synced since.
+std::set<std::pair<dev_t, ino_t>> unsynced;
+std::vector<std::string> unsynced_renames;
+std::string kill_remove;
 long fopens = 0;
 std::string link_piece;
 std::string link_target;
@@ -30,9 +40,23 @@ bool ends_with(const char* path, const std::string& ending) {
   return n >= ending.size() && std::memcmp(path + n - ending.size(), ending.data(), ending.size()) == 0;
 }
 
+// A file opened for writing is not synced until fsync says so.
+void note_written(int fd) {
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0) unsynced.insert({st.st_dev, st.st_ino});
+}
+
+void kill_if(const char* path, const std::string& ending) {
+  if (ends_with(path, ending)) ::kill(::getpid(), SIGKILL);
+}
+
 }  // namespace
 
 namespace refusing_files {
+
+void kill_at_rename_onto(const std::string& ending) { kill_rename = ending; }
+std::vector<std::string> take_unsynced_renames() { return std::exchange(unsynced_renames, {}); }
+void kill_at_remove(const std::string& ending) { kill_remove = ending; }
 
 void refuse_remove(const std::string& ending) { refused_remove = ending; }
 void refuse_rename_onto(const std::string& ending) { refused_rename = ending; }
@@ -47,6 +71,8 @@ void refuse_nothing() {
   refused_remove.clear();
   refused_rename.clear();
   refused_writing.clear();
+  kill_rename.clear();
+  kill_remove.clear();
 }
 
 std::string last_rename_from() { return last_from; }
@@ -56,6 +82,7 @@ long fopen_calls() { return fopens; }
 }  // namespace refusing_files
 
 extern "C" int remove(const char* path) {
+  kill_if(path, kill_remove);
   if (ends_with(path, refused_remove)) {
     errno = EPERM;
     return -1;
@@ -69,6 +96,7 @@ extern "C" int remove(const char* path) {
 // A refused removal refuses it however it is asked for: the library's
 // remove, or the system's unlink itself.
 extern "C" int unlink(const char* path) {
+  kill_if(path, kill_remove);
   if (ends_with(path, refused_remove)) {
     errno = EPERM;
     return -1;
@@ -77,6 +105,7 @@ extern "C" int unlink(const char* path) {
 }
 
 extern "C" int unlinkat(int folder, const char* path, int flags) {
+  kill_if(path, kill_remove);
   if (ends_with(path, refused_remove)) {
     errno = EPERM;
     return -1;
@@ -86,6 +115,10 @@ extern "C" int unlinkat(int folder, const char* path, int flags) {
 
 extern "C" int rename(const char* from, const char* to) {
   last_from = from ? from : "";
+  kill_if(to, kill_rename);
+  struct stat st;
+  if (from && ::lstat(from, &st) == 0 && S_ISREG(st.st_mode) && unsynced.count({st.st_dev, st.st_ino}))
+    unsynced_renames.push_back(from);
   if (ends_with(to, refused_rename)) {
     errno = EPERM;
     return -1;
@@ -121,7 +154,9 @@ extern "C" std::FILE* fopen(const char* path, const char* mode) {
     errno = ENOSYS;
     return nullptr;
   }
-  return library_fopen(path, mode);
+  std::FILE* f = library_fopen(path, mode);
+  if (f && mode && std::strpbrk(mode, "wa+")) note_written(::fileno(f));
+  return f;
 }
 
 namespace {
@@ -134,7 +169,9 @@ int open_refusing(const char* path, int flags, mode_t mode) {
     errno = EACCES;
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+  const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+  if (flags & (O_WRONLY | O_RDWR)) note_written(fd);
+  return fd;
 }
 
 }  // namespace
@@ -159,4 +196,11 @@ extern "C" int open64(const char* path, int flags, ...) {
     va_end(ap);
   }
   return open_refusing(path, flags, mode);
+}
+
+extern "C" int fsync(int fd) {
+  const int rc = static_cast<int>(::syscall(SYS_fsync, fd));
+  struct stat st;
+  if (rc == 0 && ::fstat(fd, &st) == 0) unsynced.erase({st.st_dev, st.st_ino});
+  return rc;
 }

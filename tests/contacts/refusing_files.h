@@ -8,6 +8,7 @@
 // library does unless a test has named a path ending to refuse.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace refusing_files {
 
@@ -24,6 +25,14 @@ void refuse_writing(const std::string& ending);
 // to the target, as another process could between a writer's look at the
 // name and its open. Once; off with refuse_nothing too.
 void put_link_at_open(const std::string& piece, const std::string& target, bool hard);
+// The process kills itself (SIGKILL), before the call does anything, at
+// the first rename onto a path that ends in the text, or the first remove,
+// unlink or unlinkat of one: a kill at a chosen step of a writer.
+void kill_at_rename_onto(const std::string& ending);
+void kill_at_remove(const std::string& ending);
+// The sources of the renames so far whose file had been opened for writing
+// and not synced (fsync) since, in order; cleared here.
+std::vector<std::string> take_unsynced_renames();
 // Every refusal off.
 void refuse_nothing();
 // How many fopen and open calls the program has made so far (refused ones
