@@ -181,6 +181,31 @@ TEST_F(PackerEndToEnd, PartialBackupSameDayTwiceLeavesOneArchive) {
   expect_same_bytes(archive, names);
 }
 
+// The archives hold every person: with the usual umask (022) they are the
+// owner's alone (0600), and a backup folder that the packer makes for them
+// is too (0700); a backup folder that is there keeps its mode.
+TEST_F(PackerEndToEnd, TheArchivesAreTheOwnersAloneWhateverTheUmask) {
+  const mode_t before = ::umask(022);
+  auto mode_of = [](const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  };
+  ASSERT_FALSE(fs::exists(backup_folder()));
+  make_backup(false);
+  make_backup(true);
+  EXPECT_EQ(mode_of(backup_folder()), 0700u);
+  EXPECT_EQ(mode_of(backup_folder() / "bu_td_7_3_2009.kvp"), 0600u);
+  EXPECT_EQ(mode_of(backup_folder() / "full_bu_td_7_3_2009.kvp"), 0600u);
+  fs::remove_all(backup_folder());
+  fs::create_directory(backup_folder());
+  ::chmod(backup_folder().c_str(), 0750);
+  make_backup(false);
+  EXPECT_EQ(mode_of(backup_folder()), 0750u);
+  EXPECT_EQ(mode_of(backup_folder() / "bu_td_7_3_2009.kvp"), 0600u);
+  ::umask(before);
+}
+
 // A link in the backup folder, to a file outside or leading nowhere, at the
 // archive's name or at the packer's own part name (the packer then runs
 // through a script that puts the link at its pid's name first): the
