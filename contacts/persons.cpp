@@ -15,6 +15,13 @@ namespace {
 PERSONDATA record;
 int category_count = 0;
 std::string save_notice;
+// The lines of the current person's file that the record does not hold (a
+// key it does not know, a custom field past the 20), CR LF each, as they
+// stood: a save writes them back after the fields it knows.
+std::string kept_lines;
+// The current person's file was read only in part (a line or the file
+// longer than the reader takes): it is never saved over.
+bool read_in_part = false;
 
 // Scratch texts reused from one call to the next, so that reading and
 // testing persons one after another does not allocate per person.
@@ -142,6 +149,8 @@ void final_person_record() {
   std::string().swap(line_buffer);
   std::string().swap(write_buffer);
   std::string().swap(save_notice);
+  std::string().swap(kept_lines);
+  read_in_part = false;
 }
 
 PERSONDATA& current_person() { return record; }
@@ -153,6 +162,8 @@ void clear_person() {
   record.PERSONFILE.clear();
   for (std::int32_t& b : record.BIRTH) b = 0;
   for (std::string& v : record.CUSTOM[1]) v.clear();
+  kept_lines.clear();
+  read_in_part = false;
 }
 
 std::string person_field(int number) {
@@ -205,22 +216,31 @@ void load_person(std::string_view file_name) {
   while (file_read_line(file, line_buffer)) {
     split_fields(line_buffer);
     std::string_view key = field_view(1);
+    bool known = true;
     if (same_key(key, "CUSTOM", 6)) {
       std::int32_t i = field_value(2);
       if (i >= 1 && i <= MAX_CUSTOM_FIELDS) record.CUSTOM[1][i - 1].assign(field_view(3));
+      else known = false;
     } else if (same_key(key, "BIRTH", 5)) {
       record.BIRTH[0] = field_value(2);
       record.BIRTH[1] = field_value(3);
       record.BIRTH[2] = field_value(4);
     } else {
+      known = false;
       for (const TextKey& k : TEXT_KEYS) {
         if (same_key(key, k.key, k.length)) {
           (record.*k.field).assign(field_view(2));
+          known = true;
           break;
         }
       }
     }
+    if (!known && !line_buffer.empty()) {
+      kept_lines += line_buffer;
+      kept_lines += "\r\n";
+    }
   }
+  read_in_part = file_overlong(file);
   file_close(file);
   set_field_separator(2, ',');
   set_field_separator(3, ',');
@@ -237,6 +257,12 @@ std::string person_values_problem() {
 PersonSave save_person(std::string_view file_name) {
   if (!is_person_file_name(file_name)) {
     save_notice = "Δεν έχει ανοιχτεί καμία επαφή για αποθήκευση."_cp;
+    return PersonSave::failed;
+  }
+  set_path(file_name);
+  if (read_in_part && same_text(file_name, record.PERSONFILE)) {
+    save_notice = "Το αρχείο "_cp + path_buffer +
+                  " δεν διαβάστηκε ολόκληρο: μια γραμμή του ή το ίδιο είναι μεγαλύτερο απ' όσο διαβάζει το πρόγραμμα.\nΗ αποθήκευση δεν έγινε, ώστε να μη χαθεί ό,τι δεν διαβάστηκε."_cp;
     return PersonSave::failed;
   }
   std::string problem = person_values_problem();
@@ -271,10 +297,16 @@ PersonSave save_person(std::string_view file_name) {
   out += '|';
   out += decimal(record.BIRTH[2], digits);
   out += ")\r\n";
-  set_path(file_name);
+  // What the record does not hold, as it stood.
+  if (same_text(file_name, record.PERSONFILE)) out += kept_lines;
   if (!file_write_atomic(path_buffer, out)) {
     save_notice = "Δεν ήταν δυνατή η αποθήκευση του "_cp + path_buffer;
     return PersonSave::failed;
+  }
+  // The lines kept belong to the file they were read from.
+  if (!same_text(file_name, record.PERSONFILE)) {
+    kept_lines.clear();
+    read_in_part = false;
   }
   record.PERSONFILE.assign(file_name);
   save_notice.clear();

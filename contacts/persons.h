@@ -13,9 +13,11 @@
 //   TELEPHONE(..) PROFESSION(..) CELLPHONE(..) ADDRESS(..) EMOTICON(..)
 //   OTHER(..) EMAIL(..) PICTUREFILE(..) COMMENTFILE(..)   (empty ones left out)
 //   CUSTOM(i|value)                                      (i = 1..20, rising)
-//   BIRTH(day|month|year)                                (always, last)
-// Keys are read in any ASCII case; unknown lines are skipped; a key that
-// occurs twice takes the later line. "(" ")" and "|" cannot stand in a
+//   BIRTH(day|month|year)                                (always)
+//   the lines the record does not hold, as they stood     (a key it does not
+//                                                        know, CUSTOM past 20)
+// Keys are read in any ASCII case; a key that occurs twice takes the later
+// line. "(" ")" and "|" cannot stand in a
 // value, so the writer refuses values holding them.
 #pragma once
 #include <cstdint>
@@ -115,7 +117,9 @@ void load_person(std::string_view file_name);
 
 // Writes the record to "Database\" + file name, through a temporary file
 // renamed over the old one, so an interrupted save leaves the old file
-// whole. Every non-empty custom value 1..20 is written (a category beyond
+// whole. A save over the file the record was read from writes back the
+// lines the record does not hold, and is refused (failed, the notice names
+// the file) when that file was read only in part. Every non-empty custom value 1..20 is written (a category beyond
 // the count in use keeps its value). On written, PERSONFILE becomes the
 // file name; otherwise the record and the file are unchanged and
 // person_save_notice tells why. No message is shown here.

@@ -151,6 +151,62 @@ TEST_F(PersonFile, ALineOrAFilePastTheBoundsIsReadUpToThere) {
   }
 }
 
+// A save never writes back less than the file held. A file read only in
+// part (a line past the line bound, or the file past its bound) is not
+// saved over: the save fails with a notice that names the file, which
+// keeps every byte. The lines the record does not hold (a key it does not
+// know, a custom field past the 20) are written back as they stood, after
+// the fields it knows.
+TEST_F(PersonFile, ASaveWritesBackEverythingTheFileHeldOrNothing) {
+  const std::string long_line = "OTHER(" + std::string(70000, 'A') + ")";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string saved;  // '' when the save must be refused
+  };
+  const std::vector<Case> cases = {
+      {"a line past the line bound, lines after it",
+       crlf({"CODE(3)", "NAME(Anna)", "TELEPHONE(1)", long_line, "EMAIL(x@y.gr)", "CELLPHONE(6900000000)"}), ""},
+      {"a file past its bound",
+       crlf({"CODE(3)", "NAME(Anna)", "TELEPHONE(1)"}) +
+           std::string(static_cast<std::size_t>(MAX_PERSON_FILE_BYTES), 'z'),
+       ""},
+      {"a key the record does not know, a custom field past the 20",
+       crlf({"CODE(3)", "WORKPLACE(acme)", "NAME(Anna)", "CUSTOM(40|x)", "TELEPHONE(1)", "CUSTOM(2|chess)"}),
+       crlf({"CODE(3)", "NAME(Anna)", "TELEPHONE(2)", "CUSTOM(2|chess)", "BIRTH(0|0|0)", "WORKPLACE(acme)",
+             "CUSTOM(40|x)"})},
+      {"only lines it knows",
+       crlf({"CODE(3)", "NAME(Anna)", "TELEPHONE(1)"}), crlf({"CODE(3)", "NAME(Anna)", "TELEPHONE(2)", "BIRTH(0|0|0)"})},
+  };
+  for (const Case& c : cases) {
+    put("p.dat", c.file);
+    load_person("p.dat");
+    EXPECT_EQ(current_person().TELEPHONE, "1") << c.what;
+    current_person().TELEPHONE = "2";
+    if (c.saved.empty()) {
+      EXPECT_EQ(save_person("p.dat"), PersonSave::failed) << c.what;
+      EXPECT_NE(person_save_notice().find("Database\\p.dat"), std::string::npos) << c.what;
+      EXPECT_EQ(get("p.dat"), c.file) << c.what;
+    } else {
+      EXPECT_EQ(save_person("p.dat"), PersonSave::written) << c.what;
+      EXPECT_EQ(get("p.dat"), c.saved) << c.what;
+      // A second load and save keeps them where they are.
+      load_person("p.dat");
+      EXPECT_EQ(save_person("p.dat"), PersonSave::written) << c.what;
+      EXPECT_EQ(get("p.dat"), c.saved) << c.what;
+    }
+  }
+  // What another person's file held goes to no other file.
+  put("p.dat", crlf({"CODE(3)", "WORKPLACE(acme)", "NAME(Anna)"}));
+  load_person("p.dat");
+  EXPECT_EQ(save_person("q.dat"), PersonSave::written);
+  EXPECT_EQ(get("q.dat").find("WORKPLACE"), std::string::npos);
+  clear_person();
+  current_person().NAME = "Bob";
+  EXPECT_EQ(save_person("p.dat"), PersonSave::written);
+  EXPECT_EQ(get("p.dat").find("WORKPLACE"), std::string::npos);
+}
+
 TEST_F(PersonFile, TheSeparatorsAreTheDefaultsAgainAfterALoad) {
   put("p.dat", crlf({"NAME(a)"}));
   load_person("p.dat");
