@@ -45,6 +45,7 @@ struct State {
   std::string folder;
   int last_logged_day = 0;
   int last_exit_code = 0;
+  bool last_run_stood_in = false;
   std::string packer;  // the packer setting; empty: the default
 };
 
@@ -241,7 +242,8 @@ bool run_in_folder(std::string_view folder, std::string_view command_line, bool 
   State& s = st();
   std::string remembered = file_current_folder();
   if (!file_change_folder(folder)) run_time_error(3, "the folder " + std::string(folder) + " cannot be entered");
-  bool ok = run_and_wait_for_exit_code(std::string(command_line), true, s.last_exit_code, keeps_folder_hold);
+  bool ok = run_and_wait_for_exit_code(std::string(command_line), true, s.last_exit_code, keeps_folder_hold,
+                                       &s.last_run_stood_in);
   if (!ok) message_box("Problem Calling " + std::string(command_line), " ", "", "", "");
   if (!file_change_folder(remembered))
     run_time_error(3, "the folder " + remembered + " cannot be entered again");
@@ -249,6 +251,8 @@ bool run_in_folder(std::string_view folder, std::string_view command_line, bool 
 }
 
 int last_run_exit_code() { return st().last_exit_code; }
+
+bool last_run_stood_in() { return st().last_run_stood_in; }
 
 void write_log_line(std::string_view text) {
   State& s = st();

@@ -60,6 +60,9 @@ bool run_in_folder(std::string_view folder, std::string_view command_line, bool 
 // The exit code of the program that the last run_in_folder started (0
 // when it could not be started).
 int last_run_exit_code();
+// Whether the program that the last run_in_folder started only counted as
+// run: the headless backend recorded its start and ran nothing.
+bool last_run_stood_in();
 // Appends one line to "log" in the program folder, the date in front of the
 // first line of each day.
 void write_log_line(std::string_view text);

@@ -333,6 +333,9 @@ void make_backup(bool full) {
       message_box(" ", kBackupFailed + name + kExitedWith + decimal(code) + "..", "OK", "!", "");
     return;
   }
+  // A packer that only counted as run (the headless backend's stand-in)
+  // packed nothing: the backup is still due.
+  if (last_run_stood_in()) return;
   s.record.backup_day = day;
   s.record.backup_month = month;
   s.record.backup_year = year;

@@ -388,6 +388,7 @@ RunResult run_program(const RunRequest& request) {
   if (is_headless() && !run_real) {
     RunResult r;
     r.started = true;
+    r.stood_in = true;
     return r;
   }
   return spawn(request);

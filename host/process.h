@@ -78,6 +78,7 @@ struct RunResult {
   bool started = false;  // false: nothing was started (no program found, or its exec failed)
   int exit_code = 0;     // when waited for: its exit code (128 + signal when killed)
   int pid = 0;           // the process id when started and not waited for (0 otherwise)
+  bool stood_in = false; // the headless backend only recorded the start: nothing ran
 };
 
 // Starts the program of the request (see above). A program that is not

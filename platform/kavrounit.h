@@ -185,8 +185,10 @@ bool run_and_wait(const std::string& command_line, bool hidden);
 // code (0 when it could not be started). False when it could not be started.
 // With `keeps_folder_hold` the program holds the folder that this process
 // holds (file_hold_folder) until it ends, even when this process ends first.
+// `stood_in`, when given, tells whether the program only counted as run:
+// the headless backend recorded its start and ran nothing.
 bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code,
-                                bool keeps_folder_hold = false);
+                                bool keeps_folder_hold = false, bool* stood_in = nullptr);
 // True when the program table finds the outside program on this machine.
 bool program_available(std::string_view program);
 // Plays the WAV file and returns at once; a new sound cuts the last one

@@ -122,12 +122,13 @@ bool run_and_wait(const std::string& command_line, bool hidden) {
 }
 
 bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code,
-                                bool keeps_folder_hold) {
+                                bool keeps_folder_hold, bool* stood_in) {
   std::vector<int> kept;
   if (keeps_folder_hold && file_folder_hold_descriptor() >= 0) kept.push_back(file_folder_hold_descriptor());
   host::RunResult r =
       host::run_command_line(command_line, hidden ? host::Show::Hidden : host::Show::Normal, true, std::string(), kept);
   exit_code = r.started ? r.exit_code : 0;
+  if (stood_in) *stood_in = r.stood_in;
   return r.started;
 }
 

@@ -259,7 +259,10 @@ TEST_F(TeldrumRun, TheDueShutDownBackupPacksTheLedgerAndThePersons) {
   }
   EXPECT_EQ(packed, (std::set<std::string>{"Financial", "Database", "User"})) << script;
   EXPECT_EQ(packs, (std::vector<std::string>{"pack(bu_td_4_3_2026.kvp)"})) << script;
-  EXPECT_EQ(read_file(folder / "boot"), "0\r\n v0.40\r\n4\r\n3\r\n2026\r\n");
+  // The headless backend only recorded the packer's start: nothing was
+  // packed, so the backup is still due and its date stays.
+  EXPECT_EQ(read_file(folder / "boot"), "0\r\n v0.40\r\n1\r\n1\r\n2020\r\n");
+  EXPECT_FALSE(fs::exists(root / "Backup" / "bu_td_4_3_2026.kvp"));
 }
 
 TEST_F(TeldrumRun, TheStartAfterAnAbnormalEndRemovesWhatWritersOfTheEndedRunLeft) {
