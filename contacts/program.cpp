@@ -143,9 +143,16 @@ void main_program(const std::vector<std::string>& words) {
   set_program_version(PROGRAM_VERSION);
   add_backup_folder("Financial");
   add_backup_folder("Database");
+  // A close from outside (the window system's close, Alt+F4, a logout's
+  // SIGTERM or SIGHUP, the display gone) ends the run as "Έξοδος" does, from
+  // the start's boxes on: there this run's state is written first, as the
+  // start would have written it, so that the end finds it as after any
+  // start.
+  set_close_from_outside([] {
+    write_boot_state(1);
+    shut_down();
+  });
   startup_state_check();
-  // From here a close from outside (the window system's close, Alt+F4, a
-  // logout's SIGTERM or SIGHUP) ends the run as "Έξοδος" does.
   set_close_from_outside(shut_down);
   reset_pictures();
   reset_objects(0);

@@ -3,6 +3,7 @@
 #include "host/display.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -21,6 +22,7 @@
 #include "host/display_backend.h"
 #include "host/files.h"
 #include "host/keymap.h"
+#include "host/process_exit.h"
 #include "host/program_name.h"
 
 namespace host {
@@ -222,6 +224,74 @@ const std::string& backend_name() {
 }
 
 bool is_headless() { return detail::chosen_backend() == "headless"; }
+
+namespace {
+
+// In place of a backend whose display is gone: nothing is shown, nothing
+// arrives.
+class GoneBackend : public detail::Backend {
+ public:
+  const char* name() const override { return "gone"; }
+  bool open_window(const std::string&, int, int) override { return false; }
+  void close_window() override {}
+  void pump() override {}
+  bool wait() override { return false; }
+  void present(const Surface&, bool) override {}
+  void screen_size(int& w, int& h) override { w = 640, h = 480; }
+  void cursor_position(int& x, int& y) override { x = y = 0; }
+  void set_cursor_position(int, int) override {}
+  void capture_pointer(bool) override {}
+  void move_window(int, int) override {}
+  void set_topmost(bool) override {}
+  void minimize() override {}
+  void set_title(const std::string&) override {}
+  void set_shape(const Region*) override {}
+  void set_screensaver_allowed(bool) override {}
+  bool screensaver_allowed() override { return true; }
+  void set_system_cursor(int) override {}
+  void set_cursor_image(const detail::CursorImage*) override {}
+  bool clipboard_set(const std::string&) override { return false; }
+  std::string clipboard_get() override { return std::string(); }
+};
+
+std::function<void()>& lost_handler() {
+  static std::function<void()> h;
+  return h;
+}
+bool gone = false;
+
+}  // namespace
+
+void set_display_lost_handler(std::function<void()> handler) { lost_handler() = std::move(handler); }
+
+bool display_gone() { return gone; }
+
+namespace detail {
+
+void display_lost(const char* why) {
+  // Lost again while the program ends (its own clean-up of the window):
+  // the end goes on without it.
+  if (const int code = ending_code(); code >= 0) ::_exit(code);
+  if (!gone) {
+    gone = true;
+    auto& s = st();
+    // The backend that talked to the display is never used or closed again:
+    // its clean-up would wait on the dead connection.
+    (void)s.backend.release();
+    s.backend.reset(new GoneBackend);
+    s.queue.clear();
+    std::fprintf(stderr, "%s: %s\n", program_name(), why);
+    std::fflush(stderr);
+    if (lost_handler()) {
+      const std::function<void()> h = lost_handler();
+      h();
+    }
+  }
+  std::fflush(nullptr);
+  ::_exit(1);
+}
+
+}  // namespace detail
 
 namespace {
 // SIGTERM, SIGHUP and SIGINT close the window from outside, as the window

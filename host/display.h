@@ -12,6 +12,7 @@
 // for.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/surface.h"
@@ -53,6 +54,16 @@ bool is_headless();
 // Chooses and starts the backend. On failure (no display for sdl) writes one
 // line to standard error and ends the process with exit code 1.
 void display_init();
+
+// The display that went away under the program: its X server ended (a
+// logout without a session manager), or another program destroyed the
+// window. From then on nothing is shown and no input comes; the window's
+// picture is still drawn into. The handler set here runs once, at that
+// moment, wherever the program is; it is to end the program. When it comes
+// back, or none is set, the program ends with 1. One line on standard
+// error says what happened either way.
+void set_display_lost_handler(std::function<void()> handler);
+bool display_gone();
 
 // Creates the one window at (0, 0), borderless, of the given size, and queues
 // the activation and show messages of a new window. False on failure.

@@ -63,6 +63,10 @@ class Backend {
 // Makes the backends. The SDL one ends the process with one line on
 // standard error when no display can be opened.
 Backend* make_sdl_backend();
+// What a backend calls when its display or window is gone for good (see
+// host::display_gone): `why` ends the line on standard error. It never
+// returns.
+[[noreturn]] void display_lost(const char* why);
 Backend* make_headless_backend();
 
 // The backend's name chosen from the environment, without starting it.

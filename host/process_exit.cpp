@@ -15,7 +15,10 @@ std::function<void(int)>& hook() {
   static std::function<void(int)> h;
   return h;
 }
+int ending = -1;
 }  // namespace
+
+int ending_code() { return ending; }
 
 void end_program(int code) {
   // On the virtual clock the run's length is part of what happened.
@@ -24,6 +27,7 @@ void end_program(int code) {
   detail::present_now(false);
   if (auto& h = hook()) h(code);
   std::fflush(nullptr);
+  ending = code;
   std::exit(code);
 }
 

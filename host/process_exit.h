@@ -8,6 +8,9 @@
 namespace host {
 
 [[noreturn]] void end_program(int code);
+// The code end_program was called with, -1 while the program has not
+// begun to end.
+int ending_code();
 void set_exit_hook(std::function<void(int)> hook);
 
 }  // namespace host

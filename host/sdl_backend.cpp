@@ -31,19 +31,39 @@ namespace {
 // the same dead connection and waits for its answer forever, deaf to SIGTERM
 // (SDL turns that into a close message that nobody reads any more): the
 // program ends here at once instead.
-int display_lost(void* /* the Display */) {
-  static const char rest[] = ": the connection to the X display was lost\n";
-  const std::size_t rest_bytes = sizeof rest - 1;  // the line's bytes end with "\n", not with the NUL
-  const char* name = program_name();
-  // One write, so that the line never comes apart; the name is at most 31
-  // bytes.
-  char line[32 + rest_bytes];
-  const std::size_t n = strnlen(name, 31);
-  std::memcpy(line, name, n);
-  std::memcpy(line + n, rest, rest_bytes);
-  if (::write(2, line, n + rest_bytes) < 0) {
+// The display layer then takes the display for gone: the program's own end
+// runs, without the display, and the handler never returns to Xlib.
+int connection_lost(void* /* the Display */) { display_lost("the connection to the X display was lost"); }
+
+// The X window that the program shows; 0 while there is none.
+unsigned long shown_window = 0;
+// Another program destroyed it: an X error about it has come.
+volatile bool window_destroyed = false;
+
+// The first bytes of Xlib's XErrorEvent, whose layout is the protocol's.
+struct ErrorEvent {
+  int type;
+  void* display;
+  unsigned long resourceid;
+  unsigned long serial;
+  unsigned char error_code;
+  unsigned char request_code;
+  unsigned char minor_code;
+};
+using ErrorHandler = int (*)(void*, ErrorEvent*);
+ErrorHandler earlier_error_handler = nullptr;
+
+// An error about the shown window itself that says it is no more
+// (BadWindow, BadDrawable) is noted: the window was destroyed from outside,
+// and the next pump ends the program as a lost display does. Every other
+// error goes to the handler that was there before.
+int x_error(void* display, ErrorEvent* e) {
+  constexpr unsigned char kBadWindow = 3, kBadDrawable = 9;
+  if (shown_window && e->resourceid == shown_window && (e->error_code == kBadWindow || e->error_code == kBadDrawable)) {
+    window_destroyed = true;
+    return 0;
   }
-  ::_exit(1);
+  return earlier_error_handler ? earlier_error_handler(display, e) : 0;
 }
 
 // Puts display_lost in the place of Xlib's handler. SDL's X11 driver has
@@ -52,10 +72,19 @@ int display_lost(void* /* the Display */) {
 void end_when_the_display_is_lost() {
   using Handler = int (*)(void*);
   using SetHandler = Handler (*)(Handler);
+  using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
   void* xlib = SDL_LoadObject("libX11.so.6");
   if (!xlib) return;
   auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(xlib, "XSetIOErrorHandler"));
-  if (set) set(display_lost);
+  if (set) set(connection_lost);
+  auto set_error = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(xlib, "XSetErrorHandler"));
+  if (set_error) earlier_error_handler = set_error(x_error);
+}
+
+// The window destroyed by another program ends the program as a lost
+// display does; called where no Xlib call is under way.
+void end_when_the_window_was_destroyed() {
+  if (window_destroyed) display_lost("the window was destroyed by another program");
 }
 
 SDL_SystemCursor system_cursor_of(int id) {
@@ -129,6 +158,8 @@ class SdlBackend : public Backend {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(win_, &info) && info.subsystem == SDL_SYSWM_X11) x_window_ = info.info.x11.window;
+    shown_window = x_window_;
+    window_destroyed = false;
     // The layer's own connection hears of every change of the window's
     // place, whoever makes it.
     if (x_window_ && open_own_connection()) {
@@ -146,15 +177,18 @@ class SdlBackend : public Backend {
     if (!win_) return;
     capture_pointer(false);
     x_window_ = 0;
+    shown_window = 0;
     SDL_DestroyWindow(win_);
     win_ = nullptr;
     shaped_ = false;
   }
 
   void pump() override {
+    end_when_the_window_was_destroyed();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     pump_own_connection();
+    end_when_the_window_was_destroyed();
   }
 
   bool wait() override {
@@ -384,6 +418,9 @@ class SdlBackend : public Backend {
       XEvent x;
       x_.next_event(own_, &x);
       switch (x.type) {
+        case DestroyNotify:
+          if (x.xdestroywindow.window == x_window_) window_destroyed = true;
+          break;
         case ConfigureNotify:
         case ReparentNotify:
         case MapNotify:

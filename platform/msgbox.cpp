@@ -537,6 +537,17 @@ int show_message_box(const std::string& caption, const std::string& text, unsign
     return id;
   }
 
+  if (window && host::display_gone()) {
+    // The display went away: the box is told on standard error and answered
+    // as a close answers it (Cancel, OK), a question with neither by its
+    // last button ("no"), which does nothing.
+    int id = close_answer(set);
+    if (!id) id = set.ids[set.count - 1];
+    std::fprintf(stderr, "%s: %s\n", host::cp1253_to_utf8(caption).c_str(), host::cp1253_to_utf8(text).c_str());
+    record(caption, text, type, message_box_result_word(id));
+    return id;
+  }
+
   if (!window) {
     // Nowhere to draw: the box is told on standard error and answered with
     // its first button, as ENTER would.

@@ -373,7 +373,20 @@ void minimize_graphics_window() { host::minimize_window(); }
 
 bool window_closing() { return w.closing; }
 
-void set_close_from_outside(std::function<void()> steps) { close_steps = std::move(steps); }
+void set_close_from_outside(std::function<void()> steps) {
+  close_steps = std::move(steps);
+  // A display that goes away under the program (a logout without a session
+  // manager, the window destroyed by another program) is a close from
+  // outside too: the steps run without it, also when they were under way
+  // (what they showed went with the display), and end the program.
+  host::set_display_lost_handler(close_steps ? std::function<void()>([] {
+    if (!close_steps) return;
+    closing_from_outside = true;
+    const std::function<void()> steps = close_steps;
+    steps();
+  })
+                                             : std::function<void()>());
+}
 
 bool close_steps_under_way() { return closing_from_outside; }
 
@@ -405,6 +418,7 @@ void window_module_reset() {
   if (w.exists) host::destroy_window();
   w = WindowState();
   close_steps = nullptr;
+  host::set_display_lost_handler(nullptr);
   closing_from_outside = false;
   reset_drawing_state();
   free_screen_copy();
