@@ -500,6 +500,9 @@ void click_step(int index) {
     case KIND_DROPDOWN: {
       const std::string chosen = open_dropdown(index);
       slot_or_scratch(index).VALUE = chosen;
+      // The box shows the choice at once, wherever the pointer rests (the
+      // list gave back the picture it covered, the old choice in it).
+      draw_object(index);
       break;
     }
     case KIND_MAINWINDOWMOVE:

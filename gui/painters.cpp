@@ -418,7 +418,11 @@ std::string open_dropdown(int index) {
   std::vector<std::string> items;
   for (int k = 1; k <= n; ++k) items.push_back(setting_token(k));
   flush_mouse_button(1);
-  return int_to_text(popup_list_menu(o.X1, px(std::int64_t(o.Y2) + 2), n, items));
+  const int chosen = popup_list_menu(o.X1, px(std::int64_t(o.Y2) + 2), n, items);
+  // A list closed without a choice (ESCAPE, a click outside it or on the
+  // arrow again, ENTER off its rows) chose nothing new.
+  if (chosen < 1 || chosen > n) return o.VALUE;
+  return int_to_text(chosen);
 }
 
 std::string gui_fit_text_to_width(const std::string& text, int width) {

@@ -38,7 +38,8 @@ void draw_border(const std::string& title, int x1, int y1, int x2, int y2);
 void draw_progress_bar(const std::string& percent, int x1, int y1, int x2, int y2);
 void draw_dropdown(const std::string& value, const std::string& items, int x1, int y1, int x2, int y2);
 // Opens the list of the drop-down at index below it; the chosen item number
-// as text (the popup menu's other answers too, "0" for ESCAPE).
+// as text, or the drop-down's VALUE as it was when the list closed without
+// a choice (ESCAPE, a click outside the list, ENTER off its rows).
 std::string open_dropdown(int index);
 std::string gui_fit_text_to_width(const std::string& text, int width);
 void draw_wrapped_comment(const std::string& text, int x1, int y1, int x2, int y2);

@@ -334,15 +334,36 @@ TEST_F(FinanceWindow, RefusalsWriteNothing) {
   EXPECT_EQ(box_of["no amount"], box_of["decimal point"]);
 }
 
-// The kind list closed without a choice holds "0": no kind to store.
-TEST_F(FinanceWindow, KindListClosedWithoutAChoiceIsRefused) {
+// A list closed without a choice keeps what it showed: ESCAPE, a click
+// outside it, or its box pressed again leave the kind (and the category)
+// as chosen before, and the transaction is stored under that kind.
+TEST_F(FinanceWindow, AListClosedWithoutAChoiceKeepsItsValue) {
   learn_layout();
-  EXPECT_FALSE(run_window(type_into("amount", "5") + press("move") + "wait 200\nkey ESCAPE\nwait 200\n" +
-                          press("add") + "answer ok\nwait 1000\n"));
-  EXPECT_EQ(object_value("move"), "0");
-  ASSERT_EQ(lines_starting("box ").size(), 1u);
-  EXPECT_NE(lines_starting("box ")[0].find("είδος"), std::string::npos);
-  EXPECT_TRUE(fs::is_empty(financial));
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string&)> close;
+  } cases[] = {
+      {"ESCAPE", [](const std::string&) { return std::string("key ESCAPE\nwait 200\n"); }},
+      {"a click outside the list", [](const std::string&) { return std::string("move 620 250\nwait 100\nclick 620 250\nwait 200\n"); }},
+      {"its box pressed again", [this](const std::string& list) { return press(list) + "wait 200\n"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reopen();
+    // The category list opens over its own box, so a second press there
+    // falls on a row: only the other two close it unchosen.
+    const bool type_too = c.what != std::string("its box pressed again");
+    EXPECT_FALSE(run_window(type_into("amount", "5") + press("type") + "wait 200\n" +
+                            (type_too ? c.close("type") : std::string("key ESCAPE\nwait 200\n")) + "wait 500\n"));
+    EXPECT_EQ(object_value("type"), "1");
+    reopen();
+    EXPECT_FALSE(run_window(type_into("amount", "5") + choose("move", 2) + press("move") + "wait 200\n" +
+                            c.close("move") + press("add") + "wait 1000\n"));
+    EXPECT_TRUE(lines_starting("box ").empty());
+    const std::string stored = read_bytes(day_path(7, 5, 2009));
+    EXPECT_NE(stored.find(",5,2,7,5,2009)"), std::string::npos) << stored;
+    fs::remove(day_path(7, 5, 2009));
+  }
 }
 
 TEST_F(FinanceWindow, RefusedDateKeepsTheShownDate) {

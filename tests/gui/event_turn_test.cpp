@@ -287,7 +287,7 @@ TEST_F(EventTurnClicks, DropDownChoosesThroughThePopupMenu) {
   struct Case {
     const char* what;
     std::function<std::string()> after_open;
-    Strings expected;
+    Strings expected;  // the drop-down's value as it went, from "3"
   };
   const int rh = text_height("A");
   const std::vector<Case> cases = {
@@ -297,20 +297,24 @@ TEST_F(EventTurnClicks, DropDownChoosesThroughThePopupMenu) {
          const std::string p = std::to_string(o.X1 + 5) + " " + std::to_string(o.Y2 + 2 + rh + rh / 2);
          return "move " + p + "\nwait 100\nclick " + p + "\n";
        },
-       {"1", "2"}},
-      {"cancelled with ESC", [] { return std::string("key ESCAPE\n"); }, {"1", "0"}},
+       {"3", "2"}},
+      // A list closed without a choice keeps what the box showed.
+      {"closed with ESCAPE", [] { return std::string("key ESCAPE\n"); }, {"3"}},
+      {"closed by a click outside it", [] { return std::string("move 600 20\nwait 100\nclick 600 20\n"); }, {"3"}},
+      {"closed by a second press on its box", [&] { return "wait 100\n" + click("dd"); }, {"3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     reset_objects(0);
     TurnFixture::SetUp();
     create_object("dd", "DROPDOWN", "red,green,blue", "", "", "", 100, 100, 250, 0);
+    set_object_property("dd", "VALUE", "3", 0);
     draw_all_objects();
     const host::Surface before = host::framebuffer();
     EXPECT_EQ(run(click("dd") + "wait 200\n" + c.after_open(), "dd"), c.expected);
     EXPECT_EQ(activated_object_name(), "dd");
     // The list is gone and the window shows what it showed before, except
-    // the drop-down's own box, which shows the new choice, and the turn's
+    // the drop-down's own box, which shows a new choice, and the turn's
     // activity dot in the corner.
     const OBJECTDATA& o = obj("dd");
     const int box_bottom = o.Y1 + sizey("btncmain") + 2;
@@ -324,8 +328,34 @@ TEST_F(EventTurnClicks, DropDownChoosesThroughThePopupMenu) {
         if (after.get(x, y) != before.get(x, y) && !in_dot) ++(in_box ? inside_changed : outside_changed);
       }
     EXPECT_EQ(outside_changed, 0);
-    EXPECT_GT(inside_changed, 0);
+    EXPECT_EQ(inside_changed > 0, c.expected.size() > 1);
   }
+}
+
+// A drop-down near the window's bottom opens its list over its own box: a
+// row chosen there shows in the box at once, while the pointer still rests
+// where it clicked.
+TEST_F(EventTurnClicks, ADropDownShowsItsChoiceAtOnce) {
+  reset_objects(0);
+  TurnFixture::SetUp();
+  const int y = window_height() - 40;
+  create_object("dd", "DROPDOWN", "red,green,blue,cyan,magenta", "", "", "", 100, y, 250, 0);
+  draw_all_objects();
+  const OBJECTDATA o = obj("dd");
+  // The last row of the list, pulled up inside the window, lies over the box.
+  const int rh = text_height("A");
+  const std::string p = std::to_string(o.X1 + 5) + " " + std::to_string(o.Y1 + rh / 2);
+  run(click("dd") + "wait 200\nmove " + p + "\nwait 100\nclick " + p + "\nwait 300\n", "dd");
+  const std::string chosen = object_value("dd");
+  ASSERT_NE(chosen, "1");
+  // The box as it is now, and as a drop-down with that value draws it.
+  const host::Surface now = host::framebuffer();
+  draw_object(find_object("dd"));
+  const host::Surface& drawn = host::framebuffer();
+  int differ = 0;
+  for (int yy = o.Y1; yy <= o.Y1 + sizey("btncmain"); ++yy)
+    for (int x = o.X1; x <= o.X2; ++x) differ += now.get(x, yy) != drawn.get(x, yy);
+  EXPECT_EQ(differ, 0) << "the box still showed another choice than " << chosen;
 }
 
 TEST_F(EventTurnClicks, WindowDragMovesTheWindowBeyondTwoPixelsAndAsksForARedraw) {

@@ -356,7 +356,9 @@ TEST_F(Painters, OpenDropDownAnswersTheChosenItem) {
     const char* answer;
   };
   const std::vector<Case> cases = {
-      {"only", 1, "ENTER", "1"}, {"red,green,blue", 3, "ENTER", "3"}, {"red,green,blue", 2, "ESCAPE", "0"},
+      {"only", 1, "ENTER", "1"}, {"red,green,blue", 3, "ENTER", "3"},
+      // Closed without a choice: the value it had.
+      {"red,green,blue", 2, "ESCAPE", "1"}, {"red,green,blue", 9, "ENTER", "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.items) + " " + c.key);
