@@ -73,10 +73,27 @@ install_file() {
   mv -f -- "$2.new.$$" "$2"
 }
 
-# install_tree FROM TO: every folder and file of the shipped tree FROM.
+# same_tree FROM TO: every file of FROM is in TO with the same bytes, as one
+# comparison of the two trees tells (files that only TO has are the user's
+# and do not count); false when anything differs or cannot be read.
+same_tree() {
+  local out line
+  out=$(LC_ALL=C diff -rq --no-dereference -- "$1" "$2" 2>&1) && return 0
+  while IFS= read -r line; do
+    case $line in
+      "Only in $2"*) ;;
+      *) return 1 ;;
+    esac
+  done <<<"$out"
+}
+
+# install_tree FROM TO: every folder and file of the shipped tree FROM. A
+# tree that is installed already is told by one comparison; only one that
+# differs is gone through file by file.
 install_tree() {
   local entry
   while IFS= read -r entry; do make_folder "$2/$entry"; done < <(cd -- "$1" && find . -type d)
+  same_tree "$1" "$2" && return 0
   while IFS= read -r entry; do install_file "$1/$entry" "$2/$entry"; done < <(cd -- "$1" && find . -type f)
 }
 
@@ -107,7 +124,11 @@ for folder in Database Cache User/default/Financial; do make_folder "$home/$fold
 if [ ! -e "$home/custom_db.dat" ] && [ -f "$data/custom_db.dat" ]; then
   install_file "$data/custom_db.dat" "$home/custom_db.dat"
 fi
-if [ ! -e "$home/Database/map.map" ] && [ ! -e "$home/Database/empty.txt" ] && [ -f "$data/Database/empty.txt" ]; then
+# A persons folder that cannot be searched may hold every person: nothing
+# is looked for or put there, and Teldrum tells it at its start.
+if [ -x "$home/Database" ] && [ -r "$home/Database" ] && [ -w "$home/Database" ] &&
+  [ ! -e "$home/Database/map.map" ] && [ ! -L "$home/Database/map.map" ] &&
+  [ ! -e "$home/Database/empty.txt" ] && [ -f "$data/Database/empty.txt" ]; then
   install_file "$data/Database/empty.txt" "$home/Database/empty.txt"
 fi
 umask "$caller_umask"

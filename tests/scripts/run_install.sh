@@ -92,4 +92,35 @@ XDG_DATA_HOME="$tmp/modes" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-on
 cmp "$src/data/namedays.dat" "$fresh/namedays.dat"
 [ "$(mode "$fresh/namedays.dat")" = 640 ] && [ "$(mode "$fresh")" = 750 ] || { echo "a mode was not kept"; exit 1; }
 [ -z "$(find "$tmp/modes" -name '*.new.*')" ] || { echo "a temporary file was left"; exit 1; }
+# A file of a shipped tree that differs or is gone is installed anew, also
+# when the rest of the tree is as shipped; a file the user added there stays.
+printf 'changed' >"$fresh/Art/dezur_logo.rux"
+rm "$fresh/Sounds/money.wav"
+printf 'mine' >"$fresh/Art/mine.rux"
+XDG_DATA_HOME="$tmp/modes" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
+cmp "$src/data/Art/dezur_logo.rux" "$fresh/Art/dezur_logo.rux"
+cmp "$src/data/Sounds/money.wav" "$fresh/Sounds/money.wav"
+[ "$(cat "$fresh/Art/mine.rux")" = mine ] || { echo "a file of the user's in Art was changed"; exit 1; }
+
+# A persons folder that cannot be searched is left alone, and Teldrum starts
+# and tells it (unprivileged: the superuser searches any folder).
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown -R 65534:65534 "$tmp/modes"
+  chmod 0755 "$tmp"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+rm -f "$fresh/Database/map.map" "$fresh/Database/empty.txt"
+chmod 0600 "$fresh/Database"
+printf 'answer ok\nwait 100\n' >"$tmp/unsearchable.in"
+chmod 0644 "$tmp/unsearchable.in"
+code=0
+env XDG_DATA_HOME="$tmp/modes" TELDRUM_BUILD_DIR="$build" TELDRUM_BACKEND=headless \
+  TELDRUM_SCRIPT="$tmp/unsearchable.in" TELDRUM_TRANSCRIPT="$fresh/unsearchable.txt" \
+  "${as_user[@]}" timeout -k 2 20 "$src/run.sh" >"$tmp/unsearchable.log" 2>&1 || code=$?
+[ "$code" -eq 0 ] || { echo "run.sh over an unsearchable Database: exit $code"; cat "$tmp/unsearchable.log"; exit 1; }
+grep -q '^box .*File Error 5' "$fresh/unsearchable.txt" || { cat "$fresh/unsearchable.txt"; exit 1; }
+[ "$(mode "$fresh/Database")" = 600 ] || { echo "the persons folder's mode changed"; exit 1; }
+chmod 0700 "$fresh/Database"
+[ -z "$(ls -A "$fresh/Database")" ] || { echo "something was put in the persons folder"; exit 1; }
 echo "run.sh keeps the user's files and uses the folder as named"
