@@ -508,6 +508,14 @@ TEST_F(Files, AWholeFileWriteKeepsTheModeAndRefusesAReadOnlyFile) {
       {"a read-only file renamed over", 0440, LinkAtName::refuse, true, false},
       {"a private file of the system's own", 0600, LinkAtName::replace, false, true},
   };
+  // The usual umask: a new file that did not take the old one's mode would
+  // come out 0644.
+  const ::mode_t mask = ::umask(022);
+  auto mode_of = [&](const char* leaf) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(name(leaf).c_str(), &st), 0) << leaf;
+    return st.st_mode & 07777;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(root_);
@@ -522,20 +530,34 @@ TEST_F(Files, AWholeFileWriteKeepsTheModeAndRefusesAReadOnlyFile) {
       ok = file_write_atomic(name("day.dat"), "new\r\n", c.link);
     }
     EXPECT_EQ(ok, c.written);
+    // The mode as the write left it, then the file read.
+    EXPECT_EQ(mode_of("day.dat"), c.mode);
     ::chmod(name("day.dat").c_str(), 0600 | c.mode);
     EXPECT_EQ(get("day.dat"), c.written ? "new\r\n" : "two\r\nlines\r\n");
-    struct stat st;
-    ASSERT_EQ(::stat(name("day.dat").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600 | c.mode);
     const std::size_t left = c.rename && !c.written ? 2u : 1u;  // a refused rename leaves its file
     EXPECT_EQ(entries().size(), left) << "no temporary file is left beside it";
   }
-  const ::mode_t mask = ::umask(022);
   EXPECT_TRUE(file_write_atomic(name("new.dat"), "x"));
+  EXPECT_EQ(mode_of("new.dat"), 0644u);
+  // A link at the name of a file of the system's own is no file whose mode
+  // is kept: the new file is made as new files are, never 0777.
+  put("target.dat", "t");
+  ::chmod(name("target.dat").c_str(), 0600);
+  fs::create_symlink(name("target.dat"), name("boot"));
+  EXPECT_TRUE(file_write_atomic(name("boot"), "0\r\n", LinkAtName::replace));
+  EXPECT_EQ(mode_of("boot"), 0644u);
+  EXPECT_EQ(get("target.dat"), "t");
+  // The superuser, whom no mode refuses, is refused only a file without any
+  // write bit: one that its group or others alone may write is written.
+  if (::geteuid() == 0) {
+    for (const ::mode_t m : {0464, 0446, 0420}) {
+      put("odd.dat", "old");
+      ::chmod(name("odd.dat").c_str(), m);
+      EXPECT_TRUE(file_write_atomic(name("odd.dat"), "new")) << std::oct << m;
+      EXPECT_EQ(mode_of("odd.dat"), m);
+    }
+  }
   ::umask(mask);
-  struct stat st;
-  ASSERT_EQ(::stat(name("new.dat").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 // A name in a folder that cannot be searched is not known to be free.
