@@ -1,6 +1,7 @@
 // Message boxes in the window: the box's own loop answered by scripted keys
 // and clicks, ESCAPE and closing per button set, input aimed at the window
 // meanwhile, the picture of the box, and its layout.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,40 @@ TEST_F(BoxLoop, ACloseFromOutsideRunsTheProgramsOwnEndFromABox) {
     EXPECT_EQ(outer, "exit 0");
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(inner, "cancel");
+    set_close_from_outside(nullptr);
+  }
+}
+
+// A second close from outside (the window system's close, Alt+F4, SIGTERM)
+// that comes while the program's own end runs is taken by it: the window
+// stays and the end goes on to its last step.
+TEST_F(BoxLoop, ASecondCloseWhileTheEndRunsIsTakenByIt) {
+  for (const char* second : {"close\n", "keydown ALT\nkey F4\nkeyup ALT\n", "signal"}) {
+    SCOPED_TRACE(second);
+    const bool signal = std::string(second) == "signal";
+    int ran = 0;
+    bool window_kept = false;
+    open(640, 480, std::string("close\nwait 50\n") + (signal ? "" : second) + "wait 50\nwait 50\n");
+    drain();
+    set_close_from_outside([&] {
+      ++ran;
+      if (signal) ::raise(SIGTERM);
+      for (int i = 0; i < 20; ++i) {
+        pump_step_nonblocking();
+        delay_ms(10);
+      }
+      window_kept = window_handle() != 0;
+      host::end_program(0);
+    });
+    int code = -1;
+    try {
+      for (;;) pump_step_blocking();
+    } catch (const ProgramEnded& e) {
+      code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(window_kept);
     set_close_from_outside(nullptr);
   }
 }
