@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cctype>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,7 @@ namespace {
 enum class Op {
   // Timed: each is one step of the session.
   Move, Down, Up, Click, Key, KeyDown, KeyUp, TypeChar, Keys, Deactivate, Activate,
-  Minimize, Restore, Paint, Close, Snapshot,
+  Minimize, Restore, Paint, Close, Snapshot, Signal,
   // Instant: they take effect just before the next timed step.
   CapsLock, Clipboard,
 };
@@ -226,6 +227,16 @@ void parse(std::string_view text) {
              : word == "paint"    ? Op::Paint
                                   : Op::Close;
       add(c);
+    } else if (word == "signal") {
+      // The signals that close the window from outside, sent to the
+      // program itself at this step.
+      const std::string sig = w.size() == 1 ? w[0] : std::string();
+      if (sig == "TERM") c.a = SIGTERM;
+      else if (sig == "HUP") c.a = SIGHUP;
+      else if (sig == "INT") c.a = SIGINT;
+      else { bad(); continue; }
+      c.op = Op::Signal;
+      add(c);
     } else if (word == "snapshot") {
       if (w.size() != 1 || w[0] == "." || w[0] == ".." || w[0].find('/') != std::string::npos) {
         bad();
@@ -322,6 +333,7 @@ void run_timed(const Command& c) {
     case Op::Paint: detail::queue_push({MSG_PAINT, 0, 0, 0}); break;
     case Op::Close: detail::input_close(); break;
     case Op::Snapshot: snapshot(c.text); break;
+    case Op::Signal: ::raise(c.a); break;
     default: break;
   }
 }

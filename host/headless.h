@@ -23,6 +23,7 @@
 //   minimize / restore  the window is hidden / shown again
 //   paint               the window is asked to paint
 //   close               the window is closed from outside (as Alt+F4)
+//   signal TERM|HUP|INT the program is sent the signal (a logout's close)
 //   snapshot NAME       the framebuffer is saved as NAME.png in the snapshot
 //                       folder (TELDRUM_SNAPSHOTS, default the current folder)
 //   answer WORD         the answer to the next message box (yes, no, ok,

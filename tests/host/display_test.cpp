@@ -213,6 +213,24 @@ TEST_F(DisplayTest, WindowCommandsGiveTheirMessages) {
                             {MSG_CLOSE, 0}});
 }
 
+// SIGTERM, SIGHUP and SIGINT close the window from outside: a signal that
+// comes while the program waits for a message is the close it waits for at
+// once, not after whatever input comes next.
+TEST_F(DisplayTest, ACloseSignalDuringAWaitIsTheNextMessage) {
+  for (const char* sig : {"TERM", "HUP", "INT"}) {
+    SCOPED_TRACE(sig);
+    headless::reset();
+    headless::set_script(std::string("wait 100\nsignal ") + sig + "\nwait 100000\nkey A\n");
+    open();
+    const std::uint64_t start = now_ms();
+    Message m;
+    get_message(m);
+    EXPECT_EQ(m.type, MSG_CLOSE);
+    EXPECT_LT(now_ms() - start, 1000u) << "the close came only with the next input";
+    destroy_window();
+  }
+}
+
 TEST_F(DisplayTest, MinimizeByTheProgramSaysHidden) {
   open();
   minimize_window();
