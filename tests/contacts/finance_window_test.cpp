@@ -366,6 +366,17 @@ TEST_F(FinanceWindow, AListClosedWithoutAChoiceKeepsItsValue) {
   }
 }
 
+// A redraw (the window restored) rebuilds the window with what the user
+// chose in its lists: the transaction is stored under the kind chosen.
+TEST_F(FinanceWindow, AChoiceInAListStaysOverARedraw) {
+  learn_layout();
+  EXPECT_FALSE(run_window(type_into("amount", "5") + choose("move", 2) + "minimize\nwait 200\nrestore\nwait 500\n" +
+                          press("add") + "wait 1000\n"));
+  EXPECT_TRUE(lines_starting("box ").empty());
+  const std::string stored = read_bytes(day_path(7, 5, 2009));
+  EXPECT_NE(stored.find(",5,2,7,5,2009)"), std::string::npos) << stored;
+}
+
 TEST_F(FinanceWindow, RefusedDateKeepsTheShownDate) {
   learn_layout();
   // 31/4 refused, then the window is shown again (a redraw rebuilds it):
