@@ -364,6 +364,31 @@ TEST_F(Editors, ScriptTable) {
   }
 }
 
+// HOME in a text wider than the box shows the text's start at once, END
+// its end: the box is drawn again with the text scrolled to the caret.
+TEST_F(Editors, HomeAndEndShowTheStartAndTheEndOfALongText) {
+  const std::string digits = repeat("0123456789", 4);
+  snapshot_path("home");
+  snapshot_path("end");
+  // It opens showing its start; END scrolls it to its end, HOME back.
+  EXPECT_EQ(edit(digits, false, "key END\nwait 300\nsnapshot end\nkey HOME\nwait 300\nsnapshot home\nkey ENTER\n"),
+            digits);
+  // The same box with a short text that the box shows whole from its start:
+  // its first characters stand where HOME put the long text's.
+  snapshot_path("short");
+  EXPECT_EQ(edit("0123", false, "wait 300\nsnapshot short\nkey ENTER\n"), "0123");
+  const host::Surface home = load(snapshot_path("home")), end = load(snapshot_path("end")),
+                      short_text = load(snapshot_path("short"));
+  int home_differs = 0, end_differs = 0;
+  for (int y = kFieldY; y < kFieldY + text_height("A"); ++y)
+    for (int x = kFieldX + 3; x < kFieldX + w("012"); ++x) {
+      home_differs += home.get(x, y) != short_text.get(x, y);
+      end_differs += end.get(x, y) != short_text.get(x, y);
+    }
+  EXPECT_EQ(home_differs, 0) << "the box does not show the text's start after HOME";
+  EXPECT_GT(end_differs, 0) << "the box still shows the text's start after END";
+}
+
 TEST_F(Editors, TheTextBoxOfTheEventTurnStoresTheEditedText) {
   struct TurnCase {
     const char* what;
