@@ -123,6 +123,31 @@ TEST_F(TypedInput, ATransactionTypedBeforeARestoreIsStoredAsTyped) {
             host::utf8_to_cp1253("transact(ψαφε,,,,42,1,7,5,2009)\r\n"));
 }
 
+// A screen restored with nothing pressed is drawn again then, not at the
+// next click: its loop takes the redraw request while nothing happens.
+TEST_F(TypedInput, AScreenRestoredIsDrawnAgainWithoutAClick) {
+  struct Screen {
+    const char* what;
+    std::function<void()> run;
+  } screens[] = {
+      {"Find Persons", [] { find_persons_window(); }},
+      {"New Persons", [] { new_person_window(); }},
+  };
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(s.what);
+    bool still_requested = true;
+    run("move 639 479\nwait 60\nminimize\nwait 200\nrestore\nwait 500\n", [&] {
+      try {
+        s.run();
+      } catch (const ProgramEnded&) {
+        still_requested = redraw_requested();
+        throw;
+      }
+    });
+    EXPECT_FALSE(still_requested) << "the screen was not drawn again";
+  }
+}
+
 // TAB twice on New Persons, then F5: the focused object still shows its
 // frame, and ENTER edits it.
 TEST_F(TypedInput, F5LeavesTheFocusFrameShown) {
