@@ -828,6 +828,42 @@ TEST_F(PersonIndex, ADeleteKilledAtAnyStepLeavesThePersonWholeOrGone) {
   }
 }
 
+// The relisting after an abnormal end takes only what can be a cut
+// creation's file: exactly what a creation of the last code writes under
+// its name, and only when one such file is unlisted (two were not both the
+// one creation's own).
+TEST_F(PersonIndex, TheRelistingTakesOnlyTheOneFileACutCreationLeft) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;  // unlisted, each as a creation of code 3 writes it
+    std::string changed;             // one of them with a line more
+    std::string listed;              // the file listed afterwards, '' for none
+  };
+  const std::vector<Case> cases = {
+      {"one such file", {"kid_run_3.dat"}, "", "kid_run_3.dat"},
+      {"two such files", {"kid_run_3.dat", "kid_ran_3.dat"}, "", ""},
+      {"a file changed after its creation", {"kid_run_3.dat"}, "kid_run_3.dat", ""},
+      {"one such file beside a changed one", {"kid_run_3.dat", "kid_ran_3.dat"}, "kid_ran_3.dat", "kid_run_3.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
+    write_bytes(db("map.map"), "old_one_1.dat\r\n");
+    put("old_one_1.dat", "CODE(1)\r\n");
+    write_bytes(folder / "database.dat", "3\r\n");
+    for (const std::string& f : c.files) {
+      const std::string surname = f.substr(4, 3);
+      std::string bytes = "CODE(3)\r\nNAME(kid)\r\nSURNAME(" + surname + ")\r\n" + host::utf8_to_cp1253("COUNTRY(Ελλάδα)") + "\r\n";
+      if (f == c.changed) bytes += "TELEPHONE(1)\r\n";
+      put(f, bytes);
+    }
+    person_index_reset();
+    relist_cut_creation();
+    EXPECT_EQ(index(), "old_one_1.dat\r\n" + (c.listed.empty() ? std::string() : c.listed + "\r\n"));
+  }
+}
+
 // Every file that a creation or a delete renames into place is on the disk
 // first: a power cut after the rename never leaves an empty index.
 TEST_F(PersonIndex, EveryFileRenamedIntoPlaceIsSyncedFirst) {
