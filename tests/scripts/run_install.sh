@@ -60,10 +60,15 @@ for i in "${!homes[@]}"; do
     { echo "not installed in $h"; exit 1; }
 done
 printf 'answer yes\nwait 100\n' >"$tmp/start.in"
+umask 022
 TELDRUM_HOME=-dash/Teldrum CDPATH="$tmp/decoy" TELDRUM_BUILD_DIR="$build" TELDRUM_BACKEND=headless \
   TELDRUM_SCRIPT="$tmp/start.in" TELDRUM_TRANSCRIPT="$tmp/start.txt" timeout -k 2 20 "$src/run.sh"
 grep -qx "exit 0" "$tmp/start.txt"
 [ -f ./-dash/Teldrum/boot ] && [ -f ./-dash/Teldrum/Database/map.map ] || { echo "the program ran elsewhere"; exit 1; }
+# Teldrum itself makes its files with the caller's umask, not run.sh's own.
+for f in boot database.dat Database/map.map; do
+  [ "$(stat -c %a "./-dash/Teldrum/$f")" = 644 ] || { echo "Teldrum made $f with mode $(stat -c %a "./-dash/Teldrum/$f")"; exit 1; }
+done
 [ -z "$(ls -A "$tmp/decoy/-dash/Teldrum")" ] || { echo "the folder in CDPATH was used"; exit 1; }
 
 # What run.sh makes is the user's alone; what is there keeps its mode.
