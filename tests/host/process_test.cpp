@@ -268,6 +268,32 @@ TEST_F(RealChildren, OnlyTheStandardAndThePassedDescriptorsReachTheChild) {
   EXPECT_EQ(folder_seen, 1);
 }
 
+// The first descriptor above the standard three, opened without
+// close-on-exec, reaches no child either, with nothing passed on.
+TEST_F(RealChildren, ADescriptorThreeWithoutCloseOnExecReachesNoChild) {
+  const int saved = ::fcntl(3, F_DUPFD_CLOEXEC, 50);  // whatever stands at 3 now, -1 when nothing
+  const int opened = ::open((dir + "/stray.txt").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (opened != 3) {
+    ASSERT_EQ(::dup2(opened, 3), 3);
+    ::close(opened);
+  }
+  ASSERT_EQ(::fcntl(3, F_SETFD, 0), 0);  // without close-on-exec
+  host::RunRequest req;
+  req.program = "/bin/sh";
+  // What the shell itself holds at 3, as another program sees it.
+  req.args = {"-c", "readlink /proc/$$/fd/3 > \"$0\"; echo end >> \"$0\"", dir + "/fd3.txt"};
+  req.wait = true;
+  const bool started = host::run_program(req).started;
+  if (saved >= 0) {
+    ::dup3(saved, 3, O_CLOEXEC);
+    ::close(saved);
+  } else {
+    ::close(3);
+  }
+  ASSERT_TRUE(started);
+  EXPECT_EQ(read(dir + "/fd3.txt"), "end\n");
+}
+
 TEST_F(RealChildren, StartsInTheFolderAsked) {
   host::RunRequest req;
   req.program = "/bin/sh";
