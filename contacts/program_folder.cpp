@@ -1,11 +1,5 @@
 #include "contacts/program_folder.h"
 
-#include <dirent.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -80,54 +74,26 @@ std::string quote_argument(std::string_view arg) {
 }
 
 std::string temp_name_for(const std::string& name) {
-  return temporary_names::copy_temporary(name, static_cast<long>(::getpid()));
+  return temporary_names::copy_temporary(name, file_process_id());
 }
 
 // True when the process that made a leftover no longer runs, or is this
 // one: at start-up nothing of this run is being written yet, so a name of
 // this process id comes from an earlier run that had the same id. A process
-// that runs, or that this user may not ask about, keeps its file.
-// A process that has ended but that its parent has not reaped yet (a
-// zombie) has ended too: it writes nothing more.
-bool maker_has_ended(long pid) {
-  if (pid <= 0) return false;
-  if (pid == static_cast<long>(::getpid())) return true;
-  if (::kill(static_cast<pid_t>(pid), 0) != 0) return errno == ESRCH;
-  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "re");
-  if (!f) return false;
-  char buf[512];
-  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-  std::fclose(f);
-  buf[n] = '\0';
-  // "pid (name) S ...": the state follows the name's last ")".
-  const char* close = std::strrchr(buf, ')');
-  return close && close[1] == ' ' && (close[2] == 'Z' || close[2] == 'X');
-}
+// that runs, or that this user may not ask about, keeps its file; one that
+// has ended but that its parent has not reaped yet has ended too.
+bool maker_has_ended(long pid) { return file_process_has_ended(pid); }
 
 // The names in a folder on disk (not "." and ".."); none when it cannot be read.
 std::vector<std::string> disk_folder_names(const std::string& disk_folder) {
   std::vector<std::string> names;
-  DIR* dir = ::opendir(disk_folder.c_str());
-  if (!dir) return names;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string leaf = e->d_name;
-    if (leaf != "." && leaf != "..") names.push_back(leaf);
-  }
-  ::closedir(dir);
+  file_on_disk_list(disk_folder, [&](std::string_view leaf) { names.emplace_back(leaf); });
   return names;
-}
-
-bool disk_is(const std::string& disk_path, mode_t kind) {
-  struct stat st;
-  return ::lstat(disk_path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
 }
 
 // A folder, or a link that leads to one: the program writes through a link
 // at a folder (it is the user's), so its leftovers lie there.
-bool disk_is_folder(const std::string& disk_path) {
-  struct stat st;
-  return ::stat(disk_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool disk_is_folder(const std::string& disk_path) { return file_on_disk_is_folder(disk_path); }
 
 // Removes the leftovers in the folder; the leaf of each one found (a plain
 // file whose maker has ended) goes to `found_leaves` when it is given, also
@@ -142,21 +108,16 @@ int remove_disk_leftovers(const std::string& disk_folder, const std::function<lo
     long pid;
   };
   std::vector<Leftover> found;
-  if (DIR* dir = ::opendir(disk_folder.c_str())) {
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string_view leaf = e->d_name;
-      if (leaf == "." || leaf == "..") continue;
-      if (seen) seen(leaf);
-      if (const long pid = maker(leaf)) found.push_back({std::string(leaf), pid});
-    }
-    ::closedir(dir);
-  }
+  file_on_disk_list(disk_folder, [&](std::string_view leaf) {
+    if (seen) seen(leaf);
+    if (const long pid = maker(leaf)) found.push_back({std::string(leaf), pid});
+  });
   int removed = 0;
   for (const Leftover& l : found) {
     const std::string path = disk_folder + "/" + l.leaf;
-    if (!disk_is(path, S_IFREG) || !maker_has_ended(l.pid)) continue;
+    if (!file_on_disk_is_plain(path) || !maker_has_ended(l.pid)) continue;
     if (found_leaves) found_leaves->push_back(l.leaf);
-    if (::unlink(path.c_str()) == 0) ++removed;
+    if (file_on_disk_remove(path)) ++removed;
   }
   return removed;
 }

@@ -1,14 +1,9 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "host/disk.h"
 #include "host/files.h"
 #include "platform/temporary_names.h"
 
@@ -37,64 +32,36 @@ FileHandle open_with(std::string_view name, const char* mode, LinkAtName link = 
 // file takes its place (the rename puts the file at the name itself, so
 // nothing that stood there is ever written).
 bool may_rename_onto(const std::string& native, LinkAtName link) {
-  struct stat st;
-  if (::lstat(native.c_str(), &st) != 0) return true;
-  if (S_ISDIR(st.st_mode)) return false;
-  return S_ISREG(st.st_mode) || replaces(link);
+  switch (host::disk_entry_at(native)) {
+    case host::DiskEntry::none:
+    case host::DiskEntry::file: return true;
+    case host::DiskEntry::folder: return false;
+    default: return replaces(link);
+  }
 }
 
 // What a whole-file write keeps of the file it replaces: its mode, and its
-// owner where the process may give it. A user data file that the user made
-// read-only is not replaced at all.
-struct Replaced {
-  bool stood = false;  // a regular file stands at the name
-  struct stat st {};
-};
+// owner where the process may give it (only a regular file's: a link at the
+// name has no rights of its own to keep). A user data file that the user
+// made read-only is not replaced at all (host::disk_user_may_write).
+using Replaced = host::DiskRights;
 
-Replaced replaced_file(const std::string& native) {
-  Replaced r;
-  r.stood = ::lstat(native.c_str(), &r.st) == 0 && S_ISREG(r.st.st_mode);
-  return r;
-}
+Replaced replaced_file(const std::string& native) { return host::disk_rights_at(native); }
 
-// Whether the file at the name may be written by this process as the user
-// set it: the rights of the file for the user the process runs as. The
-// superuser, whom no mode refuses, is refused a file without any write bit
-// too: that file was made read-only on purpose.
-bool write_allowed(const std::string& native, const Replaced& r) {
-  if (!r.stood) return true;
-  if (::geteuid() == 0) return (r.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-  return ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) == 0;
-}
+bool write_allowed(const std::string& native, const Replaced& r) { return host::disk_user_may_write(native, r); }
 
 // Gives the new file at `native_new` the mode (and the owner, where the
 // process may) of the file it is about to replace.
-void take_rights(const std::string& native_new, const Replaced& r) {
-  if (!r.stood) return;
-  struct stat now;
-  if (::lstat(native_new.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return;
-  if (now.st_uid != r.st.st_uid || now.st_gid != r.st.st_gid)
-    (void)::lchown(native_new.c_str(), r.st.st_uid, r.st.st_gid);
-  (void)::chmod(native_new.c_str(), r.st.st_mode & 07777);
-}
+void take_rights(const std::string& native_new, const Replaced& r) { host::disk_give_rights(native_new, r); }
 
 // Puts a rename in the folder on the disk: the folder that holds the name
 // is synced, so a power cut after the write cannot bring back the old file.
-void sync_folder_of(const std::string& native) {
-  const std::size_t cut = native.find_last_of('/');
-  const std::string folder = cut == std::string::npos ? std::string(".")
-                             : cut == 0                ? std::string("/")
-                                                       : native.substr(0, cut);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
+void sync_folder_of(const std::string& native) { host::disk_sync_folder_of(native); }
 
 // A temporary name in the folder of the target, unique within this process.
 std::string temporary_beside(const std::string& native_target) {
   static unsigned counter = 0;
-  return temporary_names::atomic_temporary(native_target, static_cast<long>(::getpid()), ++counter);
+  return temporary_names::atomic_temporary(native_target, host::process_id(), ++counter);
 }
 
 }  // namespace
@@ -239,9 +206,7 @@ bool write_temporary(const std::string& temp, std::string_view bytes, bool& made
   made = f != nullptr;
   if (!f) return false;
   bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (std::fflush(f) != 0) ok = false;
-  if (ok && ::fsync(::fileno(f)) != 0) ok = false;
-  if (std::fclose(f) != 0) ok = false;
+  if (!host::sync_and_close(f)) ok = false;
   return ok;
 }
 }  // namespace
@@ -274,32 +239,17 @@ bool file_write_new(std::string_view name, std::string_view bytes) {
     // The name is taken only while it is free: a rename that replaces
     // nothing, or, where the file system has none, a second name given to
     // the temporary file.
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-      sync_folder_of(target);
-      host::folder_changed(target);
-      return true;
-    }
-    ok = (errno == EINVAL || errno == ENOSYS) && ::link(temp.c_str(), target.c_str()) == 0;
+    ok = host::disk_rename_if_free(temp, target);
+    if (ok) sync_folder_of(target);
   }
   std::remove(temp.c_str());
   host::folder_changed(target);
   return ok;
 }
 
-bool file_name_taken(std::string_view name) {
-  struct stat st;
-  if (::lstat(host::native_path(name).c_str(), &st) == 0) return true;
-  // A folder on the way that cannot be searched may hide a file there:
-  // only a name known to be free is free.
-  return errno != ENOENT && errno != ENOTDIR;
-}
+bool file_name_taken(std::string_view name) { return host::disk_name_taken(host::native_path(name)); }
 
-bool file_folder_readable(std::string_view name) {
-  const std::string native = host::native_path(name);
-  struct stat st;
-  if (::stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-  return ::faccessat(AT_FDCWD, native.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
-}
+bool file_folder_readable(std::string_view name) { return host::disk_folder_readable(host::native_path(name)); }
 
 bool file_rename_over(std::string_view from, std::string_view to, LinkAtName link) {
   const std::string native_from = host::native_path(from), native_to = host::native_path(to);
@@ -329,38 +279,30 @@ bool file_remove(std::string_view name) {
 
 bool file_remove_name(std::string_view name) {
   const std::string native = host::native_path(name);
-  struct stat st;
-  if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-  const bool ok = std::remove(native.c_str()) == 0;
+  const bool ok = host::disk_remove_name(native);
   host::folder_changed(native);
   return ok;
 }
 
-std::int64_t file_byte_size(std::string_view name) {
-  struct stat st;
-  if (::stat(host::native_path(name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return static_cast<std::int64_t>(st.st_size);
-}
+std::int64_t file_byte_size(std::string_view name) { return host::disk_file_size(host::native_path(name)); }
 
 bool file_make_folder(std::string_view name) {
   const std::string native = host::native_path(name);
-  const bool ok = ::mkdir(native.c_str(), 0777) == 0;
+  const bool ok = host::disk_make_folder(native, false);
   host::folder_changed(native);
   return ok;
 }
 
 bool file_make_private_folder(std::string_view name) {
   const std::string native = host::native_path(name);
-  const bool ok = ::mkdir(native.c_str(), 0700) == 0;
-  // The umask only takes rights away; the folder is made 0700 whatever it is.
-  if (ok) (void)::chmod(native.c_str(), 0700);
+  const bool ok = host::disk_make_folder(native, true);
   host::folder_changed(native);
   return ok;
 }
 
 bool file_remove_empty_folder(std::string_view name) {
   const std::string native = host::native_path(name);
-  const bool ok = ::rmdir(native.c_str()) == 0;
+  const bool ok = host::disk_remove_empty_folder(native);
   host::folder_changed(native);
   return ok;
 }
@@ -377,52 +319,34 @@ std::string file_disk_name(std::string_view name) { return host::native_path(nam
 
 std::string file_system_name(std::string_view disk_name) { return host::system_path(disk_name); }
 
+bool file_on_disk_is_plain(const std::string& native) { return host::disk_entry_at(native) == host::DiskEntry::file; }
+bool file_on_disk_is_folder(const std::string& native) {
+  return host::disk_entry_reached(native) == host::DiskEntry::folder;
+}
+bool file_on_disk_remove(const std::string& native) {
+  const bool ok = host::disk_remove_name(native);
+  host::folder_changed(native);
+  return ok;
+}
+bool file_on_disk_list(const std::string& native_folder, const std::function<void(std::string_view leaf)>& each) {
+  return host::list_disk_folder(native_folder, each);
+}
+long file_process_id() { return host::process_id(); }
+bool file_process_has_ended(long pid) { return host::process_has_ended(pid); }
+
 std::string file_current_folder() { return host::current_folder(); }
 bool file_change_folder(std::string_view name) { return host::change_folder(name); }
 
-namespace {
-// The folder this process holds: its descriptor keeps the lock.
-int held_folder = -1;
-}  // namespace
-
 FolderHold file_hold_folder(std::string_view name, std::string* why) {
-  const std::string native = host::native_path(name);
-  // Close-on-exec: a program started from here (a browser, an editor that
-  // outlives this run) never keeps the folder held, unless it is started
-  // with this descriptor kept open.
-  const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    // Without the read right a folder cannot be opened, so it cannot be
-    // locked either: that is no file system without locks, and a second
-    // copy would go unnoticed.
-    if (why) *why = std::strerror(errno);
-    return FolderHold::unreadable;
+  switch (host::disk_hold_folder(host::native_path(name), why)) {
+    case host::DiskHold::taken: return FolderHold::taken;
+    case host::DiskHold::held_elsewhere: return FolderHold::held_elsewhere;
+    case host::DiskHold::unreadable: return FolderHold::unreadable;
+    case host::DiskHold::not_supported: break;
   }
-  struct stat now, held;
-  if (held_folder >= 0 && ::fstat(fd, &now) == 0 && ::fstat(held_folder, &held) == 0 && now.st_dev == held.st_dev &&
-      now.st_ino == held.st_ino) {
-    ::close(fd);
-    return FolderHold::taken;
-  }
-  int rc;
-  do {
-    rc = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
-    const int e = errno;
-    ::close(fd);
-    if (e == EWOULDBLOCK) return FolderHold::held_elsewhere;
-    if (why) *why = std::strerror(e);
-    return FolderHold::not_supported;
-  }
-  file_release_folder_hold();
-  held_folder = fd;
-  return FolderHold::taken;
+  return FolderHold::not_supported;
 }
 
-int file_folder_hold_descriptor() { return held_folder; }
+int file_folder_hold_descriptor() { return host::disk_held_folder_descriptor(); }
 
-void file_release_folder_hold() {
-  if (held_folder >= 0) ::close(held_folder);
-  held_folder = -1;
-}
+void file_release_folder_hold() { host::disk_release_folder_hold(); }

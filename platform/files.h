@@ -179,6 +179,23 @@ int file_folder_hold_descriptor();
 // Ends the hold (tests).
 void file_release_folder_hold();
 
+// Paths on disk (UTF-8, "/" separators, as file_disk_name gives them), for
+// the sweep of what ended writers left:
+// a regular file stands at the name itself (not a link, not a folder);
+bool file_on_disk_is_plain(const std::string& native);
+// a folder, or a link that leads to one;
+bool file_on_disk_is_folder(const std::string& native);
+// the name removed (never a folder); false when it could not be;
+bool file_on_disk_remove(const std::string& native);
+// every name of the folder (not "." and ".."); false when it cannot be read.
+bool file_on_disk_list(const std::string& native_folder, const std::function<void(std::string_view leaf)>& each);
+// This process's id, which the names of its temporary files hold.
+long file_process_id();
+// True when the process no longer runs (also when it has ended and waits
+// to be reaped), or is this one; false while it runs or when this user may
+// not ask about it.
+bool file_process_has_ended(long pid);
+
 // A name as the disk spells it (UTF-8, as file_list_folder gives it) as the
 // system spells it (code page 1253).
 std::string file_system_name(std::string_view disk_name);

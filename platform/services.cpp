@@ -1,12 +1,12 @@
 // System services: message boxes chosen by words, clipboard text, outside
 // programs, power, date and time, and the small platform routines.
-#include <sys/stat.h>
 
 #include <string_view>
 #include <vector>
 
 #include "host/clock.h"
 #include "host/cp1253.h"
+#include "host/disk.h"
 #include "host/display.h"
 #include "host/files.h"
 #include "host/process.h"
@@ -57,10 +57,7 @@ host::Show show_of_value(int value) {
   }
 }
 
-bool folder_exists(const std::string& native) {
-  struct stat st {};
-  return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool folder_exists(const std::string& native) { return host::disk_entry_reached(native) == host::DiskEntry::folder; }
 
 }  // namespace
 

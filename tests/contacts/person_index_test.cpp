@@ -819,7 +819,9 @@ TEST_F(PersonIndex, ADeleteKilledAtAnyStepLeavesThePersonWholeOrGone) {
       const bool there = fs::exists(db(file));
       EXPECT_EQ(listed, step.whole) << what;
       EXPECT_EQ(there, step.whole) << what;
-      if (there) EXPECT_EQ(get(file), bytes) << what;
+      if (there) {
+        EXPECT_EQ(get(file), bytes) << what;
+      }
       EXPECT_NE(index().find(other), std::string::npos) << what;
       EXPECT_TRUE(fs::exists(db(other))) << what;
       EXPECT_FALSE(fs::exists(db(".deleting"))) << what;
