@@ -6,6 +6,7 @@
 # program makes next. Seeds are real files of each kind, made by the picture
 # suites' own writers. Any finding fails the test.
 # Arguments: the build folder and the source folder.
+# ctest: sanitizer-build beside-others
 set -euo pipefail
 source "$(dirname "$0")/lib/fuzz.sh"
 fuzz_prepare bmp_ico_fuzz "$1" "$2"

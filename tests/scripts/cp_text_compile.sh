@@ -3,6 +3,7 @@
 # code page 1253, or malformed UTF-8, does not compile; the same file with a
 # character of the code page does. Each case is a small source compiled with
 # the build's own compiler.
+# ctest: beside-others
 set -euo pipefail
 build=$1
 src=$2

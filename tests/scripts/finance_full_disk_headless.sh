@@ -7,6 +7,7 @@
 # force the kernel stops the program in the middle of the write: the day
 # file still keeps its lines. A normal run afterwards adds its transaction
 # on a line of its own.
+# ctest: beside-others
 set -euo pipefail
 source "$2/tests/scripts/lib/headless_folder.sh"
 day=User/default/Financial/finance_4_3_2026.dat

@@ -8,6 +8,7 @@
 # typed then goes nowhere and ENTER opens the list again; "έξοδα" chosen and
 # "Προσθήκη" then find no amount, which is refused with the box of an amount
 # the totals cannot read ("12.5"), and nothing is stored.
+# ctest: beside-others
 set -euo pipefail
 source "$2/tests/scripts/lib/headless_folder.sh"
 

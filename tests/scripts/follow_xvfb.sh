@@ -34,6 +34,7 @@
 #    a motion back moves it by exactly that motion from where it stands.
 # Without a window manager, or with the one TELDRUM_TEST_WM names
 # (follow_wm_xvfb.sh).
+# ctest: plain-build
 set -euo pipefail
 source "$2/tests/scripts/lib/window_test.sh"
 source "$2/tests/scripts/lib/teldrum_window.sh"

@@ -6,6 +6,7 @@
 # with exit code 1. Left unanswered, the box ends the run with exit code 3
 # and a line on standard error that names the program; so does the line for
 # a TELDRUM_DATE that cannot be read, told as the program starts.
+# ctest: beside-others
 set -euo pipefail
 build=$(cd "$1" && pwd)
 tmp=$(mktemp -d)

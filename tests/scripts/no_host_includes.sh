@@ -10,6 +10,7 @@
 # and the exit path through platform/kavrounit.h). Tests, tools and
 # benchmarks may; they are not looked at. Prints every offending line and
 # fails.
+# ctest: beside-others
 set -euo pipefail
 src=${2:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$src"

@@ -5,6 +5,7 @@
 # UndefinedBehaviorSanitizer. Any finding (a crash, a sanitizer report, a
 # leak, a timeout, a box left unanswered, a broken property) fails the test.
 # Arguments: the build folder and the source folder.
+# ctest: sanitizer-build beside-others
 set -euo pipefail
 source "$(dirname "$0")/lib/fuzz.sh"
 fuzz_prepare persons_fuzz "$1" "$2"

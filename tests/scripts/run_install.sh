@@ -4,6 +4,7 @@
 # persons, "boot", an edited "custom_db.dat", ledger days, a printout and
 # backups, every one of those files is byte for byte as it was. A
 # TELDRUM_HOME is the folder as named, whatever its name starts with.
+# ctest: beside-others
 set -euo pipefail
 build=$1
 src=$2

@@ -5,6 +5,7 @@
 # abnormal end its warning comes first; the word "DeLaY"
 # waits ten seconds of virtual time and still ends within a second of real
 # time; leaving the menu by "Έξοδος" runs the shut-down steps.
+# ctest: beside-others
 set -euo pipefail
 source "$2/tests/scripts/lib/headless_folder.sh"
 
