@@ -1,6 +1,8 @@
 // One person of the search: load_person of a full person file (every field,
 // 20 custom values, Greek texts longer than a short string) and
-// person_matches of a query, with the heap allocations per person counted.
+// person_matches of a query, with the heap allocations per person counted;
+// and the save of that person ("Αποθήκευση": the whole file written beside
+// it, synced, given the old file's mode and renamed over it).
 // The search over 10 000 persons is this, 10 000 times; what it allocates
 // per person is the file's opening and the path, never a field.
 #include <benchmark/benchmark.h>
@@ -122,6 +124,19 @@ void BM_MatchOnly(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MatchOnly);
+
+// The save of the loaded person over its own file.
+void BM_SavePerson(benchmark::State& state) {
+  folder();
+  load_person("person.dat");
+  for (auto _ : state) {
+    if (save_person("person.dat") != PersonSave::written) {
+      state.SkipWithError("the save failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_SavePerson)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
