@@ -347,13 +347,16 @@ bool written_by_creation(const std::string& leaf, const std::string& code) {
   return new_person_file(code, name, surname) == contents && person_file_name(code, name, surname) == leaf;
 }
 
-// Whether a streamed pass over the index finds a line that names the file.
-bool index_lists(std::string_view file) {
+// Whether a streamed pass over the index finds a line that names the file;
+// `whole` says whether the pass read the index to its end (or to that line).
+bool index_lists(std::string_view file, bool& whole) {
   FileHandle index = file_open_read(INDEX_FILE, INDEX_BOUNDS);
+  whole = index != nullptr;
   if (!index) return false;
   std::string line;
   bool found = false;
   while (!found && file_read_line(index, line)) found = index_line_names(line, file);
+  if (!found && file_overlong(index)) whole = false;
   file_close(index);
   return found;
 }
@@ -412,8 +415,14 @@ void relist_cut_creation() {
   std::int64_t stored = 0;
   if (work.code.empty() || read_stored_code(stored) != Stored::valid || std::to_string(stored) != work.code) return;
   std::vector<std::string> found;
-  for (const std::string& leaf : work.candidates)
-    if (written_by_creation(leaf, work.code) && !index_lists(leaf)) found.push_back(leaf);
+  for (const std::string& leaf : work.candidates) {
+    if (!written_by_creation(leaf, work.code)) continue;
+    bool whole = false;
+    const bool listed_already = index_lists(leaf, whole);
+    // An index read only in part is never written anew.
+    if (!whole) return;
+    if (!listed_already) found.push_back(leaf);
+  }
   // One creation has the last code: two such files were not both its own.
   if (found.size() != 1) return;
   std::string index;

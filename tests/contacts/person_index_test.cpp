@@ -833,25 +833,28 @@ TEST_F(PersonIndex, ADeleteKilledAtAnyStepLeavesThePersonWholeOrGone) {
 // The relisting after an abnormal end takes only what can be a cut
 // creation's file: exactly what a creation of the last code writes under
 // its name, and only when one such file is unlisted (two were not both the
-// one creation's own).
+// one creation's own), and never into an index read only in part.
 TEST_F(PersonIndex, TheRelistingTakesOnlyTheOneFileACutCreationLeft) {
   struct Case {
     const char* what;
     std::vector<std::string> files;  // unlisted, each as a creation of code 3 writes it
     std::string changed;             // one of them with a line more
     std::string listed;              // the file listed afterwards, '' for none
+    bool long_line = false;          // the index holds a line past the line bound
   };
   const std::vector<Case> cases = {
       {"one such file", {"kid_run_3.dat"}, "", "kid_run_3.dat"},
       {"two such files", {"kid_run_3.dat", "kid_ran_3.dat"}, "", ""},
       {"a file changed after its creation", {"kid_run_3.dat"}, "kid_run_3.dat", ""},
       {"one such file beside a changed one", {"kid_run_3.dat", "kid_ran_3.dat"}, "kid_ran_3.dat", "kid_run_3.dat"},
+      {"an index with a line past the line bound", {"kid_run_3.dat"}, "", "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(folder / "Database");
     fs::create_directories(folder / "Database");
-    write_bytes(db("map.map"), "old_one_1.dat\r\n");
+    const std::string long_line = c.long_line ? std::string(70000, 'x') + "\r\n" : std::string();
+    write_bytes(db("map.map"), "old_one_1.dat\r\n" + long_line);
     put("old_one_1.dat", "CODE(1)\r\n");
     write_bytes(folder / "database.dat", "3\r\n");
     for (const std::string& f : c.files) {
@@ -862,7 +865,7 @@ TEST_F(PersonIndex, TheRelistingTakesOnlyTheOneFileACutCreationLeft) {
     }
     person_index_reset();
     relist_cut_creation();
-    EXPECT_EQ(index(), "old_one_1.dat\r\n" + (c.listed.empty() ? std::string() : c.listed + "\r\n"));
+    EXPECT_EQ(index(), "old_one_1.dat\r\n" + long_line + (c.listed.empty() ? std::string() : c.listed + "\r\n"));
   }
 }
 
