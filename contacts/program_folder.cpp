@@ -77,23 +77,12 @@ std::string temp_name_for(const std::string& name) {
   return temporary_names::copy_temporary(name, file_process_id());
 }
 
-// True when the process that made a leftover no longer runs, or is this
-// one: at start-up nothing of this run is being written yet, so a name of
-// this process id comes from an earlier run that had the same id. A process
-// that runs, or that this user may not ask about, keeps its file; one that
-// has ended but that its parent has not reaped yet has ended too.
-bool maker_has_ended(long pid) { return file_process_has_ended(pid); }
-
 // The names in a folder on disk (not "." and ".."); none when it cannot be read.
 std::vector<std::string> disk_folder_names(const std::string& disk_folder) {
   std::vector<std::string> names;
   file_on_disk_list(disk_folder, [&](std::string_view leaf) { names.emplace_back(leaf); });
   return names;
 }
-
-// A folder, or a link that leads to one: the program writes through a link
-// at a folder (it is the user's), so its leftovers lie there.
-bool disk_is_folder(const std::string& disk_path) { return file_on_disk_is_folder(disk_path); }
 
 // Removes the leftovers in the folder; the leaf of each one found (a plain
 // file whose maker has ended) goes to `found_leaves` when it is given, also
@@ -115,7 +104,10 @@ int remove_disk_leftovers(const std::string& disk_folder, const std::function<lo
   int removed = 0;
   for (const Leftover& l : found) {
     const std::string path = disk_folder + "/" + l.leaf;
-    if (!file_on_disk_is_plain(path) || !maker_has_ended(l.pid)) continue;
+    // A leftover of this process's own id comes from an earlier run that had
+    // the same id (nothing of this run is written yet); a maker that still
+    // runs, or that this user may not ask about, keeps its file.
+    if (!file_on_disk_is_plain(path) || !file_process_has_ended(l.pid)) continue;
     if (found_leaves) found_leaves->push_back(l.leaf);
     if (file_on_disk_remove(path)) ++removed;
   }
@@ -358,7 +350,8 @@ int remove_inner_leftovers(const std::function<void(std::string_view leaf)>& see
   const std::string users = file_disk_name(base + "User");
   for (const std::string& user : disk_folder_names(users)) {
     const std::string ledger = users + "/" + user + "/Financial";
-    if (disk_is_folder(ledger))
+    // A ledger folder reached through a link counts: the user put it there.
+    if (file_on_disk_is_folder(ledger))
       removed += remove_disk_leftovers(ledger, temporary_names::atomic_write_maker);
   }
   return removed;

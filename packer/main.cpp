@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "host/cp1253.h"
+#include "host/disk.h"
 #include "host/files.h"
 #include "host/program_name.h"
 #include "packer/script.h"
@@ -289,9 +290,7 @@ void make_private_folders(const fs::path& folder) {
   fs::path made;
   for (const fs::path& part : folder) {
     made /= part;
-    struct stat st;
-    if (::stat(made.c_str(), &st) == 0) continue;
-    if (::mkdir(made.c_str(), 0700) == 0) (void)::chmod(made.c_str(), 0700);
+    if (host::disk_entry_reached(made.string()) == host::DiskEntry::none) host::disk_make_folder(made.string(), true);
   }
 }
 
