@@ -14,6 +14,11 @@
 # installed only when the user has none (empty.txt only while there is no
 # persons index).
 #
+# Names below the program folder are taken as Teldrum takes them: a name
+# that is not there as spelled is the one in its folder that differs from
+# it in case alone, so over a folder made on Windows ("DATABASE",
+# "Custom_DB.dat", "resources") nothing is added beside what is there.
+#
 #   ./run.sh [WORDS...]          build, install, start with Teldrum's words
 #   ./run.sh --install-only      build and install, do not start
 #
@@ -22,7 +27,11 @@
 set -euo pipefail
 # Folders are named as given: relative ones from the current folder, never
 # searched for in CDPATH, and every command is told where its options end.
-unset CDPATH
+# A name looked up in a folder matches only as run.sh asks, whatever the
+# caller's shell options.
+unset CDPATH GLOBIGNORE
+shopt -s nullglob
+shopt -u nocaseglob dotglob failglob
 src=$(cd -- "$(dirname -- "$0")" && pwd)
 
 install_only=0
@@ -61,6 +70,43 @@ data="$src/data"
 caller_umask=$(umask)
 umask 077
 
+# taken FOLDER NAMES: sets REPLY to FOLDER/NAMES as Teldrum takes it. Each
+# name (NAMES holds them with "/" between) is taken as spelled when it is
+# there, else as the name in its folder that differs from it only in case,
+# the first in the folder's order when there are more; a name that nothing
+# in its folder matches stays as spelled. Teldrum folds ASCII letters and
+# the Greek ones of its code page; the shipped names are ASCII letters,
+# digits and "._-" (a name with other letters never matches one without),
+# so folding ASCII letters takes them exactly as Teldrum does.
+taken() {
+  local path=$1 rest=$2 name pattern found c i
+  local hits=() LC_ALL=C
+  while [ -n "$rest" ]; do
+    name=${rest%%/*}
+    if [ "$name" = "$rest" ]; then rest=""; else rest=${rest#*/}; fi
+    if [ ! -e "$path/$name" ] && [ -d "$path" ] && [[ $name =~ ^[A-Za-z0-9._-]+$ ]] && [[ $name =~ [A-Za-z] ]]; then
+      pattern=""
+      for ((i = 0; i < ${#name}; i++)); do
+        c=${name:i:1}
+        case $c in
+          [A-Za-z]) pattern+="[${c,,}${c^^}]" ;;
+          *) pattern+=$c ;;
+        esac
+      done
+      hits=("$path"/$pattern)
+      if [ ${#hits[@]} -eq 1 ]; then
+        name=${hits[0]##*/}
+      elif [ ${#hits[@]} -gt 1 ]; then
+        # the folder's own order, as Teldrum reads it
+        found=$(find "$path/" -mindepth 1 -maxdepth 1 -iname "$name" -printf '%f' -quit)
+        name=${found:-$name}
+      fi
+    fi
+    path=$path/$name
+  done
+  REPLY=$path
+}
+
 # make_folder DIR: DIR and the folders on the way to it, where missing.
 make_folder() { [ -d "$1" ] || mkdir -p -- "$1"; }
 
@@ -87,14 +133,24 @@ same_tree() {
   done <<<"$out"
 }
 
-# install_tree FROM TO: every folder and file of the shipped tree FROM. A
-# tree that is installed already is told by one comparison; only one that
-# differs is gone through file by file.
+# install_tree FROM NAME: every folder and file of the shipped tree FROM in
+# the program folder's NAME, each at the name Teldrum takes. A tree that is
+# installed already is told by one comparison; only one that differs is
+# gone through file by file.
 install_tree() {
-  local entry
-  while IFS= read -r entry; do make_folder "$2/$entry"; done < <(cd -- "$1" && find . -type d)
-  same_tree "$1" "$2" && return 0
-  while IFS= read -r entry; do install_file "$1/$entry" "$2/$entry"; done < <(cd -- "$1" && find . -type f)
+  local entry to
+  taken "$home" "$2"
+  to=$REPLY
+  make_folder "$to"
+  while IFS= read -r entry; do
+    taken "$home" "$2/$entry"
+    make_folder "$REPLY"
+  done < <(cd -- "$1" && find . -mindepth 1 -type d -printf '%P\n')
+  same_tree "$1" "$to" && return 0
+  while IFS= read -r entry; do
+    taken "$home" "$2/$entry"
+    install_file "$1/$entry" "$REPLY"
+  done < <(cd -- "$1" && find . -type f -printf '%P\n')
 }
 
 # A program folder from the time it lived inside the build folder is copied
@@ -106,30 +162,46 @@ if [ ! -e "$home" ] && [ -f "$src/build/Teldrum/boot" ] && [ -z "${TELDRUM_HOME:
 fi
 
 make_folder "$home"
-make_folder "$home/../Backup"
+# the packer takes the backups' folder beside the program folder as
+# Teldrum takes a name
+taken "$home/.." Backup
+make_folder "$REPLY"
 
 # Program files: the shipped copy where the folder's differs (none are
 # deleted); a start over an installed folder writes nothing.
 for tree in Resources Art Sounds; do
-  install_tree "$data/$tree" "$home/$tree"
+  install_tree "$data/$tree" "$tree"
 done
 for f in openoffice.html namedays.dat; do
-  if [ -f "$data/$f" ]; then install_file "$data/$f" "$home/$f"; fi
+  taken "$home" "$f"
+  if [ -f "$data/$f" ]; then install_file "$data/$f" "$REPLY"; fi
 done
-make_folder "$home/KavroPack"
-install_file "$build/packer" "$home/KavroPack/KavroPack.exe"
+taken "$home" KavroPack
+make_folder "$REPLY"
+taken "$home" KavroPack/KavroPack.exe
+install_file "$build/packer" "$REPLY"
 
 # The user's folders: made when missing; their files are the user's.
-for folder in Database Cache User/default/Financial; do make_folder "$home/$folder"; done
-if [ ! -e "$home/custom_db.dat" ] && [ -f "$data/custom_db.dat" ]; then
-  install_file "$data/custom_db.dat" "$home/custom_db.dat"
+for folder in Database Cache User/default/Financial; do
+  taken "$home" "$folder"
+  make_folder "$REPLY"
+done
+taken "$home" custom_db.dat
+if [ ! -e "$REPLY" ] && [ -f "$data/custom_db.dat" ]; then
+  install_file "$data/custom_db.dat" "$REPLY"
 fi
 # A persons folder that cannot be searched may hold every person: nothing
-# is looked for or put there, and Teldrum tells it at its start.
-if [ -x "$home/Database" ] && [ -r "$home/Database" ] && [ -w "$home/Database" ] &&
-  [ ! -e "$home/Database/map.map" ] && [ ! -L "$home/Database/map.map" ] &&
-  [ ! -e "$home/Database/empty.txt" ] && [ -f "$data/Database/empty.txt" ]; then
-  install_file "$data/Database/empty.txt" "$home/Database/empty.txt"
+# is looked for or put there, and Teldrum tells it at its start. A link at
+# the index's name, even one that leads nowhere, is the user's index.
+taken "$home" Database
+persons=$REPLY
+if [ -x "$persons" ] && [ -r "$persons" ] && [ -w "$persons" ] && [ -f "$data/Database/empty.txt" ]; then
+  taken "$persons" map.map
+  index=$REPLY
+  taken "$persons" empty.txt
+  if [ ! -e "$index" ] && [ ! -L "$index" ] && [ ! -e "$REPLY" ]; then
+    install_file "$data/Database/empty.txt" "$REPLY"
+  fi
 fi
 umask "$caller_umask"
 

@@ -129,4 +129,102 @@ grep -q '^box .*File Error 5' "$fresh/unsearchable.txt" || { cat "$fresh/unsearc
 [ "$(mode "$fresh/Database")" = 600 ] || { echo "the persons folder's mode changed"; exit 1; }
 chmod 0700 "$fresh/Database"
 [ -z "$(ls -A "$fresh/Database")" ] || { echo "something was put in the persons folder"; exit 1; }
+# A link at the index's name is the user's index, also one that leads
+# nowhere (the file it led to may come back): no example file goes beside
+# it. Each link, as Teldrum takes the names, is the index.
+links=(Database/map.map Database/MAP.MAP DATABASE/map.map)
+for i in "${!links[@]}"; do
+  d="$tmp/dangling$i/Teldrum"
+  mkdir -p "$d/${links[$i]%/*}"
+  ln -s "$tmp/gone/map.map" "$d/${links[$i]}"
+  TELDRUM_HOME="$d" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
+  [ -z "$(find "$d" -iname empty.txt)" ] || { echo "an example file beside the index link ${links[$i]}"; exit 1; }
+  [ -L "$d/${links[$i]}" ] || { echo "the index link ${links[$i]} was replaced"; exit 1; }
+done
+
+# A program folder made on Windows, its names in other cases than the
+# shipped ones: run.sh takes every name as Teldrum does, so it adds nothing
+# beside what is there in another case, at any depth, and a shipped file
+# there under another case is brought up to date where it stands. The next
+# start shows the persons and the user's categories just as a folder with
+# the shipped names and the same files does.
+# (run.sh's lookup folds ASCII letters only: the shipped names must be
+# ASCII letters, digits and "._-".)
+odd=$(cd "$src/data" && find . -mindepth 1 -printf '%f\n' | LC_ALL=C grep -v '^[A-Za-z0-9._-]*$' || true)
+[ -z "$odd" ] || { echo "a shipped name run.sh cannot look up without regard to case: $odd"; exit 1; }
+windows="$tmp/windows/Teldrum"
+reference="$tmp/reference/Teldrum"
+TELDRUM_HOME="$reference" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
+rm "$reference/Database/empty.txt"
+mkdir -p "$windows/DATABASE" "$windows/user/DEFAULT/financial" "$windows/CACHE" "$windows/ART" \
+  "$windows/kavropack" "$tmp/windows/BACKUP"
+cp -r "$src/data/Resources" "$windows/resources"
+mv "$windows/resources/skin1" "$windows/resources/Skin1"
+mv "$windows/resources/Skin1/Window/btnexit.rux" "$windows/resources/Skin1/Window/BTNEXIT.RUX"
+printf 'an older picture' >"$windows/resources/Skin1/Window/BTNEXIT.RUX"
+printf 'an older picture' >"$windows/ART/Author.JPG"
+printf 'an older packer' >"$windows/kavropack/KAVROPACK.EXE"
+printf 'older name days' >"$windows/NAMEDAYS.DAT"
+for d in "$windows" "$reference"; do
+  printf '0\r\n v0.40\r\n4\r\n3\r\n2026\r\n' >"$d/boot"
+  printf '2\r\n' >"$d/database.dat"
+  printf 'Maria_Kostas_1.txt\r\n' >"$d/map.map"
+  printf 'CODE(1)\r\nNAME(Maria)\r\nSURNAME(Kostas)\r\n' >"$d/person.txt"
+  printf 'custom_db_category(Σημειώσεις)\r\ncustom_db_category(Κήπος)\r\n' | iconv -f utf-8 -t cp1253 >"$d/categories.txt"
+done
+mv "$windows/boot" "$windows/BOOT"
+mv "$windows/database.dat" "$windows/DATABASE.DAT"
+mv "$windows/map.map" "$windows/DATABASE/Map.MAP"
+mv "$windows/person.txt" "$windows/DATABASE/MARIA_KOSTAS_1.TXT"
+mv "$windows/categories.txt" "$windows/Custom_DB.dat"
+printf 'day file\r\n' >"$windows/user/DEFAULT/financial/4_3_2026.dat"
+mv "$reference/map.map" "$reference/Database/map.map"
+mv "$reference/person.txt" "$reference/Database/Maria_Kostas_1.txt"
+mv "$reference/categories.txt" "$reference/custom_db.dat"
+users=(BOOT DATABASE.DAT DATABASE/Map.MAP DATABASE/MARIA_KOSTAS_1.TXT Custom_DB.dat user/DEFAULT/financial/4_3_2026.dat)
+before=$(cd "$windows" && sha256sum "${users[@]}")
+for _ in 1 2; do
+  TELDRUM_HOME="$windows" TELDRUM_BUILD_DIR="$build" "$src/run.sh" --install-only
+done
+twins=$(cd "$tmp/windows" && find . | LC_ALL=C tr a-z A-Z | sort | uniq -d)
+[ -z "$twins" ] || { echo "run.sh added beside names in another case:"; echo "$twins"; exit 1; }
+[ "$before" = "$(cd "$windows" && sha256sum "${users[@]}")" ] || { echo "a file of the user's changed"; exit 1; }
+cmp "$src/data/Resources/skin1/Window/btnexit.rux" "$windows/resources/Skin1/Window/BTNEXIT.RUX"
+cmp "$src/data/Art/author.jpg" "$windows/ART/Author.JPG"
+cmp "$src/data/Art/dezur_logo.rux" "$windows/ART/dezur_logo.rux"
+cmp "$build/packer" "$windows/kavropack/KAVROPACK.EXE"
+cmp "$src/data/namedays.dat" "$windows/NAMEDAYS.DAT"
+[ -d "$windows/Sounds" ] && [ ! -e "$windows/DATABASE/empty.txt" ]
+# The search form (it shows the custom categories), then a search for the
+# surname and its hits. Both folders show the same pictures, and no box.
+cat >"$tmp/search.in" <<'SCRIPT'
+move 320 194
+wait 40
+click 320 194
+wait 300
+snapshot form
+click 360 143
+wait 100
+key F1
+type kostas
+key F1
+key ENTER
+wait 100
+move 320 372
+wait 40
+click 320 372
+wait 300
+snapshot hits
+SCRIPT
+for d in "$windows" "$reference"; do
+  mkdir "$d.shots"
+  TELDRUM_HOME="$d" TELDRUM_BUILD_DIR="$build" TELDRUM_BACKEND=headless TELDRUM_DATE="2026-03-04 10:00:00" \
+    TELDRUM_SCRIPT="$tmp/search.in" TELDRUM_TRANSCRIPT="$d.txt" TELDRUM_SNAPSHOTS="$d.shots" \
+    timeout -k 2 120 "$src/run.sh" >"$d.log" 2>&1 || { cat "$d.log" "$d.txt"; exit 1; }
+  grep -qx "exit 0" "$d.txt" && ! grep -q '^box ' "$d.txt" || { cat "$d.txt"; exit 1; }
+done
+for shot in form hits; do
+  cmp "$reference.shots/$shot.png" "$windows.shots/$shot.png" ||
+    { echo "the folder made on Windows shows another $shot"; exit 1; }
+done
 echo "run.sh keeps the user's files and uses the folder as named"
