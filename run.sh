@@ -135,18 +135,18 @@ same_tree() {
 
 # install_tree FROM NAME: every folder and file of the shipped tree FROM in
 # the program folder's NAME, each at the name Teldrum takes. A tree that is
-# installed already is told by one comparison; only one that differs is
-# gone through file by file.
+# installed already (its folders among it) is told by one comparison; only
+# one that differs is gone through folder by folder and file by file.
 install_tree() {
   local entry to
   taken "$home" "$2"
   to=$REPLY
+  same_tree "$1" "$to" && return 0
   make_folder "$to"
   while IFS= read -r entry; do
     taken "$home" "$2/$entry"
     make_folder "$REPLY"
   done < <(cd -- "$1" && find . -mindepth 1 -type d -printf '%P\n')
-  same_tree "$1" "$to" && return 0
   while IFS= read -r entry; do
     taken "$home" "$2/$entry"
     install_file "$1/$entry" "$REPLY"
@@ -197,10 +197,9 @@ taken "$home" Database
 persons=$REPLY
 if [ -x "$persons" ] && [ -r "$persons" ] && [ -w "$persons" ] && [ -f "$data/Database/empty.txt" ]; then
   taken "$persons" map.map
-  index=$REPLY
-  taken "$persons" empty.txt
-  if [ ! -e "$index" ] && [ ! -L "$index" ] && [ ! -e "$REPLY" ]; then
-    install_file "$data/Database/empty.txt" "$REPLY"
+  if [ ! -e "$REPLY" ] && [ ! -L "$REPLY" ]; then
+    taken "$persons" empty.txt
+    [ -e "$REPLY" ] || install_file "$data/Database/empty.txt" "$REPLY"
   fi
 fi
 umask "$caller_umask"
