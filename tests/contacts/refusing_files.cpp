@@ -1,6 +1,7 @@
-// The C library's remove, unlink, rename, fopen and open as this test
-// program sees them: the system calls themselves (fopen: the library's own), unless a
-// test refuses a path ending or puts a link at a path before its open.
+// The C library's remove, unlink, rename, renameat2, fopen, open and fsync
+// as this test program sees them: the system calls themselves (fopen: the
+// library's own), unless a test refuses a path ending or puts a link at a
+// path before its open; renames and syncs are recorded on the way.
 #include "refusing_files.h"
 
 #include <dlfcn.h>
@@ -14,6 +15,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -28,6 +30,18 @@ std::string kill_rename;
 // The files (device, inode) opened for writing and not synced since.
 std::set<std::pair<dev_t, ino_t>> unsynced;
 std::vector<std::string> unsynced_renames;
+// The files opened for writing by this process, and the bytes each held at
+// its last sync since it was last opened for writing.
+std::set<std::pair<dev_t, ino_t>> written;
+std::map<std::pair<dev_t, ino_t>, long long> synced_bytes;
+// The renames that put a file in place, each with the folder that holds
+// its new name.
+struct PlacedIn {
+  refusing_files::Placed placed;
+  std::pair<dev_t, ino_t> folder;
+};
+std::vector<PlacedIn> placed;
+std::vector<std::string> folder_syncs;
 std::string kill_remove;
 long fopens = 0;
 std::string link_piece;
@@ -43,7 +57,46 @@ bool ends_with(const char* path, const std::string& ending) {
 // A file opened for writing is not synced until fsync says so.
 void note_written(int fd) {
   struct stat st;
-  if (fd >= 0 && ::fstat(fd, &st) == 0) unsynced.insert({st.st_dev, st.st_ino});
+  if (fd < 0 || ::fstat(fd, &st) != 0) return;
+  unsynced.insert({st.st_dev, st.st_ino});
+  written.insert({st.st_dev, st.st_ino});
+  synced_bytes.erase({st.st_dev, st.st_ino});
+}
+
+// The folder that holds a path as given (the last "/" cuts it).
+std::string folder_of(const char* path) {
+  const std::string p = path ? path : "";
+  const std::size_t cut = p.find_last_of('/');
+  return cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : p.substr(0, cut);
+}
+
+// What the file at `from` is before a rename to `to`: a regular file's
+// record, still without its folder (false for anything else).
+bool placing(const char* from, const char* to, refusing_files::Placed& out) {
+  struct stat st;
+  if (!from || ::lstat(from, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::pair<dev_t, ino_t> file{st.st_dev, st.st_ino};
+  out.from = from;
+  out.to = to ? to : "";
+  out.written_here = written.count(file) != 0;
+  const auto at_sync = synced_bytes.find(file);
+  out.bytes_at_sync = at_sync == synced_bytes.end() ? -1 : at_sync->second;
+  out.bytes_at_rename = static_cast<long long>(st.st_size);
+  return true;
+}
+
+// A rename that was made: kept with the folder of its new name.
+void placed_at(const refusing_files::Placed& p) {
+  struct stat st;
+  if (::stat(folder_of(p.to.c_str()).c_str(), &st) != 0) return;
+  placed.push_back({p, {st.st_dev, st.st_ino}});
+}
+
+std::string path_of(int fd) {
+  char link[64], target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, target, sizeof target - 1);
+  return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "(descriptor " + std::to_string(fd) + ")";
 }
 
 void kill_if(const char* path, const std::string& ending) {
@@ -56,6 +109,13 @@ namespace refusing_files {
 
 void kill_at_rename_onto(const std::string& ending) { kill_rename = ending; }
 std::vector<std::string> take_unsynced_renames() { return std::exchange(unsynced_renames, {}); }
+std::vector<Placed> take_placed() {
+  std::vector<Placed> out;
+  for (const PlacedIn& p : placed) out.push_back(p.placed);
+  placed.clear();
+  return out;
+}
+std::vector<std::string> take_folder_syncs() { return std::exchange(folder_syncs, {}); }
 void kill_at_remove(const std::string& ending) { kill_remove = ending; }
 
 void refuse_remove(const std::string& ending) { refused_remove = ending; }
@@ -123,7 +183,21 @@ extern "C" int rename(const char* from, const char* to) {
     errno = EPERM;
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+  refusing_files::Placed p;
+  const bool regular = placing(from, to, p);
+  const int rc = static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+  if (rc == 0 && regular) placed_at(p);
+  return rc;
+}
+
+// Recorded as rename records it (names relative to the current folder
+// only), never refused.
+extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) {
+  refusing_files::Placed p;
+  const bool regular = from_folder == AT_FDCWD && to_folder == AT_FDCWD && placing(from, to, p);
+  const int rc = static_cast<int>(::syscall(SYS_renameat2, from_folder, from, to_folder, to, flags));
+  if (rc == 0 && regular) placed_at(p);
+  return rc;
 }
 
 namespace {
@@ -201,6 +275,15 @@ extern "C" int open64(const char* path, int flags, ...) {
 extern "C" int fsync(int fd) {
   const int rc = static_cast<int>(::syscall(SYS_fsync, fd));
   struct stat st;
-  if (rc == 0 && ::fstat(fd, &st) == 0) unsynced.erase({st.st_dev, st.st_ino});
+  if (rc != 0 || ::fstat(fd, &st) != 0) return rc;
+  const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+  if (S_ISDIR(st.st_mode)) {
+    folder_syncs.push_back(path_of(fd));
+    for (PlacedIn& p : placed)
+      if (p.folder == id) p.placed.folder_synced = true;
+  } else {
+    unsynced.erase(id);
+    synced_bytes[id] = static_cast<long long>(st.st_size);
+  }
   return rc;
 }

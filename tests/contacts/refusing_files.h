@@ -3,9 +3,11 @@
 // it, and root writes a read-only file).
 //
 // The test programs of this folder take the C library's remove, unlink,
-// unlinkat, rename, fopen and open through the functions of
-// refusing_files.cpp, which do what the
-// library does unless a test has named a path ending to refuse.
+// unlinkat, rename, renameat2, fopen, open and fsync through the functions
+// of refusing_files.cpp, which do what the library does unless a test has
+// named a path ending to refuse. They also record what a power cut would
+// find: which renames put a file in place, whether the file was on the disk
+// whole before it, and whether its folder was synced after it.
 #pragma once
 #include <string>
 #include <vector>
@@ -33,6 +35,26 @@ void kill_at_remove(const std::string& ending);
 // The sources of the renames so far whose file had been opened for writing
 // and not synced (fsync) since, in order; cleared here.
 std::vector<std::string> take_unsynced_renames();
+// A rename that put a file at a name (rename, or renameat2 as a rename
+// that replaces nothing does it; those renameat2 makes are never refused
+// nor killed at).
+struct Placed {
+  std::string from, to;  // the names as given
+  // Whether this process had opened the file for writing; the bytes it
+  // held at its last fsync since then (-1 for none: the rename came before
+  // any sync); and the bytes it held at the rename.
+  bool written_here = false;
+  long long bytes_at_sync = -1;
+  long long bytes_at_rename = -1;
+  // A sync (fsync) of the folder that holds `to` came after the rename.
+  bool folder_synced = false;
+};
+// The renames so far that put a regular file in place, in order; cleared
+// here.
+std::vector<Placed> take_placed();
+// The folders synced so far (fsync of a folder's descriptor), as the
+// system names them, in order; cleared here.
+std::vector<std::string> take_folder_syncs();
 // Every refusal off.
 void refuse_nothing();
 // How many fopen and open calls the program has made so far (refused ones
