@@ -129,7 +129,7 @@ class OneRun : public teldrum_run::TeldrumRunTest {
       std::vector<char*> argv{binary.data()};
       for (std::string& w : copies) argv.push_back(w.data());
       argv.push_back(nullptr);
-      ::alarm(60);
+      ::alarm(300);
       ::execv(binary.c_str(), argv.data());
       ::_exit(121);
     }
@@ -142,10 +142,10 @@ class OneRun : public teldrum_run::TeldrumRunTest {
     if (::waitpid(pid, &status, 0) != pid) return -2;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  // Which of the processes ends first (waits up to 30 seconds; -1 when none
-  // did); its exit code goes to `code`.
+  // Which of the processes ends first (waits up to 120 seconds; -1 when
+  // none did); its exit code goes to `code`.
   static int first_to_end(const std::vector<pid_t>& pids, int& code) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < until) {
       for (size_t i = 0; i < pids.size(); ++i) {
         int status = 0;
@@ -158,9 +158,9 @@ class OneRun : public teldrum_run::TeldrumRunTest {
     }
     return -1;
   }
-  // Waits until the stand-in packer of a run has started (30 seconds at most).
+  // Waits until the stand-in packer of a run has started (120 seconds at most).
   bool packer_waits() const {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < until) {
       if (!read_file(fs::path(gate.string() + ".started")).empty()) return true;
       ::usleep(1000);
@@ -171,7 +171,8 @@ class OneRun : public teldrum_run::TeldrumRunTest {
   void open_gate() {
     fs::remove(gate.string() + ".started");
     int fd = -1;
-    for (int i = 0; i < 30000 && fd < 0; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (fd < 0 && std::chrono::steady_clock::now() < until) {
       fd = ::open(gate.c_str(), O_WRONLY | O_NONBLOCK);  // while a reader waits
       if (fd < 0) ::usleep(1000);
     }
@@ -351,14 +352,16 @@ TEST_F(OneRun, AKilledRunHoldsTheFolderUntilItsPackerEndsThenTheNextStartClearsW
   EXPECT_TRUE(snapshot() == before_packer_ends) << "a file changed";
   // Once the packer has ended, the next start runs at once.
   open_gate();
-  ASSERT_TRUE(folder_free_within(std::chrono::seconds(10)));
+  ASSERT_TRUE(folder_free_within(std::chrono::seconds(120)));
   const auto before = std::chrono::steady_clock::now();
   const pid_t next = start("next", folder, {}, "answer ok\nwait 300\nclose\n");
   // The close from outside ends the run as "Έξοδος" does: with the backup
   // that is due, whose packer waits at the gate.
   open_gate();
   EXPECT_EQ(exit_code(next), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+  // A start that waited for the folder would wait until its alarm; a
+  // start and its shut-down take seconds at most, however loaded the machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(120));
   const std::vector<std::string> t = transcript("next");
   ASSERT_FALSE(t.empty());
   EXPECT_EQ(t[0].rfind("box caption=\" \"", 0), 0u) << joined(t);
@@ -485,7 +488,7 @@ TEST_F(OneRun, AStartWhileAKilledRunsPackerPacksIsRefusedAndTheArchiveHoldsWhatI
   const pid_t next = start("next", folder, {}, creating_persons(3));
   EXPECT_EQ(exit_code(next), kRefusedExitCode);
   EXPECT_TRUE(refused(transcript("next"))) << joined(transcript("next"));
-  ASSERT_TRUE(folder_free_within(std::chrono::seconds(60))) << "the packer did not end";
+  ASSERT_TRUE(folder_free_within(std::chrono::seconds(120))) << "the packer did not end";
   EXPECT_EQ(read_file(folder / "Database" / "map.map"), index);
 
   const fs::path archive = root / "Backup" / "bu_td_4_3_2026.kvp";

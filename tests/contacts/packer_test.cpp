@@ -498,7 +498,9 @@ class PackerScript : public ProgramFolderTest {
     }
     PackerRun r;
     if (child < 0) return r;
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // Far above what the slowest build on a loaded machine takes: the
+    // limit only tells a packer that waits for good.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int status = 0;
     pid_t done = 0;
     while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < limit)

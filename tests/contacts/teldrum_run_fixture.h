@@ -61,9 +61,11 @@ class TeldrumRunTest : public ::testing::Test {
   // Starts the program of this build ("teldrum", "guicenter") in the
   // folder with the words, on the headless backend with the virtual clock at
   // the date ("YYYY-MM-DD hh:mm:ss") and the script; killed by an alarm
-  // after 20 seconds. A `memory_bytes` other than 0 bounds its address
-  // space, so a read without end fails the run instead of filling the
-  // machine (not under AddressSanitizer, which needs far more).
+  // after 120 seconds, far above what a run takes in the sanitizer build on
+  // a loaded machine, so only a run that waits for good meets it. A
+  // `memory_bytes` other than 0 bounds its address space, so a read without
+  // end fails the run instead of filling the machine (not under
+  // AddressSanitizer, which needs far more).
   pid_t start_program(const std::string& program, const std::vector<std::string>& words, const std::string& date,
                       const std::string& script, rlim_t memory_bytes = 0) const {
     write_file(folder / "script.in", script);
@@ -90,7 +92,7 @@ class TeldrumRunTest : public ::testing::Test {
       std::vector<std::string> copies = words;
       for (std::string& w : copies) argv.push_back(w.data());
       argv.push_back(nullptr);
-      ::alarm(20);
+      ::alarm(120);
       ::execv(binary.c_str(), argv.data());
       ::_exit(121);
     }

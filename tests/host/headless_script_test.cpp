@@ -228,8 +228,9 @@ TEST_F(HeadlessScript, AScriptFileTooLargeOrUnreadableGivesOneLineAndAnEmptyScri
       {"a missing file", (dir / "missing.txt").string(), false, "cannot be read"},
       {"a folder", dir.string(), false, "cannot be read"},
   };
-  // A case that waits for good ends the test program instead.
-  ::alarm(20);
+  // A case that waits for good ends the test program instead (after far
+  // longer than the cases take on a loaded machine).
+  ::alarm(120);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     headless::set_script("key B\n");  // replaced in every case

@@ -341,7 +341,9 @@ TEST_F(RealChildren, AChildNotWaitedForLeavesNoZombie) {
   ASSERT_GT(r.pid, 0);
   const std::string stat = "/proc/" + std::to_string(r.pid) + "/stat";
   bool gone = false;
-  for (int i = 0; i < 500 && !gone; ++i) {
+  // reaped within moments; the minute is for a loaded machine
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!gone && std::chrono::steady_clock::now() < until) {
     gone = access(stat.c_str(), F_OK) != 0;
     if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

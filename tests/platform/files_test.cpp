@@ -680,7 +680,9 @@ TEST_F(Files, AFolderIsHeldByOneProcessAtATimeUntilItEndsHoweverItEnds) {
   ASSERT_EQ(answer_of(p[0]), 't');
   int status = 0;
   bool free_again = false;
-  for (int i = 0; i < 500 && !free_again; ++i) {
+  // free once the child has started the program; the minute is for a loaded machine
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!free_again && std::chrono::steady_clock::now() < until) {
     free_again = file_hold_folder(name("Teldrum")) == FolderHold::taken;
     if (!free_again) ::usleep(2000);
   }
@@ -838,8 +840,9 @@ TEST(FileLinks, AFileOfTheSystemsOwnNeverChangesAnotherNameOfIt) {
   }
 }
 
-// The body in a forked child that is ended after a few seconds, so that an
-// open or a read that waits for good fails the test instead of holding it;
+// The body in a forked child that is ended after the seconds given (far
+// above what the body takes on a loaded machine), so that an open or a read
+// that waits for good fails the test instead of holding it;
 // memory is bounded too, so a read without end fails instead of filling the
 // machine. The child's answer (0 or 1) or -1 when it did not end by itself.
 int answer_within_seconds(unsigned seconds, const std::function<bool()>& body) {
@@ -930,7 +933,7 @@ TEST(FileKinds, OnlyRegularFilesAreOpenedForReadingAndWriting) {
     for (const Reader& r : readers) {
       SCOPED_TRACE(std::string(r.title) + ", " + kind_titles[kind]);
       make(kind);
-      EXPECT_EQ(answer_within_seconds(5, [&] { return r.read(at.string()); }), 0);
+      EXPECT_EQ(answer_within_seconds(60, [&] { return r.read(at.string()); }), 0);
       EXPECT_TRUE(still(kind));
     }
     for (const Writer& w : writers) {
@@ -939,7 +942,7 @@ TEST(FileKinds, OnlyRegularFilesAreOpenedForReadingAndWriting) {
                      (link == LinkAtName::refuse ? ", a data file" : ", a file of the system's own"));
         make(kind);
         const bool takes_place = link == LinkAtName::replace && kind != kFolder;
-        EXPECT_EQ(answer_within_seconds(5, [&] { return w.write(at.string(), link); }), takes_place ? 1 : 0);
+        EXPECT_EQ(answer_within_seconds(60, [&] { return w.write(at.string(), link); }), takes_place ? 1 : 0);
         if (takes_place) {
           EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(at)));
           std::ifstream in(at, std::ios::binary);
