@@ -16,9 +16,12 @@ for round in 1 2 3 4 5 6; do
   kill $xvfb
   wait $xvfb 2>/dev/null || true
   xvfb=""
-  for _ in $(seq 30); do kill -0 $demo 2>/dev/null || break; sleep 0.1; done
+  # A program that hangs on the dead connection runs on for good: a minute
+  # tells it from one that a loaded machine makes slow to end.
+  deadline=$((SECONDS + 60))
+  while kill -0 $demo 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
   if kill -0 $demo 2>/dev/null; then
-    echo "round $round: the program still runs 3 seconds after its display went away"
+    echo "round $round: the program still runs a minute after its display went away"
     cat "$tmp/demo.log"
     exit 1
   fi

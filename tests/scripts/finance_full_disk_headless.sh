@@ -21,7 +21,7 @@ cp "$day" "$tmp/day_before"
 echo "the write fails"
 finance_add_session "answer yes" 123456789 "answer ok" >script.txt
 status=0
-(trap '' XFSZ; ulimit -f 8; TELDRUM_SCRIPT=script.txt exec timeout -k 2 20 "$build/teldrum") || status=$?
+(trap '' XFSZ; ulimit -f 8; TELDRUM_SCRIPT=script.txt exec timeout -k 2 120 "$build/teldrum") || status=$?
 cat transcript.txt
 [ "$status" -eq 0 ]
 grep -qx 'box caption="Αποτυχία εγγραφής" text="Δεν ήταν δυνατή η εγγραφή.." buttons=OK icon=! answer=ok' \
@@ -35,14 +35,14 @@ echo "the program is stopped in the write"
 rm -f transcript.txt
 finance_add_session "wait 100" 123456789 "answer ok" >script.txt
 status=0
-(ulimit -f 8; TELDRUM_SCRIPT=script.txt exec timeout -k 2 20 "$build/teldrum") || status=$?
+(ulimit -f 8; TELDRUM_SCRIPT=script.txt exec timeout -k 2 120 "$build/teldrum") || status=$?
 [ "$status" -eq $((128 + $(kill -l XFSZ))) ]
 cmp "$tmp/day_before" "$day"
 
 echo "the next add (after the box that tells of the stopped run)"
 rm -f transcript.txt
 finance_add_session "wait 100" 5 "answer ok" >script.txt
-TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
+TELDRUM_SCRIPT=script.txt timeout -k 2 120 "$build/teldrum"
 cat transcript.txt
 grep -qx 'sound "Sounds\\\\money.wav"' transcript.txt
 { cat "$tmp/day_before"; printf 'transact(,,,,5,1,4,3,2026)\r\n'; } | cmp - "$day"

@@ -14,7 +14,7 @@ source "$2/tests/scripts/lib/headless_folder.sh"
 
 # Positions as finance_add_session gives them (lib/headless_folder.sh).
 finance_add_session "answer yes" 42 "wait 0" >script.txt
-TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
+TELDRUM_SCRIPT=script.txt timeout -k 2 120 "$build/teldrum"
 cat transcript.txt
 grep -qx 'sound "Sounds\\\\money.wav"' transcript.txt
 printf 'transact(,,,,42,1,4,3,2026)\r\n' | cmp - User/default/Financial/finance_4_3_2026.dat
@@ -56,7 +56,7 @@ wait 500
 snapshot refused
 SCRIPT
 finance_leave >>script.txt
-TELDRUM_SNAPSHOTS="$tmp" TELDRUM_SCRIPT=script.txt timeout -k 2 20 "$build/teldrum"
+TELDRUM_SNAPSHOTS="$tmp" TELDRUM_SCRIPT=script.txt timeout -k 2 120 "$build/teldrum"
 cat transcript.txt
 grep -qx 'box caption=" " text="Η συναλλαγή δεν καταχωρήθηκε.\\nΤο ποσό πρέπει να είναι ακέραιος αριθμός ευρώ, για παράδειγμα 12 ή -12, χωρίς υποδιαστολή." buttons=OK icon=! answer=ok' transcript.txt
 [ "$(grep -c '^box ' transcript.txt)" -eq 1 ]

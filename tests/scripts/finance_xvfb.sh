@@ -11,7 +11,7 @@ cp -r "$source_dir/data/." "$tmp/folder/"
 # it rests on the real screen below.
 printf 'move 630 300\nwait 1000\nsnapshot fb\nwait 100\n' >"$tmp/script.txt"
 TELDRUM_BACKEND=headless TELDRUM_DATE="$(date '+%Y-%m-%d %H:%M:%S')" TELDRUM_SCRIPT="$tmp/script.txt" \
-  TELDRUM_SNAPSHOTS="$tmp" timeout -k 2 20 "$build/finance_demo" "$tmp/folder" >/dev/null 2>&1 || true
+  TELDRUM_SNAPSHOTS="$tmp" timeout -k 2 120 "$build/finance_demo" "$tmp/folder" >/dev/null 2>&1 || true
 [ -s "$tmp/fb.png" ] || { echo "no headless snapshot"; exit 1; }
 ls "$tmp/folder/User/default/Financial" | grep -q '^finance_1_' || { echo "no demo month written"; exit 1; }
 

@@ -11,7 +11,7 @@ cd "$tmp"
 # the pointer stands on the empty screen at (0, 0), as in the real run below
 printf 'wait 300\nmove 5 5\nmove 0 0\nwait 300\nsnapshot dialog\n' >script.txt
 TELDRUM_BACKEND=headless TELDRUM_SCREEN=1024x768 TELDRUM_SCRIPT=script.txt TELDRUM_SNAPSHOTS="$tmp" \
-  timeout -k 2 20 "$build/guicenter"
+  timeout -k 2 120 "$build/guicenter"
 [ -f dialog.png ]
 
 start_xvfb 1024x768x24

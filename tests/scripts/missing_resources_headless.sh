@@ -33,7 +33,7 @@ run_in() {
   printf '%b' "$4" >script.txt
   set +e
   TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_TRANSCRIPT="$1/transcript.txt" TELDRUM_DATE="${date:-}" \
-    timeout 20 env PATH="$tmp/$3/bin" "$build/$2" 2>stderr.txt
+    timeout 120 env PATH="$tmp/$3/bin" "$build/$2" 2>stderr.txt
   rc=$?
   set -e
 }

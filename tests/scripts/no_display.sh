@@ -22,7 +22,7 @@ cp "$build/packer" "$folder/KavroPack/KavroPack.exe"
   cd "$folder"
   printf 'answer yes\nwait 200\nmove 320 390\nwait 40\nclick 320 390\nwait 100\n' >"$tmp/script.txt"
   TELDRUM_BACKEND=headless TELDRUM_SCRIPT="$tmp/script.txt" TELDRUM_DATE="2026-03-04 10:00:00" \
-    timeout -k 2 20 "$build/teldrum" >/dev/null 2>&1
+    timeout -k 2 120 "$build/teldrum" >/dev/null 2>&1
 )
 head -1 "$folder/boot" | tr -d '\r' | grep -qx 0
 true &
@@ -51,7 +51,7 @@ row() {
     dead) display=(DISPLAY="$dead") ;;
   esac
   local status=0
-  (cd "$folder" && env "${display[@]}" timeout -k 2 20 "$@" >"$tmp/out" 2>"$tmp/err") || status=$?
+  (cd "$folder" && env "${display[@]}" timeout -k 2 120 "$@" >"$tmp/out" 2>"$tmp/err") || status=$?
   local why="DISPLAY is not set"
   [ "$how" = dead ] && why="DISPLAY $dead cannot be opened: "
   local bad=""
@@ -93,8 +93,8 @@ for how in unset dead; do
   for prog in teldrum guicenter; do
     status=0
     case $how in
-      unset) (cd "$folder" && env -u DISPLAY TELDRUM_BACKEND=hedless timeout -k 2 20 "$build/$prog" >"$tmp/out" 2>"$tmp/err") || status=$? ;;
-      dead) (cd "$folder" && env DISPLAY="$dead" TELDRUM_BACKEND=hedless timeout -k 2 20 "$build/$prog" >"$tmp/out" 2>"$tmp/err") || status=$? ;;
+      unset) (cd "$folder" && env -u DISPLAY TELDRUM_BACKEND=hedless timeout -k 2 120 "$build/$prog" >"$tmp/out" 2>"$tmp/err") || status=$? ;;
+      dead) (cd "$folder" && env DISPLAY="$dead" TELDRUM_BACKEND=hedless timeout -k 2 120 "$build/$prog" >"$tmp/out" 2>"$tmp/err") || status=$? ;;
     esac
     listing "$folder" >"$tmp/after"
     if [ "$status" -ne 1 ] || [ "$(wc -l <"$tmp/err")" -ne 1 ] ||

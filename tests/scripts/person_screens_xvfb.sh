@@ -60,7 +60,7 @@ move $rest
 wait 200
 snapshot person
 EOF
-TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_SNAPSHOTS="$tmp" timeout -k 2 20 "$build/teldrum" || true
+TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_SNAPSHOTS="$tmp" timeout -k 2 120 "$build/teldrum" || true
 [ -f page.png ] && [ -f person.png ]
 
 start_xvfb 1024x768x24

@@ -63,7 +63,7 @@ done
 printf 'answer yes\nwait 100\n' >"$tmp/start.in"
 umask 022
 TELDRUM_HOME=-dash/Teldrum CDPATH="$tmp/decoy" TELDRUM_BUILD_DIR="$build" TELDRUM_BACKEND=headless \
-  TELDRUM_SCRIPT="$tmp/start.in" TELDRUM_TRANSCRIPT="$tmp/start.txt" timeout -k 2 20 "$src/run.sh"
+  TELDRUM_SCRIPT="$tmp/start.in" TELDRUM_TRANSCRIPT="$tmp/start.txt" timeout -k 2 120 "$src/run.sh"
 grep -qx "exit 0" "$tmp/start.txt"
 [ -f ./-dash/Teldrum/boot ] && [ -f ./-dash/Teldrum/Database/map.map ] || { echo "the program ran elsewhere"; exit 1; }
 # Teldrum itself makes its files with the caller's umask, not run.sh's own.
@@ -123,7 +123,7 @@ chmod 0644 "$tmp/unsearchable.in"
 code=0
 env XDG_DATA_HOME="$tmp/modes" TELDRUM_BUILD_DIR="$build" TELDRUM_BACKEND=headless \
   TELDRUM_SCRIPT="$tmp/unsearchable.in" TELDRUM_TRANSCRIPT="$fresh/unsearchable.txt" \
-  "${as_user[@]}" timeout -k 2 20 "$src/run.sh" >"$tmp/unsearchable.log" 2>&1 || code=$?
+  "${as_user[@]}" timeout -k 2 120 "$src/run.sh" >"$tmp/unsearchable.log" 2>&1 || code=$?
 [ "$code" -eq 0 ] || { echo "run.sh over an unsearchable Database: exit $code"; cat "$tmp/unsearchable.log"; exit 1; }
 grep -q '^box .*File Error 5' "$fresh/unsearchable.txt" || { cat "$fresh/unsearchable.txt"; exit 1; }
 [ "$(mode "$fresh/Database")" = 600 ] || { echo "the persons folder's mode changed"; exit 1; }

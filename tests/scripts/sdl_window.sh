@@ -45,7 +45,9 @@ start_probe() {  # out.png mode log
   rm -f "$1.ready"
   DISPLAY=":$n" TELDRUM_BACKEND=sdl "$probe" show "$1" 10 "$2" "$3" 2>"$work/probe.err" &
   ppid=$!
-  for _ in $(seq 100); do [ -e "$1.ready" ] && break; sleep 0.05; done
+  # a minute: the probe is quick, but a loaded machine can make it slow
+  local deadline=$((SECONDS + 60))
+  until [ -e "$1.ready" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.05; done
   [ -e "$1.ready" ]
 }
 

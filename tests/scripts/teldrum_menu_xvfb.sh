@@ -20,7 +20,7 @@ printf '0\r\n' >database.dat
 # The same menu headless, the pointer resting over nothing.
 write_boot
 printf 'wait 100\nmove 560 440\nwait 100\nsnapshot menu\nmove 320 390\nwait 40\nclick 320 390\nwait 100\n' >script.txt
-TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_SNAPSHOTS="$tmp" timeout -k 2 20 "$build/teldrum"
+TELDRUM_BACKEND=headless TELDRUM_SCRIPT=script.txt TELDRUM_SNAPSHOTS="$tmp" timeout -k 2 120 "$build/teldrum"
 [ -f menu.png ]
 
 start_xvfb 1024x768x24

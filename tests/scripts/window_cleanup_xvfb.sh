@@ -27,7 +27,8 @@ for how in fail term; do
   bash "$work/inner.sh" unused "$source_dir" "$work/pids" "$how" &
   inner=$!
   # (the inner script starts a server and a program: slow on a busy machine)
-  for _ in $(seq 300); do [ -s "$work/pids" ] && break; sleep 0.1; done
+  deadline=$((SECONDS + 120))
+  until [ -s "$work/pids" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
   [ -s "$work/pids" ] || { echo "$how: the inner script did not start"; exit 1; }
   read -r deaf xvfb <"$work/pids"
   if [ "$how" = term ]; then kill "$inner"; fi

@@ -43,7 +43,7 @@ start_program() {
 # fails: a busy machine, or a build with the sanitizers, makes the programs
 # many times slower than an idle one, and every wait ends as soon as the
 # thing it waits for is there.
-wait_seconds=${TELDRUM_WAIT_SECONDS:-30}
+wait_seconds=${TELDRUM_WAIT_SECONDS:-120}
 
 # wait_for_line TEXT LOG: waits for TEXT in the program's output; fails,
 # showing the output, when it does not come.

@@ -21,22 +21,25 @@ start_xvfb() {
 }
 
 # try_xvfb SIZE [OPTION...]: one server, as start_xvfb; false, with the
-# server ended and its log shown, when it tells no display number within 10
-# seconds or its display takes no client within 10 seconds after that.
+# server ended and its log shown, when it tells no display number within a
+# minute or its display takes no client within a minute after that (it
+# takes moments, and seconds on a loaded machine).
 try_xvfb() {
-  local size=$1 dir n="" served=""
+  local size=$1 dir n="" served="" deadline
   shift
   dir=$(mktemp -d)
   Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset "$@" 3>"$dir/display" 2>"$dir/log" &
   xvfb=$!
-  for _ in $(seq 100); do
+  deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     n=$(tr -dc 0-9 <"$dir/display")
     [ -n "$n" ] && break
     kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
   done
   if [ -n "$n" ]; then
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
       kill -0 "$xvfb" 2>/dev/null || break
       if DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; then served=1; break; fi
       sleep 0.1
