@@ -164,13 +164,28 @@ extern "C" int unlink(const char* path) {
   return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
 }
 
-extern "C" int unlinkat(int folder, const char* path, int flags) {
+namespace {
+
+// A name given relative to a folder's descriptor, as the path that the
+// descriptor's folder has now ("/proc/self/fd"), so its ending is that of
+// the whole path.
+std::string whole_path(int folder, const char* path) {
+  if (!path) return std::string();
+  if (folder == AT_FDCWD || path[0] == '/') return path;
+  return path_of(folder) + "/" + path;
+}
+
+}  // namespace
+
+extern "C" int unlinkat(int folder, const char* name, int flags) {
+  const std::string whole = whole_path(folder, name);
+  const char* path = whole.c_str();
   kill_if(path, kill_remove);
   if (ends_with(path, refused_remove)) {
     errno = EPERM;
     return -1;
   }
-  return static_cast<int>(::syscall(SYS_unlinkat, folder, path, flags));
+  return static_cast<int>(::syscall(SYS_unlinkat, folder, name, flags));
 }
 
 extern "C" int rename(const char* from, const char* to) {
@@ -193,6 +208,16 @@ extern "C" int rename(const char* from, const char* to) {
 // Recorded as rename records it (names relative to the current folder
 // only), never refused.
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) {
+  // A rename between folders' descriptors is killed at and refused as
+  // rename is, by the whole path of its target.
+  if (from_folder != AT_FDCWD || to_folder != AT_FDCWD) {
+    const std::string onto = whole_path(to_folder, to);
+    kill_if(onto.c_str(), kill_rename);
+    if (ends_with(onto.c_str(), refused_rename)) {
+      errno = EPERM;
+      return -1;
+    }
+  }
   refusing_files::Placed p;
   const bool regular = from_folder == AT_FDCWD && to_folder == AT_FDCWD && placing(from, to, p);
   const int rc = static_cast<int>(::syscall(SYS_renameat2, from_folder, from, to_folder, to, flags));

@@ -29,15 +29,18 @@ void refuse_writing(const std::string& ending);
 void put_link_at_open(const std::string& piece, const std::string& target, bool hard);
 // The process kills itself (SIGKILL), before the call does anything, at
 // the first rename onto a path that ends in the text, or the first remove,
-// unlink or unlinkat of one: a kill at a chosen step of a writer.
+// unlink or unlinkat of one: a kill at a chosen step of a writer. A name
+// given relative to a folder's descriptor ends as the whole path of the
+// folder and the name does.
 void kill_at_rename_onto(const std::string& ending);
 void kill_at_remove(const std::string& ending);
 // The sources of the renames so far whose file had been opened for writing
 // and not synced (fsync) since, in order; cleared here.
 std::vector<std::string> take_unsynced_renames();
 // A rename that put a file at a name (rename, or renameat2 as a rename
-// that replaces nothing does it; those renameat2 makes are never refused
-// nor killed at).
+// that replaces nothing does it; those renameat2 makes with names of the
+// current folder are never refused nor killed at, those between folders'
+// descriptors are, as rename is, by their target's whole path).
 struct Placed {
   std::string from, to;  // the names as given
   // Whether this process had opened the file for writing; the bytes it
