@@ -206,7 +206,7 @@ extern "C" int rename(const char* from, const char* to) {
 }
 
 // Recorded as rename records it (names relative to the current folder
-// only), never refused.
+// only); with names of the current folder never refused.
 extern "C" int renameat2(int from_folder, const char* from, int to_folder, const char* to, unsigned flags) {
   // A rename between folders' descriptors is killed at and refused as
   // rename is, by the whole path of its target.
