@@ -76,6 +76,6 @@ close_case "Alt+F4 without a window manager" altf4 menu
 close_case "SIGTERM while a box is open" term box
 
 openbox >"$tmp/wm.log" 2>&1 &
-sleep 2
+wait_until "openbox" window_manager_runs
 close_case "openbox's Alt+F4 on New Persons" altf4 persons
 close_case "openbox's Alt+F4 on the menu" altf4 menu

@@ -47,11 +47,14 @@ start_xvfb 1024x768x24
 if [ -n "${TELDRUM_TEST_WM:-}" ]; then
   need_tools "$TELDRUM_TEST_WM"
   "$TELDRUM_TEST_WM" >"$tmp/wm.log" 2>&1 &
-  sleep 1
+  wait_until "the window manager" window_manager_runs
 fi
 start_teldrum
 # a window manager takes the new window into a frame of its own first
-[ -z "${TELDRUM_TEST_WM:-}" ] || sleep 2
+if [ -n "${TELDRUM_TEST_WM:-}" ]; then
+  wait_until "the window manager took the window" managed "$win"
+  sleep 1
+fi
 window_place
 
 # The focus frame's dotted yellow line at the title bar's right end.
@@ -92,6 +95,21 @@ follow() {
   title_focused || { echo "$test_name: TAB does not reach the title bar"; exit 1; }
   xdotool key Return
   sleep 1
+}
+# moved_on DIRECTION FROM: the window stands right of, below or left of
+# FROM (its X or Y before), and stays there between two looks half a second
+# apart: the program has taken a motion to the screen's edge.
+moved_on() {
+  window_place
+  local x=$X y=$Y
+  case $1 in
+    right) [ "$X" -gt "$2" ] ;;
+    down) [ "$Y" -gt "$2" ] ;;
+    left) [ "$X" -lt "$2" ] ;;
+  esac || return 1
+  sleep 0.5
+  window_place
+  [ "$X" -eq "$x" ] && [ "$Y" -eq "$y" ]
 }
 # stays_after_moves WHY: later moves of the pointer leave the window where
 # it is; otherwise the script fails with WHY.
@@ -280,7 +298,7 @@ x0=$X y0=$Y
 rest $((x0 + 10)) $((y0 + 5))
 follow
 xdotool mousemove_relative -- 2000 0
-sleep 1
+wait_until "the window moved to the right edge" moved_on right "$x0"
 window_place
 echo "held far right, the window stands at $X, $Y"
 if [ -z "${TELDRUM_TEST_WM:-}" ]; then
@@ -293,8 +311,9 @@ fi
 xs=$X
 xdotool mousemove_relative -- -100 0
 wait_until "the motion back from the right edge moved the window by as much" window_is $((xs - 100)) $Y
+ya=$Y
 xdotool mousemove_relative -- 0 2000
-sleep 1
+wait_until "the window moved to the bottom edge" moved_on down "$ya"
 window_place
 echo "held far down, the window stands at $X, $Y"
 if [ -z "${TELDRUM_TEST_WM:-}" ]; then
@@ -313,7 +332,7 @@ for _ in 1 2 3 4 5; do
   xdotool mousemove_relative -- -300 0
   sleep 0.5
 done
-sleep 0.5
+wait_until "the window went off the left edge" moved_on left 0
 window_place
 echo "held far left, the window stands at $X, $Y"
 [ "$X" -lt 0 ] || { echo "$test_name: the window did not go off the left edge"; exit 1; }

@@ -20,6 +20,7 @@ program_folder_after_a_normal_run "$tmp"
 start_xvfb 1024x768x24
 start_teldrum
 first=$prog
+first_win=$win
 wait_until "the main menu" menu_shown
 
 # second_copy: a second copy started, its box answered with ENTER.
@@ -28,10 +29,16 @@ second_copy() {
   local second=$pid
   two_windows() { [ "$(xdotool search --name '^Teldrum$' 2>/dev/null | wc -l)" -ge 2 ]; }
   wait_until "the second copy's window" two_windows
-  # its box drawn in it
-  sleep 2
+  wait_until "the second copy's box" second_box_drawn
   xdotool key Return
   ended $second || { echo "$test_name: the second copy did not end on ENTER"; cat "$tmp/second.log"; exit 1; }
+}
+# second_box_drawn: the second copy's window (the one that is not the
+# first's) shows its box: more than the black of a window not drawn yet.
+second_box_drawn() {
+  local w
+  w=$(xdotool search --name '^Teldrum$' 2>/dev/null | grep -vx "$first_win" | head -1)
+  [ -n "$w" ] && import -window "$w" "$tmp/second_box.png" && [ "$(colours "$tmp/second_box.png" 640x480+0+0)" -gt 2 ]
 }
 # changed A B: how many pixels differ between the window's pictures A and B.
 changed() {
@@ -64,11 +71,17 @@ sleep 1
 window_place
 window_shot dragged
 xdotool key Tab
-sleep 1
-window_shot dragged_tab second_copy_dragged_tab
-n=$(changed dragged dragged_tab)
-echo "pixels changed by TAB after the drag: $n"
-[ "$n" -gt 20 ] || { echo "$test_name: TAB after the drag did nothing: the window has no keyboard"; exit 1; }
+# tab_changed BEFORE AFTER: the window's picture AFTER differs from BEFORE
+# by more than a few pixels (the focus frame moved).
+tab_changed() {
+  window_shot "$2"
+  local n
+  n=$(changed "$1" "$2")
+  echo "pixels changed by TAB: $n"
+  [ "$n" -gt 20 ]
+}
+wait_until "TAB after the drag changed the window (else the window has no keyboard)" tab_changed dragged dragged_tab
+keep_shot "$tmp/window_dragged_tab.png" second_copy_dragged_tab
 
 # 2. A click on "Νέα Επαφή".
 second_copy
@@ -83,13 +96,10 @@ sleep 2
 window_shot opened second_copy_opened
 new_persons || { echo "$test_name: the main menu came back over New Persons"; exit 1; }
 xdotool key Tab
-sleep 1
-window_shot tab second_copy_tab
+wait_until "TAB changed New Persons (else the window has no keyboard)" tab_changed opened tab
+keep_shot "$tmp/window_tab.png" second_copy_tab
 frame=$(colours "$tmp/window_tab.png" 640x480+0+0)
 echo "colours after TAB: $frame"
-n=$(changed opened tab)
-echo "pixels changed by TAB: $n"
-[ "$n" -gt 20 ] || { echo "$test_name: TAB did nothing: the window has no keyboard"; exit 1; }
 kill $first 2>/dev/null || true
 wait $first 2>/dev/null || true
 echo "second_copy_xvfb: after the second copy's box, a drag of the title bar and a click give the first window the keyboard and its screen stays"

@@ -87,6 +87,17 @@ wait_until() {
   [ -z "$out" ] || echo "$out"
 }
 
+# window_manager_runs: a window manager has taken the display (it tells its
+# desktops on the root window).
+window_manager_runs() {
+  local n
+  n=$(xdotool get_num_desktops 2>/dev/null) && [ "${n:-0}" -gt 0 ]
+}
+
+# managed WINDOW: the window manager has taken the window into its care
+# (the window has its desktop).
+managed() { xdotool get_desktop_for_window "$1" >/dev/null 2>&1; }
+
 # keep_shot FILE NAME: a copy of the picture as NAME.png in the folder that
 # TELDRUM_KEEP_SHOTS names, when it is set.
 keep_shot() {
