@@ -135,10 +135,13 @@ same_tree() {
 
 # install_tree FROM NAME: every folder and file of the shipped tree FROM in
 # the program folder's NAME, each at the name Teldrum takes. A tree that is
-# installed already (its folders among it) is told by one comparison; only
-# one that differs is gone through folder by folder and file by file.
+# installed already (its folders among it) is told by one comparison; one
+# that differs is gone through folder by folder, and its files that are
+# there are told apart from the shipped ones by one checksum run over both.
 install_tree() {
-  local entry to
+  local entry to record i
+  local shipped=() there=()
+  local -A sum=()
   taken "$home" "$2"
   to=$REPLY
   same_tree "$1" "$to" && return 0
@@ -149,8 +152,24 @@ install_tree() {
   done < <(cd -- "$1" && find . -mindepth 1 -type d -printf '%P\n')
   while IFS= read -r entry; do
     taken "$home" "$2/$entry"
-    install_file "$1/$entry" "$REPLY"
+    if [ -f "$REPLY" ]; then
+      shipped+=("$1/$entry")
+      there+=("$REPLY")
+    else
+      install_file "$1/$entry" "$REPLY"
+    fi
   done < <(cd -- "$1" && find . -type f -printf '%P\n')
+  [ ${#there[@]} -gt 0 ] || return 0
+  # "SUM  NAME" each, names as they are (a file that cannot be read has
+  # none, and is installed anew)
+  while IFS= read -r -d '' record; do
+    sum[${record:66}]=${record:0:64}
+  done < <(sha256sum -z -- "${shipped[@]}" "${there[@]}" 2>/dev/null || true)
+  for i in "${!there[@]}"; do
+    if [ -z "${sum[${there[$i]}]:-}" ] || [ "${sum[${there[$i]}]}" != "${sum[${shipped[$i]}]:-}" ]; then
+      install_file "${shipped[$i]}" "${there[$i]}"
+    fi
+  done
 }
 
 # A program folder from the time it lived inside the build folder is copied
