@@ -77,14 +77,20 @@ umask 077
 # in its folder matches stays as spelled. Teldrum folds ASCII letters and
 # the Greek ones of its code page; the shipped names are ASCII letters,
 # digits and "._-" (a name with other letters never matches one without),
-# so folding ASCII letters takes them exactly as Teldrum does.
+# so folding ASCII letters takes them exactly as Teldrum does. A name once
+# looked up is remembered: what run.sh makes later is only ever made at the
+# name the lookup gave.
+declare -A taken_names=()
 taken() {
   local path=$1 rest=$2 name pattern found c i
   local hits=() LC_ALL=C
   while [ -n "$rest" ]; do
     name=${rest%%/*}
     if [ "$name" = "$rest" ]; then rest=""; else rest=${rest#*/}; fi
-    if [ ! -e "$path/$name" ] && [ -d "$path" ] && [[ $name =~ ^[A-Za-z0-9._-]+$ ]] && [[ $name =~ [A-Za-z] ]]; then
+    if [ -n "${taken_names[$path/$name]:-}" ]; then
+      name=${taken_names[$path/$name]}
+    elif [ ! -e "$path/$name" ] && [ -d "$path" ] && [[ $name =~ ^[A-Za-z0-9._-]+$ ]] && [[ $name =~ [A-Za-z] ]]; then
+      found=$name
       pattern=""
       for ((i = 0; i < ${#name}; i++)); do
         c=${name:i:1}
@@ -95,12 +101,14 @@ taken() {
       done
       hits=("$path"/$pattern)
       if [ ${#hits[@]} -eq 1 ]; then
-        name=${hits[0]##*/}
+        found=${hits[0]##*/}
       elif [ ${#hits[@]} -gt 1 ]; then
         # the folder's own order, as Teldrum reads it
         found=$(find "$path/" -mindepth 1 -maxdepth 1 -iname "$name" -printf '%f' -quit)
-        name=${found:-$name}
+        found=${found:-$name}
       fi
+      taken_names[$path/$name]=$found
+      name=$found
     fi
     path=$path/$name
   done
