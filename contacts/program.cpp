@@ -88,9 +88,26 @@ void holidays_mode() {
   set_window_topmost(false);
 }
 
+// How far the end steps have come.
+bool end_begun = false;
+bool state_written = false;
+bool clipboard_handed_over = false;
+
+// The end steps of every normal end: "Έξοδος", the end of a mode and a
+// close from outside. A close from outside while they run is taken by
+// them; a display lost while they run starts them again, and they go on
+// from where they stood, each step done once.
 [[noreturn]] void shut_down() {
-  shutdown_state_write();
-  export_gui_clipboard();
+  end_begun = true;
+  begin_close_steps();
+  if (!state_written) {
+    shutdown_state_write();
+    state_written = true;
+  }
+  if (!clipboard_handed_over) {
+    clipboard_handed_over = true;
+    export_gui_clipboard();
+  }
   close_graphics_window();
   final_persons_index();
   exit_program(0);
@@ -149,7 +166,7 @@ void main_program(const std::vector<std::string>& words) {
   // start would have written it, so that the end finds it as after any
   // start.
   set_close_from_outside([] {
-    write_boot_state(1);
+    if (!end_begun) write_boot_state(1);
     shut_down();
   });
   startup_state_check();

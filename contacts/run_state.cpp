@@ -70,6 +70,9 @@ const int kMissingShown = 8;
 const char* const kWaitText =
     "Backing up - Please Wait..";
 
+// The steps of the end, in order; each is reached as it begins.
+enum class EndStep { none, state_checked, backup, backup_settled, boot_written };
+
 struct State {
   std::string version;
   std::vector<std::string> folders;
@@ -78,11 +81,19 @@ struct State {
   // A leftover of "boot" itself was found at start: the last run was ended
   // while it wrote "boot", which still says the run before ended normally.
   bool boot_write_cut = false;
+  // How far the shutdown_state_write under way has come.
+  EndStep end_step = EndStep::none;
 };
 
 State& st() {
   static State s;
   return s;
+}
+
+// The backup of the end has its outcome from here on: its packer runs, or a
+// box tells why none runs. Started again, the end does not make it twice.
+void settle_end_backup() {
+  if (st().end_step == EndStep::backup) st().end_step = EndStep::backup_settled;
 }
 
 // One number line of "boot": blanks first, an optional sign, digits; the
@@ -245,12 +256,25 @@ void startup_state_check() {
 
 void shutdown_state_write() {
   State& s = st();
-  read_boot_state();
-  int day, month, year;
-  today(day, month, year);
-  if (s.record.state != 1) message_box(" ", kBackupRecords, "OK", "!", "");
-  if (backup_due(s.record, day, month, year)) make_backup(false);
-  if (!write_boot_state(0)) message_box(" ", kEndingState, "OK", "I", "SYSTEM");
+  if (s.end_step < EndStep::state_checked) {
+    s.end_step = EndStep::state_checked;
+    read_boot_state();
+    if (s.record.state != 1) message_box(" ", kBackupRecords, "OK", "!", "");
+  }
+  if (s.end_step < EndStep::backup_settled) {
+    // Started again before the packer ran or a box told of the backup, the
+    // backup is made from its beginning.
+    s.end_step = EndStep::backup;
+    int day, month, year;
+    today(day, month, year);
+    if (backup_due(s.record, day, month, year)) make_backup(false);
+    s.end_step = EndStep::backup_settled;
+  }
+  if (s.end_step < EndStep::boot_written) {
+    s.end_step = EndStep::boot_written;
+    if (!write_boot_state(0)) message_box(" ", kEndingState, "OK", "I", "SYSTEM");
+  }
+  s.end_step = EndStep::none;
 }
 
 bool backup_due(const RunStateRecord& last, int today_day, int today_month, int today_year) {
@@ -294,6 +318,7 @@ void make_backup(bool full) {
 
   std::string packer = packer_path();
   if (!file_exists(packer)) {
+    settle_end_backup();
     if (message_box(kNoPackerCaption, kNoPackerText, "YES/NO", "!", "") == "yes")
       open_in_browser(packer_page_address());
     return;
@@ -301,6 +326,7 @@ void make_backup(bool full) {
   std::string name = file_name_part(packer, "FILENAME+EXTENTION");
   std::string folder = file_name_part(packer, "DIRECTORY");
   if (!same_text(name, kPackerName)) {
+    settle_end_backup();
     message_box(kIncompatibleCaption, std::string(kIncompatibleThe) + name + kIncompatibleText + "\n" +
                                           kIncompatibleChange,
                 "OK", "!", "");
@@ -310,10 +336,12 @@ void make_backup(bool full) {
   today(day, month, year);
   std::string script = backup_script(full, program_folder(), day, month, year);
   if (script.empty()) {
+    settle_end_backup();
     message_box(" ", kBackupFailed + name + kFolderNotSent, "OK", "!", "");
     return;
   }
   if (!write_file_atomically(folder + kScriptFile, script, LinkAtName::replace)) {
+    settle_end_backup();
     message_box(" ", kNoInstructions + name, "OK", "", "");
     return;
   }
@@ -323,6 +351,7 @@ void make_backup(bool full) {
 
   // The packer reads the folder after this run may have been ended: it
   // keeps the folder's hold, so no start changes what it packs.
+  settle_end_backup();
   if (!run_in_folder(folder, quote_command_program(packer), true)) return;
   int code = last_run_exit_code();
   if (code != 0) {

@@ -43,6 +43,12 @@ bool clear_leftovers_at_start(const std::function<void(std::string_view leaf)>& 
 // Tells of an abnormal end of the last run, asks for a backup after a
 // version change, and writes "boot" as this run's (state 1).
 void startup_state_check();
+// At the end: tells a run state that this run did not write, makes the
+// backup that is due and writes "boot" as ended normally. Called again
+// while it is under way (the end steps started anew by a display that went
+// away) it goes on from where it stood: no step is done twice, and the step
+// whose box was open when the display went counts as done (its box
+// answered as a close answers it).
 void shutdown_state_write();
 void make_backup(bool full);
 

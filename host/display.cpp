@@ -417,15 +417,28 @@ bool message_waiting() {
   return !st().queue.empty();
 }
 
+namespace {
+int present_gap_ms = 5;
+}  // namespace
+
 void present() {
   auto& s = st();
   if (!s.backend || !s.window || s.fb.generation == s.presented_generation) return;
   // A loop that draws without sleeping presents at most every 5 ms; the
   // picture goes out at the latest when it sleeps or waits for messages.
   auto now = std::chrono::steady_clock::now();
-  if (now - s.last_present < std::chrono::milliseconds(5)) return;
+  if (now - s.last_present < std::chrono::milliseconds(present_gap_ms)) return;
   detail::present_now(false);
 }
+
+void present_at_once() { detail::present_now(false); }
+
+bool picture_presented() {
+  const auto& s = st();
+  return s.window && s.fb.generation == s.presented_generation;
+}
+
+void set_present_gap_ms(int ms) { present_gap_ms = ms; }
 
 // The pointer's place on the screen comes with each pointer input, so it
 // never depends on where the window stands now: a window that moves under

@@ -96,6 +96,16 @@ bool message_waiting();
 
 // Presents the window's picture when it changed since the last present.
 void present();
+// Presents it now when it changed, however short ago the last present was:
+// before the program stops taking messages for a while (a wait for another
+// program), so that the window shows what was drawn last.
+void present_at_once();
+// Whether the window shows its picture as it stands (nothing drawn since
+// the last present).
+bool picture_presented();
+// The least gap between two presents of present() (5 ms; tests set a long
+// one to see which presents only present_at_once makes).
+void set_present_gap_ms(int ms);
 
 // Mouse in screen coordinates; the window stands at window_position.
 void cursor_position(int& x, int& y);

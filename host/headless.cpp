@@ -29,7 +29,7 @@ namespace {
 enum class Op {
   // Timed: each is one step of the session.
   Move, Down, Up, Click, Key, KeyDown, KeyUp, TypeChar, Keys, Deactivate, Activate,
-  Minimize, Restore, Paint, Close, Snapshot, Signal,
+  Minimize, Restore, Paint, Close, Snapshot, Signal, Lose,
   // Instant: they take effect just before the next timed step.
   CapsLock, Clipboard,
 };
@@ -218,13 +218,14 @@ void parse(std::string_view text) {
       else
         pace = (std::uint64_t)x * 1000;
     } else if (word == "deactivate" || word == "activate" || word == "minimize" || word == "restore" ||
-               word == "paint" || word == "close") {
+               word == "paint" || word == "close" || word == "lose") {
       if (!w.empty()) { bad(); continue; }
       c.op = word == "deactivate" ? Op::Deactivate
              : word == "activate" ? Op::Activate
              : word == "minimize" ? Op::Minimize
              : word == "restore"  ? Op::Restore
              : word == "paint"    ? Op::Paint
+             : word == "lose"     ? Op::Lose
                                   : Op::Close;
       add(c);
     } else if (word == "signal") {
@@ -334,6 +335,8 @@ void run_timed(const Command& c) {
     case Op::Close: detail::input_close(); break;
     case Op::Snapshot: snapshot(c.text); break;
     case Op::Signal: ::raise(c.a); break;
+    // As the real window tells it, from inside the look for input.
+    case Op::Lose: detail::display_lost("the connection to the X display was lost"); break;
     default: break;
   }
 }
@@ -449,7 +452,7 @@ class HeadlessBackend : public detail::Backend {
   }
   // Nothing on screen shows it here, so the transcript does.
   void set_topmost(bool on) override { transcript(on ? "topmost on" : "topmost off"); }
-  void minimize() override {}
+  void minimize() override { transcript("minimize"); }
   void set_screensaver_allowed(bool on) override {
     st().screensaver_allowed = on;
     transcript(on ? "system screensaver on" : "system screensaver off");

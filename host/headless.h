@@ -24,6 +24,9 @@
 //   paint               the window is asked to paint
 //   close               the window is closed from outside (as Alt+F4)
 //   signal TERM|HUP|INT the program is sent the signal (a logout's close)
+//   lose                the display goes away (its X server ends, as at a
+//                       logout without a session manager): from then on
+//                       nothing is shown and no input comes
 //   snapshot NAME       the framebuffer is saved as NAME.png in the snapshot
 //                       folder (TELDRUM_SNAPSHOTS, default the current folder)
 //   answer WORD         the answer to the next message box (yes, no, ok,

@@ -181,7 +181,12 @@ RunResult spawn(const RunRequest& req) {
   sigdelset(&all, SIGSTOP);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (req.own_process_group) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
 
   std::vector<char*> cargv;
   cargv.reserve(argv.size() + 1);
@@ -382,6 +387,9 @@ RunResult run_program(const RunRequest& request) {
   transcript("run " + transcript_quote(request.program) + " args=" + quote_list(request.args) +
              " folder=" + transcript_quote(utf8_to_cp1253(folder)) + " show=" + show_word(request.show) +
              " wait=" + (request.wait ? "yes" : "no"));
+  // No message is taken while the program runs: what the window should
+  // show during the wait (a wait picture) goes out before it.
+  if (request.wait) present_at_once();
   if (handler_slot()) return handler_slot()(request);
   const char* real = std::getenv("TELDRUM_RUN_REAL");
   bool run_real = real && std::string_view(real) == "1";

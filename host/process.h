@@ -72,6 +72,9 @@ struct RunRequest {
   // Open descriptors of this process that the program keeps, under the same
   // numbers (every other one that is closed on exec stays closed to it).
   std::vector<int> kept_descriptors;
+  // Started in a process group of its own: the signals of the terminal
+  // (Ctrl+C, Ctrl+\) that reach this process's group do not reach it.
+  bool own_process_group = false;
 };
 
 struct RunResult {
@@ -82,7 +85,9 @@ struct RunResult {
 };
 
 // Starts the program of the request (see above). A program that is not
-// waited for is reaped in the background, so no zombie stays.
+// waited for is reaped in the background, so no zombie stays. Before a wait
+// the window shows what was drawn last: nothing redraws it while the
+// program runs.
 RunResult run_program(const RunRequest& request);
 
 // Splits the command line and runs it; an empty line starts nothing.

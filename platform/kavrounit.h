@@ -82,6 +82,11 @@ void set_close_from_outside(std::function<void()> steps);
 bool close_from_outside();
 // Whether those steps run now.
 bool close_steps_under_way();
+// The program's own end has begun (its "Exit"): from now on a close from
+// outside is taken by the steps under way, as during those of a close. A
+// display that goes away still runs the steps again, from where they stood
+// (they keep track of what they did).
+void begin_close_steps();
 // The window module's finalisation: its state back to zero (program end, tests).
 void window_module_reset();
 
@@ -184,7 +189,9 @@ bool run_and_wait(const std::string& command_line, bool hidden);
 // Runs the command line and waits for it; exit_code is the program's exit
 // code (0 when it could not be started). False when it could not be started.
 // With `keeps_folder_hold` the program holds the folder that this process
-// holds (file_hold_folder) until it ends, even when this process ends first.
+// holds (file_hold_folder) until it ends, even when this process ends first,
+// and it runs apart from the terminal's signals (a process group of its
+// own), so a Ctrl+C meant for this process does not cut it.
 // `stood_in`, when given, tells whether the program only counted as run:
 // the headless backend recorded its start and ran nothing.
 bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code,

@@ -526,6 +526,18 @@ int show_message_box(const std::string& caption, const std::string& text, unsign
   const bool window = window_handle() != 0;
   const bool headless = host::is_headless();
 
+  if (window && host::display_gone()) {
+    // The display went away: the box is told on standard error and answered
+    // as a close answers it (Cancel, OK), a question with neither by its
+    // last button ("no"), which does nothing. No answer can come any more,
+    // on the headless backend either.
+    int id = close_answer(set);
+    if (!id) id = set.ids[set.count - 1];
+    std::fprintf(stderr, "%s: %s\n", host::cp1253_to_utf8(caption).c_str(), host::cp1253_to_utf8(text).c_str());
+    record(caption, text, type, message_box_result_word(id));
+    return id;
+  }
+
   if (headless && !(g_script_input && window)) {
     std::string word;
     if (!host::headless::take_answer(word)) fail_run(caption, text, type, "none (no answer in the script)");
@@ -534,17 +546,6 @@ int show_message_box(const std::string& caption, const std::string& text, unsign
     if (window) window_procedure(window_handle(), host::MSG_ACTIVATE, 0, 0);
     record(caption, text, type, message_box_result_word(id));
     if (window) window_procedure(window_handle(), host::MSG_ACTIVATE, 1, 0);
-    return id;
-  }
-
-  if (window && host::display_gone()) {
-    // The display went away: the box is told on standard error and answered
-    // as a close answers it (Cancel, OK), a question with neither by its
-    // last button ("no"), which does nothing.
-    int id = close_answer(set);
-    if (!id) id = set.ids[set.count - 1];
-    std::fprintf(stderr, "%s: %s\n", host::cp1253_to_utf8(caption).c_str(), host::cp1253_to_utf8(text).c_str());
-    record(caption, text, type, message_box_result_word(id));
     return id;
   }
 

@@ -120,10 +120,23 @@ bool run_and_wait(const std::string& command_line, bool hidden) {
 
 bool run_and_wait_for_exit_code(const std::string& command_line, bool hidden, int& exit_code,
                                 bool keeps_folder_hold, bool* stood_in) {
-  std::vector<int> kept;
-  if (keeps_folder_hold && file_folder_hold_descriptor() >= 0) kept.push_back(file_folder_hold_descriptor());
-  host::RunResult r =
-      host::run_command_line(command_line, hidden ? host::Show::Hidden : host::Show::Normal, true, std::string(), kept);
+  std::vector<std::string> argv = host::split_command_line(command_line);
+  exit_code = 0;
+  if (stood_in) *stood_in = false;
+  if (argv.empty()) return false;
+  host::RunRequest req;
+  req.program = argv.front();
+  req.args.assign(argv.begin() + 1, argv.end());
+  req.show = hidden ? host::Show::Hidden : host::Show::Normal;
+  req.wait = true;
+  if (keeps_folder_hold) {
+    if (file_folder_hold_descriptor() >= 0) req.kept_descriptors.push_back(file_folder_hold_descriptor());
+    // Its work is to outlast this run's end, whatever ends it: the
+    // terminal's Ctrl+C reaches this program alone, which ends as a close
+    // ends it and waits for this one.
+    req.own_process_group = true;
+  }
+  host::RunResult r = host::run_program(req);
   exit_code = r.started ? r.exit_code : 0;
   if (stood_in) *stood_in = r.stood_in;
   return r.started;

@@ -378,7 +378,9 @@ void set_close_from_outside(std::function<void()> steps) {
   // A display that goes away under the program (a logout without a session
   // manager, the window destroyed by another program) is a close from
   // outside too: the steps run without it, also when they were under way
-  // (what they showed went with the display), and end the program.
+  // (what they showed went with the display; the box they waited in can
+  // never be answered), and end the program. Steps that were under way go
+  // on from where they stood.
   host::set_display_lost_handler(close_steps ? std::function<void()>([] {
     if (!close_steps) return;
     closing_from_outside = true;
@@ -389,6 +391,8 @@ void set_close_from_outside(std::function<void()> steps) {
 }
 
 bool close_steps_under_way() { return closing_from_outside; }
+
+void begin_close_steps() { closing_from_outside = true; }
 
 bool close_from_outside() {
   if (!close_steps) return false;

@@ -11,6 +11,7 @@
 #include "empty_search_path.h"
 #include "refusing_files.h"
 #include "host/cp1253.h"
+#include "host/display.h"
 #include "tests/platform/line_ends.h"
 
 namespace backup_test {
@@ -490,6 +491,37 @@ TEST_F(Backup, TheWaitPictureIsDrawnCentred) {
   EXPECT_LT(red_of(inside), 90);
   EXPECT_EQ(get_pixel(100, 100), make_colour(0, 0, 0));
   EXPECT_EQ(get_pixel(150, 120), make_colour(0, 0, 0));
+}
+
+// Nothing redraws the window while the packer runs: the wait picture and
+// its text are on the window (presented, not only drawn) before the wait
+// begins, however short ago the window was last presented. The packer
+// runs apart from the terminal's signals.
+TEST_F(Backup, TheWaitPictureIsOnTheWindowBeforeThePackerIsWaitedFor) {
+  fs::create_directories(folder / "Art");
+  fs::copy_file(fs::path(TELDRUM_SOURCE_DIR) / "data" / "Art" / "wait.jpg", folder / "Art" / "wait.jpg");
+  install_packer(folder);
+  fill_window(make_colour(0, 0, 0));
+  // Only a present that is asked for at once goes out from here on.
+  host::set_present_gap_ms(1 << 30);
+  host::present_at_once();
+  bool presented = false;
+  Colour shown = 0;
+  host::RunRequest request;
+  host::set_run_handler([&](const host::RunRequest& r) {
+    presented = host::picture_presented();
+    shown = get_pixel(150, 300);
+    request = r;
+    host::RunResult res;
+    res.started = true;
+    return res;
+  });
+  make_backup(false);
+  host::set_present_gap_ms(5);
+  EXPECT_TRUE(presented) << "the window still showed what it showed before the wait picture";
+  EXPECT_GT(blue_of(shown), 100);
+  EXPECT_TRUE(request.wait);
+  EXPECT_TRUE(request.own_process_group);
 }
 
 TEST_F(Backup, AnotherPackerIsRefused) {
