@@ -70,6 +70,10 @@ bool same_key(std::string_view a, const char* key, std::size_t length) {
   return true;
 }
 
+// An empty line, or one of spaces and tabs alone: a hand-edited file's
+// spacing, which holds nothing to keep.
+bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
 int clamp_category(int i) { return i < 1 ? 1 : (i > MAX_CUSTOM_FIELDS ? MAX_CUSTOM_FIELDS : i); }
 
 void set_path(std::string_view file_name) {
@@ -104,6 +108,22 @@ void check_value(const std::string& value, bool is_name, Problems& p) {
     else if (c == '|') p.bar = true;
     else if (c == ',' && is_name) p.comma = true;
   }
+}
+
+// The notice of a save refused because the reader would take the file
+// only in part.
+std::string past_bound_notice(PersonBytes read, const std::string& path) {
+  std::string out = "Με την αποθήκευση, "_cp;
+  if (read == PersonBytes::past_file_bound)
+    out += "το αρχείο "_cp + path + " θα ξεπερνούσε τα "_cp + std::to_string(MAX_PERSON_FILE_BYTES) +
+           " bytes που διαβάζει το πρόγραμμα και δεν θα διαβαζόταν πια ολόκληρο."_cp;
+  else
+    out += "μια γραμμή του αρχείου "_cp + path + " θα ξεπερνούσε τα "_cp + std::to_string(TEXT_LINE_BYTES) +
+           " bytes που διαβάζει το πρόγραμμα σε μια γραμμή, και το αρχείο δεν θα διαβαζόταν πια ολόκληρο."_cp;
+  out += "\nΗ αποθήκευση δεν έγινε και το αρχείο έμεινε όπως ήταν. "
+         "Συντομέψτε τα στοιχεία της επαφής (ή, σε έναν επεξεργαστή κειμένου, τις γραμμές του αρχείου που δεν "
+         "είναι στοιχεία της) για να γίνει η αποθήκευση."_cp;
+  return out;
 }
 
 std::string problems_notice(const Problems& p) {
@@ -235,7 +255,7 @@ void load_person(std::string_view file_name) {
         }
       }
     }
-    if (!known && !line_buffer.empty()) {
+    if (!known && !blank(line_buffer)) {
       kept_lines += line_buffer;
       kept_lines += "\r\n";
     }
@@ -252,6 +272,19 @@ std::string person_values_problem() {
     check_value(record.*k.field, k.field == &PERSONDATA::NAME || k.field == &PERSONDATA::SURNAME, p);
   for (const std::string& v : record.CUSTOM[1]) check_value(v, false, p);
   return p.any() ? problems_notice(p) : std::string();
+}
+
+PersonBytes person_bytes_read(std::string_view bytes) {
+  if (static_cast<std::int64_t>(bytes.size()) > MAX_PERSON_FILE_BYTES) return PersonBytes::past_file_bound;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    if (end - start > TEXT_LINE_BYTES) return PersonBytes::past_line_bound;
+    start = end + 1;
+    if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+  }
+  return PersonBytes::read_whole;
 }
 
 PersonSave save_person(std::string_view file_name) {
@@ -299,6 +332,13 @@ PersonSave save_person(std::string_view file_name) {
   out += ")\r\n";
   // What the record does not hold, as it stood.
   if (same_text(file_name, record.PERSONFILE)) out += kept_lines;
+  // Never a file that the next load would read only in part (and that no
+  // save could then write over).
+  const PersonBytes read = person_bytes_read(out);
+  if (read != PersonBytes::read_whole) {
+    save_notice = past_bound_notice(read, path_buffer);
+    return PersonSave::refused;
+  }
   if (!file_write_atomic(path_buffer, out)) {
     save_notice = "Δεν ήταν δυνατή η αποθήκευση του "_cp + path_buffer;
     return PersonSave::failed;

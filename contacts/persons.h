@@ -17,7 +17,8 @@
 //   the lines the record does not hold, as they stood     (a key it does not
 //                                                        know, CUSTOM past 20)
 // Keys are read in any ASCII case; a key that occurs twice takes the later
-// line. "(" ")" and "|" cannot stand in a
+// line; an empty line, or one of blanks (spaces and tabs) alone, is
+// skipped and never written back. "(" ")" and "|" cannot stand in a
 // value, so the writer refuses values holding them.
 #pragma once
 #include <cstdint>
@@ -31,7 +32,8 @@ constexpr std::size_t MAX_PERSON_VALUE = 1000;
 // The largest person file the reader takes: 36 lines of at most 1024 bytes
 // are what the writer can give, so a megabyte leaves room for the lines of
 // any other writer. A longer file, or a line longer than the file module's
-// line bound, is read up to there, as a file cut off there is.
+// line bound, is read up to there, as a file cut off there is; save_person
+// never writes one.
 constexpr std::int64_t MAX_PERSON_FILE_BYTES = std::int64_t(1) << 20;
 
 struct PERSONDATA {
@@ -70,7 +72,8 @@ struct PERSONQUERY {
 // What save_person did.
 enum class PersonSave {
   written,  // the file holds the record
-  refused,  // a value would break the file; nothing was written
+  refused,  // a value would break the file, or the file would pass what
+            // the reader takes; nothing was written
   failed,   // no person file is current, or the file could not be written
 };
 
@@ -119,18 +122,26 @@ void load_person(std::string_view file_name);
 // renamed over the old one, so an interrupted save leaves the old file
 // whole. A save over the file the record was read from writes back the
 // lines the record does not hold, and is refused (failed, the notice names
-// the file) when that file was read only in part. Every non-empty custom value 1..20 is written (a category beyond
-// the count in use keeps its value). On written, PERSONFILE becomes the
+// the file) when that file was read only in part. Every non-empty custom
+// value 1..20 is written (a category beyond the count in use keeps its
+// value). A save whose file the reader would take only in part (longer
+// than MAX_PERSON_FILE_BYTES, or a line longer than the line bound) is
+// refused before anything is written. On written, PERSONFILE becomes the
 // file name; otherwise the record and the file are unchanged and
 // person_save_notice tells why. No message is shown here.
 PersonSave save_person(std::string_view file_name);
 // The Greek notice for the last save that was not written ('' after one
-// that was): the characters or the length refused, or the file that could
-// not be written.
+// that was): the characters or the length refused, the bound the file
+// would pass, or the file that could not be written.
 std::string person_save_notice();
 // The notice save_person would give for the current record's values, ''
 // when they can all be written.
 std::string person_values_problem();
+// What the reader of person files would take of these bytes: all of them,
+// or only a part because the bytes are more than MAX_PERSON_FILE_BYTES or
+// a line (ended by CR, LF or CR LF) is longer than the line bound.
+enum class PersonBytes { read_whole, past_file_bound, past_line_bound };
+PersonBytes person_bytes_read(std::string_view bytes);
 
 // True when the current person passes every test of the query: code, name,
 // surname, area and profession sound alike the field; day, month and year

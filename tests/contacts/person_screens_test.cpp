@@ -439,6 +439,26 @@ TEST_F(OpenPerson, ARefusedSaveTellsWhyAndKeepsTheTypedText) {
   EXPECT_EQ(database("p_q_3.dat"), before);
 }
 
+// A person file of exactly the reader's bound, written by hand with lines
+// the record does not hold: a save that would make it longer is refused
+// with a box that says why, and the file stays byte for byte.
+TEST_F(OpenPerson, ASaveThatWouldPassTheReadersBoundTellsWhyAndWritesNothing) {
+  std::string file = crlf({"CODE(3)", cp("NAME(Πέτρος)"), cp("SURNAME(Κύρου)")});
+  while (file.size() + 1000 < static_cast<std::size_t>(MAX_PERSON_FILE_BYTES)) file += "NOTE(" + std::string(993, 'x') + ")\r\n";
+  file += "NOTE(" + std::string(static_cast<std::size_t>(MAX_PERSON_FILE_BYTES) - file.size() - 8, 'y') + ")\r\n";
+  ASSERT_EQ(file.size(), static_cast<std::size_t>(MAX_PERSON_FILE_BYTES));
+  write_bytes(folder / "Database" / "p_q_3.dat", file);
+  load_person("p_q_3.dat");
+  const std::string script = "answer ok\n" + type_into(form.at("areacode"), "49100") + press("save");
+  EXPECT_TRUE(run(script, [] { open_person_window(); }));
+  ASSERT_EQ(boxes_seen().size(), 1u);
+  const std::string box = boxes_seen()[0];
+  for (const char* piece : {"Η αποθήκευση δεν έγινε", "1048576 bytes", "p_q_3.dat", "ολόκληρο"})
+    EXPECT_NE(box.find(piece), std::string::npos) << piece << " in " << box;
+  EXPECT_EQ(object_value("areacode"), "49100");  // the typed text stays
+  EXPECT_EQ(database("p_q_3.dat"), file);
+}
+
 TEST_F(OpenPerson, CategoriesTheWindowCannotShowKeepTheirValuesOnSave) {
   set_categories(categories(20));
   run("", [] { open_person_window(); });  // the form with the categories

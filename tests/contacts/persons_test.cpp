@@ -1,13 +1,16 @@
 // The person record and the person file: reading, writing, refusing what
 // the file cannot hold, the search test, the custom categories and the
 // Open Person window's objects.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "contacts/program_folder.h"
 #include "persons_fixture.h"
 #include "platform/cp_text.h"
 #include "platform/files.h"
+#include "refusing_files.h"
 #include "tests/platform/line_ends.h"
 
 namespace persons_test {
@@ -205,6 +208,243 @@ TEST_F(PersonFile, ASaveWritesBackEverythingTheFileHeldOrNothing) {
   current_person().NAME = "Bob";
   EXPECT_EQ(save_person("p.dat"), PersonSave::written);
   EXPECT_EQ(get("p.dat").find("WORKPLACE"), std::string::npos);
+}
+
+// Lines of a key the record does not know ("NOTE(xx..)"), `bytes` bytes in
+// all, each ended by `end` and none longer than a value may be.
+std::string note_lines(std::size_t bytes, const std::string& end) {
+  const std::size_t shortest = 6 + end.size();  // NOTE() and its end
+  const std::size_t longest = 1000;
+  std::string out;
+  while (bytes > 0) {
+    std::size_t line = bytes >= longest + shortest ? longest : bytes;
+    out += "NOTE(" + std::string(line - shortest, 'x') + ")" + end;
+    bytes -= line;
+  }
+  return out;
+}
+
+// A save never writes a file that the reader would take only in part: a
+// file of exactly the bound that a save would make longer (one character
+// more, the BIRTH line the save adds, a CR before each LF) is refused
+// before anything is written, with a notice that says why, and it stays
+// byte for byte; a save that gives exactly the bound is written and reads
+// back whole, and so is a line exactly as long as the line bound.
+TEST_F(PersonFile, ASaveThatWouldPassTheReadersBoundsIsRefusedAndWritesNothing) {
+  const std::string head = crlf({"CODE(3)", "NAME(Anna)", "TELEPHONE(1)", "BIRTH(1|2|3)"});
+  const std::string no_birth = crlf({"CODE(3)", "NAME(Anna)", "TELEPHONE(1)"});
+  const std::string lf_head = "CODE(3)\nNAME(Anna)\nTELEPHONE(1)\nBIRTH(1|2|3)\n";
+  const std::size_t bound = static_cast<std::size_t>(MAX_PERSON_FILE_BYTES);
+  struct Case {
+    const char* what;
+    std::string file;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"a save that gives exactly the bound", head + note_lines(bound - head.size() - 1, "\r\n"), true},
+      {"a file of exactly the bound, one character more", head + note_lines(bound - head.size(), "\r\n"), false},
+      {"a file of exactly the bound without a BIRTH line", no_birth + note_lines(bound - no_birth.size(), "\r\n"), false},
+      {"a file 500 bytes within the bound, its lines ended LF alone",
+       lf_head + note_lines(bound - 500 - lf_head.size(), "\n"), false},
+      {"a line exactly as long as the line bound",
+       head + "NOTE(" + std::string(TEXT_LINE_BYTES - 6, 'y') + ")\r\n" + note_lines(2000, "\r\n"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("p.dat", c.file);
+    load_person("p.dat");
+    ASSERT_EQ(current_person().TELEPHONE, "1");
+    current_person().TELEPHONE = "22";
+    const std::string typed = describe(current_person());
+    std::string saved = c.file;
+    saved.replace(saved.find("TELEPHONE(1)"), 12, "TELEPHONE(22)");
+    if (c.written) {
+      ASSERT_EQ(save_person("p.dat"), PersonSave::written);
+      EXPECT_LE(get("p.dat").size(), bound);
+      EXPECT_EQ(get("p.dat"), saved);
+      // Read back whole: saved again, the very same bytes.
+      load_person("p.dat");
+      EXPECT_EQ(describe(current_person()), typed);
+      ASSERT_EQ(save_person("p.dat"), PersonSave::written);
+      EXPECT_EQ(get("p.dat"), saved);
+    } else {
+      EXPECT_EQ(save_person("p.dat"), PersonSave::refused);
+      EXPECT_EQ(get("p.dat"), c.file);
+      EXPECT_EQ(describe(current_person()), typed);  // the typed text stays
+      const std::string notice = host::cp1253_to_utf8(person_save_notice());
+      for (const std::string piece : {"Database\\p.dat", "1048576 bytes", "ολόκληρο", "Η αποθήκευση δεν έγινε"})
+        EXPECT_NE(notice.find(piece), std::string::npos) << piece << " in " << notice;
+      // Nothing else was left in the folder either.
+      int files = 0;
+      for (auto& e : fs::directory_iterator(folder / "Database")) files += e.is_regular_file();
+      EXPECT_EQ(files, 1);
+    }
+  }
+}
+
+// The writer's look at the bytes it would write says what the reader of
+// person files itself takes of them: the file's bound and the line bound,
+// whatever the line ends.
+TEST_F(PersonFile, TheWritersLookAtTheBytesAgreesWithTheReader) {
+  const std::size_t bound = static_cast<std::size_t>(MAX_PERSON_FILE_BYTES);
+  const std::string at_line_bound(TEXT_LINE_BYTES, 'z');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    PersonBytes read;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", "", PersonBytes::read_whole},
+      {"exactly the bound", note_lines(bound, "\r\n"), PersonBytes::read_whole},
+      {"one byte past the bound", note_lines(bound + 1, "\r\n"), PersonBytes::past_file_bound},
+      {"exactly the bound, its last line without end", note_lines(bound - 2, "\r\n") + "zz", PersonBytes::read_whole},
+      {"a line as long as the line bound", "CODE(3)\r\n" + at_line_bound + "\r\nNAME(a)\r\n", PersonBytes::read_whole},
+      {"a line one past the line bound", "CODE(3)\r\n" + at_line_bound + "z\r\nNAME(a)\r\n",
+       PersonBytes::past_line_bound},
+      {"a last line one past the line bound, without end", "CODE(3)\r\n" + at_line_bound + "z",
+       PersonBytes::past_line_bound},
+      {"lines ended LF alone and CR alone at the line bound", at_line_bound + "\n" + at_line_bound + "\r" + at_line_bound,
+       PersonBytes::read_whole},
+      {"a line past the line bound after a CR alone", "CODE(3)\r" + at_line_bound + "z\n", PersonBytes::past_line_bound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(person_bytes_read(c.bytes), c.read);
+    // The reader, given the same bytes as a file.
+    put("p.dat", c.bytes);
+    FileHandle file = file_open_read("Database\\p.dat", {TEXT_LINE_BYTES, MAX_PERSON_FILE_BYTES});
+    ASSERT_TRUE(file);
+    std::string line;
+    while (file_read_line(file, line)) {
+    }
+    EXPECT_EQ(file_overlong(file), c.read != PersonBytes::read_whole);
+    file_close(file);
+  }
+}
+
+// The lines the record does not hold belong to the file they were read
+// from, and so does the mark of a file read in part: after a save under
+// another file name, the next save of that name writes neither the old
+// file's lines nor is it refused as a file not read whole.
+TEST_F(PersonFile, ASaveUnderAnotherNameTakesNothingOfTheOldFileAlong) {
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"lines the record does not hold", crlf({"CODE(3)", "WORKPLACE(acme)", "NAME(Anna)", "CUSTOM(40|x)"})},
+      {"a file read in part", crlf({"CODE(3)", "NAME(Anna)", "OTHER(" + std::string(70000, 'A') + ")", "AREA(a)"})},
+  };
+  const std::string written = crlf({"CODE(3)", "NAME(Anna)", "TELEPHONE(5)", "BIRTH(0|0|0)"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put("p.dat", c.file);
+    fs::remove(db("q.dat"));
+    load_person("p.dat");
+    ASSERT_EQ(save_person("q.dat"), PersonSave::written);
+    EXPECT_EQ(get("q.dat"), crlf({"CODE(3)", "NAME(Anna)", "BIRTH(0|0|0)"}));
+    current_person().TELEPHONE = "5";
+    ASSERT_EQ(save_person("q.dat"), PersonSave::written) << host::cp1253_to_utf8(person_save_notice());
+    EXPECT_EQ(get("q.dat"), written);
+    // And read from there, the same again.
+    load_person("q.dat");
+    ASSERT_EQ(save_person("q.dat"), PersonSave::written);
+    EXPECT_EQ(get("q.dat"), written);
+    EXPECT_EQ(get("p.dat"), c.file);
+  }
+}
+
+// Empty lines and lines of blanks alone in a hand-edited file hold
+// nothing: a save drops them instead of writing them after BIRTH, and a
+// second save writes the very same file.
+TEST_F(PersonFile, BlankLinesOfAHandEditedFileAreNotWrittenBack) {
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"empty lines between and after the fields", "CODE(3)\r\n\r\nNAME(Anna)\r\n\r\n\r\nBIRTH(1|2|3)\r\n\r\n"},
+      {"lines of spaces and tabs", "CODE(3)\r\n   \r\nNAME(Anna)\r\n\t \t\r\nBIRTH(1|2|3)\r\n \r\n"},
+      {"empty lines ended LF alone and CR alone", "\n\nCODE(3)\n\n\rNAME(Anna)\r\r\rBIRTH(1|2|3)\n\n"},
+  };
+  const std::string saved = crlf({"CODE(3)", "NAME(Anna)", "BIRTH(1|2|3)", "HOBBY(chess)"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // With a line the record does not hold, which stays.
+    put("p.dat", c.file + "HOBBY(chess)\r\n \r\n");
+    load_person("p.dat");
+    ASSERT_EQ(save_person("p.dat"), PersonSave::written);
+    EXPECT_EQ(get("p.dat"), saved);
+    ASSERT_EQ(save_person("p.dat"), PersonSave::written);
+    EXPECT_EQ(get("p.dat"), saved);
+    load_person("p.dat");
+    ASSERT_EQ(save_person("p.dat"), PersonSave::written);
+    EXPECT_EQ(get("p.dat"), saved);
+  }
+}
+
+// Every file that a writer of the program renames into place was on the
+// disk whole before the rename (all its bytes there at its sync), and the
+// folder that holds it is synced after the rename: a power cut after a
+// write finds the old file or the new one, whole.
+TEST_F(PersonFile, EveryFileRenamedIntoPlaceIsWholeOnTheDiskAndItsFolderSynced) {
+  write_bytes(db("map.map"), "");
+  write_bytes(folder / "database.dat", "0\r\n");
+  struct Writer {
+    const char* what;
+    std::function<bool()> write;
+    std::string leaves;  // a file it leaves, and its bytes
+    std::string bytes;
+  };
+  const std::string big(100001, 'b');  // past the stream's buffer
+  const std::vector<Writer> writers = {
+      {"a whole-file write", [] { return file_write_atomic("Database\\a.dat", "small\r\n"); }, "Database/a.dat",
+       "small\r\n"},
+      {"a whole-file write past the stream's buffer", [&] { return file_write_atomic("Database\\a.dat", big); },
+       "Database/a.dat", big},
+      {"a whole-file write in the current folder", [] { return file_write_atomic("here.txt", "here\r\n"); },
+       "here.txt", "here\r\n"},
+      {"a write of a new file", [] { return file_write_new("Database\\new.dat", "new\r\n"); }, "Database/new.dat",
+       "new\r\n"},
+      {"a rename over",
+       [] {
+         return file_write_atomic("Database\\from.dat", "from\r\n") &&
+                file_rename_over("Database\\from.dat", "Database\\a.dat");
+       },
+       "Database/a.dat", "from\r\n"},
+      {"a copy", [] { return copy_file("Database\\a.dat", "Database\\copy.dat"); }, "Database/copy.dat",
+       "from\r\n"},
+      {"a save of a person",
+       [] {
+         clear_person();
+         current_person().NAME = "Anna";
+         return save_person("p.dat") == PersonSave::written;
+       },
+       "Database/p.dat", crlf({"NAME(Anna)", "BIRTH(0|0|0)"})},
+      {"a creation: the codes file, the person file and the index",
+       [] { return create_person("1", "Old", "One") && create_person("2", "Kid", "Run"); }, "Database/map.map",
+       crlf({"old_one_1.dat", "kid_run_2.dat"})},
+      {"a delete", [] { return delete_person("old_one_1.dat"); }, "Database/map.map", crlf({"kid_run_2.dat"})},
+  };
+  refusing_files::take_placed();
+  refusing_files::take_folder_syncs();
+  for (const Writer& w : writers) {
+    SCOPED_TRACE(w.what);
+    ASSERT_TRUE(w.write());
+    EXPECT_EQ(read_bytes(folder / w.leaves), w.bytes);
+    const std::vector<refusing_files::Placed> placed = refusing_files::take_placed();
+    EXPECT_FALSE(placed.empty());
+    for (const refusing_files::Placed& p : placed) {
+      SCOPED_TRACE(p.from + " -> " + p.to);
+      EXPECT_TRUE(p.written_here);
+      EXPECT_EQ(p.bytes_at_sync, p.bytes_at_rename) << "the bytes the file held at its sync";
+      EXPECT_TRUE(p.folder_synced);
+    }
+    const std::string leaves_in = fs::canonical((folder / w.leaves).parent_path()).string();
+    const std::vector<std::string> synced = refusing_files::take_folder_syncs();
+    EXPECT_NE(std::find(synced.begin(), synced.end(), leaves_in), synced.end()) << leaves_in;
+  }
+  EXPECT_EQ(refusing_files::take_unsynced_renames(), std::vector<std::string>());
 }
 
 TEST_F(PersonFile, TheSeparatorsAreTheDefaultsAgainAfterALoad) {
