@@ -1,3 +1,8 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -175,6 +180,103 @@ TEST_F(WindowProcedure, AltF4EndsTheProgramWithZero) {
   }
   EXPECT_EQ(window_handle(), 0u);
   EXPECT_NE(last_key_down_slot(), 'A');
+}
+
+// The program's own end under way: a close from outside is taken by it,
+// and its steps are not run a second time.
+TEST_F(WindowProcedure, ACloseDuringTheProgramsOwnEndIsTakenByIt) {
+  int runs = 0;
+  set_close_from_outside([&] { ++runs; });
+  begin_close_steps();
+  post(MSG_CLOSE);
+  drain();
+  post(MSG_SYSKEYDOWN, 0x73);
+  drain();
+  EXPECT_EQ(runs, 0);
+  EXPECT_NE(window_handle(), 0u) << "the close was taken, the window stays for the end to close";
+  EXPECT_TRUE(close_steps_under_way());
+}
+
+// A display that goes away ends the process, so these run in a child: the
+// script's `lose` (or a loss at the process's exit) with close steps set
+// that say each run of theirs on a pipe. The child's exit code and the
+// number of runs of the steps.
+struct LostRun {
+  int exit_code = -1;
+  int step_runs = 0;
+};
+
+LostRun run_losing_child(const std::string& script, bool lose_at_exit, void (*steps_body)()) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    static int fd;
+    static void (*body)();
+    fd = out[1];
+    body = steps_body;
+    host::set_exit_hook(nullptr);
+    window_module_reset();
+    host::headless::reset();
+    host::headless::set_script(script);
+    open_graphics_window("test", 640, 480, 0);
+    set_close_from_outside([] {
+      (void)!::write(fd, "steps\n", 6);
+      body();
+      exit_program(0);
+    });
+    // Stands in for the clean-up at the exit that still talks to the
+    // display (the window system's library closing its connection).
+    if (lose_at_exit) std::atexit([] { host::detail::display_lost("the connection to the X display was lost"); });
+    ::alarm(120);  // only so that a child that hangs ends
+    for (;;) pump_step_blocking();
+  }
+  ::close(out[1]);
+  LostRun r;
+  std::string said;
+  char buf[256];
+  ssize_t n;
+  while ((n = ::read(out[0], buf, sizeof buf)) > 0) said.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (size_t at = said.find("steps\n"); at != std::string::npos; at = said.find("steps\n", at + 1)) ++r.step_runs;
+  return r;
+}
+
+// The display gone under the program runs the close steps once: a SIGTERM
+// that comes while they run (a logout ends the X server and sends it) is
+// taken by them, and a loss again at the exit after them ends the process
+// with the steps' own exit code.
+TEST_F(WindowProcedure, ALostDisplayRunsTheCloseStepsOnce) {
+  struct Case {
+    const char* what;
+    const char* script;
+    bool lose_at_exit;
+    void (*body)();
+  };
+  const Case cases[] = {
+      {"a SIGTERM while the steps run", "wait 100\nlose\n", false,
+       [] {
+         ::raise(SIGTERM);
+         refresh_window();
+         refresh_window();
+       }},
+      {"a close while the steps run", "wait 100\nlose\n", false,
+       [] {
+         host::post_message(host::Message{MSG_CLOSE, 0, 0, 0});
+         refresh_window();
+       }},
+      {"the display lost again at the exit", "wait 100\nlose\n", true, [] {}},
+      {"the display lost first at the exit after a close", "wait 100\nclose\n", true, [] {}},
+  };
+  for (const Case& c : cases) {
+    const LostRun r = run_losing_child(c.script, c.lose_at_exit, c.body);
+    EXPECT_EQ(r.step_runs, 1) << c.what;
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+  }
 }
 
 TEST_F(WindowProcedure, F4WithoutAltIsAKey) {
