@@ -50,6 +50,10 @@ CutWork cut;
 // commit_person_code answers it; 0 when none waits.
 std::int32_t stored_by_creation = 0;
 
+// The start told that the delete's waiting folder cannot be used.
+bool waiting_folder_told = false;
+void end_cut_delete();
+
 // ---------------------------------------------------------------- codes
 
 // unreadable: something stands at the name that cannot be read; it may hold
@@ -283,6 +287,9 @@ void check_database_map() {
     return;
   }
   if (file_exists(INDEX_FILE)) {
+    // A delete cut off by a kill is ended at any start (a look at one name
+    // when none was).
+    end_cut_delete();
     catch_up_stored_code();
     return;
   }
@@ -361,27 +368,86 @@ bool index_lists(std::string_view file, bool& whole) {
   return found;
 }
 
-// A delete cut off by a kill: each file that waits in the delete's folder
-// goes back to its name while the index still lists it (the delete had not
-// yet taken its line: the person stays whole), and goes for good once the
-// index no longer does. The folder goes when it is empty.
-void end_cut_delete() {
-  std::vector<std::string> waiting;
-  file_list_folder(DELETING_FOLDER, [&](std::string_view leaf) { waiting.emplace_back(leaf); });
-  std::vector<std::string> lines;
-  const bool index_read = !waiting.empty() && read_index_lines(INDEX_FILE, lines);
-  for (const std::string& disk_leaf : waiting) {
-    const std::string name = file_system_name(disk_leaf);
-    const std::string from = std::string(DELETING_FOLDER) + "\\" + name;
-    const std::string home = PERSON_FOLDER + name;
-    if (!index_read) continue;  // nothing is known of its line: it waits
-    if (listed(lines, name)) {
-      if (!file_name_taken(home)) file_rename_over(from, home, LinkAtName::replace);
-    } else {
-      file_remove_name(from);
-    }
+// Why the delete's waiting folder cannot be used, for the boxes that tell
+// it.
+std::string waiting_folder_trouble(OwnFolderState state) {
+  switch (state) {
+    case OwnFolderState::link:
+      return "Στη θέση του φακέλου Database\\.deleting, όπου περιμένει μια επαφή όσο διαγράφεται, "
+             "βρίσκεται σύνδεσμος (link) και όχι φάκελος του προγράμματος."_cp;
+    case OwnFolderState::not_a_folder:
+      return "Στη θέση του φακέλου Database\\.deleting, όπου περιμένει μια επαφή όσο διαγράφεται, "
+             "βρίσκεται αρχείο και όχι φάκελος."_cp;
+    case OwnFolderState::not_ours:
+      return "Ο φάκελος Database\\.deleting, όπου περιμένει μια επαφή όσο διαγράφεται, ανήκει σε άλλο χρήστη."_cp;
+    default:
+      return "Ο φάκελος Database\\.deleting, όπου περιμένει μια επαφή όσο διαγράφεται, δεν μπορεί να "
+             "ανοιχτεί ούτε να γίνει ξανά μόνο του χρήστη."_cp;
   }
-  file_remove_empty_folder(DELETING_FOLDER);
+}
+
+// The delete's waiting folder, open while a delete or the start's end of
+// one uses it.
+struct WaitingFolder {
+  OwnFolderHandle handle = nullptr;
+  OwnFolderState open(bool make) {
+    return own_folder_open(program_folder() + "Database", DELETING_LEAF, make, handle);
+  }
+  ~WaitingFolder() { own_folder_close(handle); }
+};
+
+// A delete cut off by a kill left the person's file waiting in the
+// delete's folder. Each file that waits there goes back to its name while
+// the index still lists it (the delete had not yet taken its line: the
+// person stays whole), but never over what now stands at that name: a
+// listed person whose file is at home again is that file, and the copy
+// that waits is an older one. Once the index no longer lists it, it goes
+// for good; so does anything else in the folder (a link as a link, a
+// folder with what it holds). The folder goes when it is empty. Nothing is
+// done while the index cannot be read whole: nothing is known then of the
+// lines. Only the program's own folder at that name is used; one of
+// another user, or one that cannot be opened, may keep a person from its
+// name, and is told.
+void end_cut_delete() {
+  WaitingFolder waiting;
+  const OwnFolderState state = waiting.open(false);
+  if (state == OwnFolderState::none) return;
+  if (state == OwnFolderState::not_ours || state == OwnFolderState::unreachable) {
+    // Told once: the check at every start and the relisting after an
+    // abnormal end both come here.
+    if (std::exchange(waiting_folder_told, true)) return;
+    problem_box(waiting_folder_trouble(state) +
+                "\nΜπορεί να κρατά επαφή της οποίας η διαγραφή διακόπηκε: ελέγξτε τον ή αφαιρέστε τον."_cp);
+    return;
+  }
+  // A link or a file there holds nothing of the program's: it is never
+  // followed, and a delete tells of it.
+  if (state != OwnFolderState::usable) return;
+  std::vector<std::pair<std::string, NameKind>> waiting_names;
+  own_folder_list(waiting.handle,
+                  [&](std::string_view leaf, NameKind what) { waiting_names.emplace_back(std::string(leaf), what); });
+  std::vector<std::string> lines;
+  if (!waiting_names.empty() && !read_index_lines(INDEX_FILE, lines)) return;
+  for (const auto& [leaf, what] : waiting_names) {
+    if (what == NameKind::file && listed(lines, file_system_name(leaf))) {
+      const NameKind home = own_folder_entry_beside(waiting.handle, leaf);
+      if (home == NameKind::none) {
+        // Back to its name; should anything come there first, it waits.
+        own_folder_give_back(waiting.handle, leaf);
+        continue;
+      }
+      if (home != NameKind::file && home != NameKind::link) {
+        // Something that is no person's file holds its name: the person
+        // waits, and the user is told where.
+        problem_box("Η επαφή "_cp + file_system_name(leaf) +
+                    " περιμένει στο φάκελο Database\\.deleting: στη θέση της βρίσκεται κάτι άλλο. "
+                    "Αφαιρέστε το για να επιστρέψει η επαφή."_cp);
+        continue;
+      }
+    }
+    own_folder_remove(waiting.handle, leaf);
+  }
+  own_folder_remove_if_empty(waiting.handle);
 }
 
 }  // namespace
@@ -548,34 +614,55 @@ bool delete_person(std::string_view file) {
     unreadable_file_box(index_path);
     return false;
   }
-  const std::string copy_path = folder + INDEX_COPY;
-  // The copy is the program's own scratch file: a link at its name goes.
-  if (!file_write_atomic(copy_path, index_without(lines, file), LinkAtName::replace)) return false;
   // The person's file waits in the delete's folder, under its own name,
   // until the index without its line is in place: a kill at any step
   // leaves, for the next start, the file and its line (put back then) or
-  // neither. A file that cannot be moved there is erased after the index,
-  // as before.
-  const std::string home = folder + PERSON_FOLDER + std::string(file);
-  const std::string waiting_folder = folder + DELETING_FOLDER;
-  const std::string waiting = waiting_folder + "\\" + std::string(file);
-  if (!file_is_folder(waiting_folder)) file_make_private_folder(waiting_folder);
-  const bool moved =
-      file_is_file(home) && !file_name_taken(waiting) && file_rename_over(home, waiting, LinkAtName::replace);
-  if (!copy_file(copy_path, index_path)) {
-    if (moved) file_rename_over(waiting, home, LinkAtName::replace);
-    file_remove_empty_folder(waiting_folder);
+  // neither. A delete that cannot use that folder changes nothing.
+  WaitingFolder waiting;
+  if (const OwnFolderState state = waiting.open(true); state != OwnFolderState::usable) {
+    problem_box("Η επαφή δεν διαγράφηκε.\n"_cp + waiting_folder_trouble(state) +
+                "\nΑφαιρέστε τον ή διορθώστε τον και δοκιμάστε ξανά."_cp);
     return false;
   }
-  // A file that cannot be erased stays unlisted at its own name.
-  if (moved && !file_remove_name(waiting)) file_rename_over(waiting, home, LinkAtName::replace);
-  if (!moved) erase_file(home);
-  file_remove_empty_folder(waiting_folder);
+  const std::string copy_path = folder + INDEX_COPY;
+  // The copy is the program's own scratch file: a link at its name goes.
+  if (!file_write_atomic(copy_path, index_without(lines, file), LinkAtName::replace)) {
+    own_folder_remove_if_empty(waiting.handle);
+    return false;
+  }
+  const std::string leaf = own_folder_name_beside(waiting.handle, file);
+  const NameKind home = leaf.empty() ? NameKind::none : own_folder_entry_beside(waiting.handle, leaf);
+  bool moved = false;
+  if (home == NameKind::file || home == NameKind::link) {
+    // A copy of that name that waits already is not the person at home
+    // (a cut delete's older copy): it goes first.
+    const bool set_aside = (own_folder_entry(waiting.handle, leaf) == NameKind::none ||
+                            own_folder_remove(waiting.handle, leaf)) &&
+                           own_folder_take_in(waiting.handle, leaf);
+    if (!set_aside) {
+      problem_box("Η επαφή δεν διαγράφηκε: το αρχείο "_cp + std::string(file) +
+                  " δεν ήταν δυνατό να μεταφερθεί στο φάκελο Database\\.deleting."_cp);
+      own_folder_remove_if_empty(waiting.handle);
+      return false;
+    }
+    moved = true;
+  }
+  if (!copy_file(copy_path, index_path)) {
+    if (moved) own_folder_give_back(waiting.handle, leaf);
+    own_folder_remove_if_empty(waiting.handle);
+    return false;
+  }
+  // What waits goes: the person's file, or the copy a cut delete left of
+  // a person whose file was not at home. A file that cannot be erased
+  // waits there, unlisted, for the next start, never at its name.
+  if (!leaf.empty()) own_folder_remove(waiting.handle, leaf);
+  own_folder_remove_if_empty(waiting.handle);
   return true;
 }
 
 void person_index_reset() {
   created_last.clear();
+  waiting_folder_told = false;
   cut = CutWork();
   stored_by_creation = 0;
 }

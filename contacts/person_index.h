@@ -58,7 +58,9 @@ std::int32_t commit_person_code();
 // a person it lists, whose file is there, carries a code above the one
 // "database.dat" holds (the file was set back or lost), "database.dat" is
 // brought up to that code. An index line without its person file raises
-// nothing.
+// nothing. When the index exists, what a delete cut off by a kill left in
+// "Database\.deleting" is ended first, as relist_cut_creation says (at a
+// start where nothing stands there, one look at that name).
 void check_database_map();
 // After a run that did not end normally, what a kill cut off is ended. A
 // creation stopped between writing the new person's file and its index
@@ -67,8 +69,17 @@ void check_database_map();
 // contents are exactly what a creation writes under its name, is listed
 // again at the index's end (two such files: neither). A delete stopped
 // midway left the person's file waiting in "Database\.deleting": it goes
-// back to its name while the index still lists it, and goes for good once
-// the index does not; a delete's file is never taken for a creation's.
+// back to its name while the index still lists it and nothing stands at
+// that name (a listed person's file at home makes the waiting one an older
+// copy, which goes), and goes for good once the index does not; anything
+// else there goes too (a link as a link, a folder with all it holds), and
+// the folder when it is empty. Nothing of it goes while the index cannot
+// be read whole. Only the program's own folder at that name is used (a
+// folder of the user the program runs as, given back the mode 0700):
+// through a link, a file or another user's folder nothing is listed,
+// moved or removed, and a folder of another user or one that cannot be
+// opened is told in a box (it may keep a person from its name). A
+// delete's file is never taken for a creation's.
 // The delete's scratch index "map2.map" goes. The names of "Database" come
 // from the start's listing (note_database_name, given to the leftover
 // sweep); without one the folder is listed here.
@@ -116,11 +127,17 @@ bool index_line_names(std::string_view line, std::string_view file);
 // Deletes a person: rewrites the index without every line that names the
 // file (index_line_names), keeps that copy as "map2.map", then erases the
 // person file. While the index is rewritten the file waits in
-// "Database\.deleting", so a kill at any step leaves the person whole or
-// gone (relist_cut_creation ends it at the next start). True when the index was rewritten (even when the file could
-// not be erased: the person is no longer listed). Without an index a "File
-// Error 2 ( `file` )" box and false; the empty file name (no person
-// current) is refused with false.
+// "Database\.deleting" (made the owner's alone, 0700), so a kill at any
+// step leaves the person whole or gone (relist_cut_creation ends it at the
+// next start); an older copy of the file that waits there already goes
+// first, and the folder goes when the delete is done. A delete that cannot
+// use that folder (a link, a file or another user's folder stands there,
+// or it cannot be opened), or cannot set the file aside, is refused with a
+// box that says why and names the folder, and nothing is written. True
+// when the index was rewritten; a file that cannot be erased then waits
+// in the folder, unlisted, for the next start (never at its name). Without
+// an index a "File Error 2 ( `file` )" box and false; the empty file name
+// (no person current) is refused with false.
 bool delete_person(std::string_view file_name);
 
 // Back to the module's start (tests): the created-last name empty.

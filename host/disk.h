@@ -5,6 +5,7 @@
 // host::native_path gives them.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace host {
@@ -64,6 +65,63 @@ bool disk_rename_if_free(const std::string& from, const std::string& to);
 // that holds the name), so a power cut after a rename cannot bring back
 // the old file.
 void disk_sync_folder_of(const std::string& native);
+
+// A folder of the program's own at a name of its own in a folder (a
+// delete's waiting folder): used only when a real folder stands at that
+// name itself, owned by the user this process runs as. Everything is done
+// through descriptors of the two folders, so nothing is ever reached
+// through a link at that name, or at a name inside it, and nothing outside
+// the folder is touched.
+class OwnFolder {
+ public:
+  enum class State {
+    usable,       // our own folder, open, 0700
+    none,         // nothing stands at the name (and none was to be made)
+    link,         // a symbolic link stands there (never followed)
+    not_a_folder, // a file, a FIFO, a device or a socket stands there
+    not_ours,     // a folder of another user
+    unreachable,  // our folder that cannot be opened or given its rights,
+                  // or a folder on the way that cannot be searched
+  };
+  OwnFolder() = default;
+  ~OwnFolder();
+  OwnFolder(const OwnFolder&) = delete;
+  OwnFolder& operator=(const OwnFolder&) = delete;
+
+  // Looks at the name `leaf` in the folder `native_parent` (one look when
+  // nothing stands there and `make` is false) and opens what stands there
+  // when it is a folder of ours; with `make` a missing one is made. The
+  // folder is made, or given back, its owner's alone (0700) whatever the
+  // umask and whatever mode it had.
+  State open(const std::string& native_parent, const std::string& leaf, bool make);
+  bool is_open() const { return fd_ >= 0; }
+  void close();
+
+  // What stands at the name inside the folder, or beside it in the parent
+  // (links are not followed).
+  DiskEntry entry(const std::string& leaf) const;
+  DiskEntry entry_beside(const std::string& leaf) const;
+  // Every name inside (not "." and ".."), with what stands there; false
+  // when it cannot be read.
+  bool list(const std::function<void(const std::string& leaf, DiskEntry what)>& each) const;
+  // Moves the name from the parent into the folder (take_in) or back
+  // (give_back), only while nothing stands at the name where it goes; the
+  // two folders are synced after it. False when it cannot be moved.
+  bool take_in(const std::string& leaf);
+  bool give_back(const std::string& leaf);
+  // Removes the name inside: a file, a link itself, a folder with all it
+  // holds (its links removed as links, never followed); false when
+  // something of it stays.
+  bool remove(const std::string& leaf);
+  // Removes the folder when it is empty, and closes it; false when it
+  // stays (something is in it, or it cannot be removed).
+  bool remove_if_empty();
+
+ private:
+  int parent_ = -1, fd_ = -1;
+  std::string parent_path_, leaf_;
+  std::uint64_t dev_ = 0, ino_ = 0;
+};
 
 // The hold of this process on a folder: the system's exclusive lock on
 // the folder itself, kept by an open descriptor (close-on-exec) until it

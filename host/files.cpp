@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -101,12 +102,51 @@ std::string system_spelling(const std::string& native) {
 // change shows in its modification and change times; a listing read within
 // the time stamps' step after the folder's last change could miss a change
 // in that same step, so such a listing is read again when it is next used.
+// The names that share one case-blind form: the first in the folder's
+// order, which a lookup answers, and the others (names that differ only in
+// case), in that order.
+struct SameFold {
+  std::string first;
+  std::vector<std::string> more;
+};
 struct Listing {
   timespec mtime{}, ctime{};
   bool settled = false;
-  // folded name -> the name on disk; the first match in the folder's order
-  std::unordered_map<std::string, std::string> names;
+  // Which reading of the folder this is (each reading has a number of its own).
+  std::uint64_t read_number = 0;
+  // folded name -> the names on disk
+  std::unordered_map<std::string, SameFold> names;
 };
+
+void add_name(Listing& l, std::string_view leaf) {
+  auto [it, added] = l.names.try_emplace(fold_name(leaf));
+  if (added) {
+    it->second.first = leaf;
+    return;
+  }
+  SameFold& same = it->second;
+  if (same.first == leaf || std::find(same.more.begin(), same.more.end(), leaf) != same.more.end()) return;
+  same.more.emplace_back(leaf);
+}
+
+void remove_name(Listing& l, std::string_view leaf) {
+  auto it = l.names.find(fold_name(leaf));
+  if (it == l.names.end()) return;
+  SameFold& same = it->second;
+  if (same.first == leaf) {
+    if (same.more.empty()) {
+      l.names.erase(it);
+      return;
+    }
+    // The next name in the folder's order answers now, as a new listing
+    // would have it.
+    same.first = std::move(same.more.front());
+    same.more.erase(same.more.begin());
+    return;
+  }
+  const auto at = std::find(same.more.begin(), same.more.end(), leaf);
+  if (at != same.more.end()) same.more.erase(at);
+}
 
 struct FolderId {
   dev_t dev;
@@ -148,8 +188,10 @@ bool read_listing(const std::string& folder, const struct stat& st, Listing& out
   ::clock_gettime(CLOCK_REALTIME, &taken);
   DIR* d = ::opendir(folder.c_str());
   if (!d) return false;
+  static std::uint64_t readings = 0;
+  out.read_number = ++readings;
   out.names.clear();
-  while (dirent* e = ::readdir(d)) out.names.emplace(fold_name(e->d_name), e->d_name);
+  while (dirent* e = ::readdir(d)) add_name(out, e->d_name);
   ::closedir(d);
   out.mtime = st.st_mtim;
   out.ctime = st.st_ctim;
@@ -176,7 +218,7 @@ std::string find_in_folder(const std::string& folder, const struct stat& st, con
     it = l.by_folder.insert_or_assign(id, std::move(fresh)).first;
   }
   auto hit = it->second.names.find(fold_name(component));
-  return hit == it->second.names.end() ? std::string() : hit->second;
+  return hit == it->second.names.end() ? std::string() : hit->second.first;
 }
 
 std::string find_in_folder(const std::string& folder, const std::string& component) {
@@ -248,6 +290,84 @@ std::string native_path(std::string_view path_cp1253) {
 std::string system_path(std::string_view native) { return system_spelling(std::string(native)); }
 
 long folder_listings_read() { return listings_read.load(); }
+
+namespace {
+
+// The folder that holds the entry (a path on disk) and the entry's own name.
+void split_entry(std::string_view native_entry, std::string& folder, std::string& leaf) {
+  std::string e(native_entry);
+  while (e.size() > 1 && e.back() == '/') e.pop_back();
+  const size_t cut = e.find_last_of('/');
+  folder = cut == std::string::npos ? std::string(".") : cut == 0 ? std::string("/") : e.substr(0, cut);
+  leaf = cut == std::string::npos ? e : e.substr(cut + 1);
+}
+
+}  // namespace
+
+NamesChange::NamesChange(std::string_view native_entry, std::string_view second_entry) {
+  for (std::string_view entry : {native_entry, second_entry}) {
+    if (entry.empty()) continue;
+    Side& side = sides_[count_++];
+    split_entry(entry, side.folder, side.leaf);
+    struct stat st;
+    if (::stat(side.folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    side.known = true;
+    side.dev = static_cast<std::uint64_t>(st.st_dev);
+    side.ino = static_cast<std::uint64_t>(st.st_ino);
+    Listings& l = listings();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    const auto it = l.by_folder.find(FolderId{st.st_dev, st.st_ino});
+    if (it == l.by_folder.end()) continue;
+    side.read_number = it->second.read_number;
+    side.current = same_time(it->second.mtime, st.st_mtim) && same_time(it->second.ctime, st.st_ctim);
+  }
+}
+
+NamesChange::~NamesChange() {
+  // The change's own failure stays what errno says.
+  const int saved_errno = errno;
+  struct RestoreErrno {
+    int e;
+    ~RestoreErrno() { errno = e; }
+  } restore{saved_errno};
+  bool done[2] = {false, false};
+  for (int i = 0; i < count_; ++i) {
+    if (done[i] || !sides_[i].known) continue;
+    const Side& side = sides_[i];
+    // Both names of a rename within one folder are brought up at once.
+    std::vector<std::pair<std::string, bool>> leaves;
+    for (int j = i; j < count_; ++j) {
+      const Side& other = sides_[j];
+      if (done[j] || !other.known || other.dev != side.dev || other.ino != side.ino) continue;
+      done[j] = true;
+      struct stat st;
+      const std::string at = other.folder == "/" ? "/" + other.leaf : other.folder + "/" + other.leaf;
+      leaves.emplace_back(other.leaf, ::lstat(at.c_str(), &st) == 0);
+    }
+    const FolderId id{static_cast<dev_t>(side.dev), static_cast<ino_t>(side.ino)};
+    struct stat after;
+    const bool same_folder = ::stat(side.folder.c_str(), &after) == 0 && after.st_dev == id.dev && after.st_ino == id.ino;
+    Listings& l = listings();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    const auto it = l.by_folder.find(id);
+    if (it == l.by_folder.end()) continue;
+    Listing& kept = it->second;
+    // Names read again since the look before (by another thread) are
+    // current too, whether they were read before the change or after it:
+    // what stands at the changed names is set in them either way.
+    const bool read_since = kept.read_number != side.read_number;
+    if (!same_folder || (!side.current && !read_since)) {
+      l.by_folder.erase(it);
+      continue;
+    }
+    for (const auto& [leaf, there] : leaves) {
+      if (there) add_name(kept, leaf);
+      else remove_name(kept, leaf);
+    }
+    kept.mtime = after.st_mtim;
+    kept.ctime = after.st_ctim;
+  }
+}
 
 void folder_changed(std::string_view native_entry) {
   std::string folder(native_entry);
@@ -346,6 +466,9 @@ std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_l
     errno = S_ISLNK(st.st_mode) ? ELOOP : ENXIO;
     return nullptr;
   }
+  // A name made (or made anew) here is a change of the folder's names.
+  std::optional<NamesChange> change;
+  if (!stood || replaced) change.emplace(p);
   if (replaced) {
     // The name goes, never what it leads to or its other names. Made anew
     // here or not at all: should anything stand there again before the
@@ -354,10 +477,7 @@ std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_l
     flags |= O_EXCL;
   }
   const int fd = ::open(p.c_str(), flags, owner_only ? 0600 : 0666);
-  if (fd < 0) {
-    if (replaced) folder_changed(p);
-    return nullptr;
-  }
+  if (fd < 0) return nullptr;
   struct stat opened;
   bool ok = regular_and_blocking(fd) && ::fstat(fd, &opened) == 0;
   // A name that got another name between the look and the open, for a file
@@ -368,13 +488,10 @@ std::FILE* open_disk_file(const std::string& p, const char* mode, bool replace_l
   if (!ok) {
     const int e = errno;
     ::close(fd);
-    if (!stood || replaced) folder_changed(p);
     errno = e;
     return nullptr;
   }
-  std::FILE* f = stream_of(fd, stream_mode_of(mode));
-  if (!stood || replaced) folder_changed(p);
-  return f;
+  return stream_of(fd, stream_mode_of(mode));
 }
 
 bool path_is_file(std::string_view path_cp1253) {

@@ -10,6 +10,7 @@
 // program folder made on Windows still opens. A folder's names are read
 // once and kept while the folder is unchanged.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -28,6 +29,36 @@ std::string system_path(std::string_view native);
 // Tells the lookup that an entry was made, renamed or removed at the path
 // on disk, so the names kept for its folder are read again.
 void folder_changed(std::string_view native_entry);
+
+// A change that this program makes to the names of a folder (a file made,
+// renamed in or out, removed; a folder made or removed), at one path on
+// disk or two (a rename's source and target): made before the change and
+// ended after it. When the names kept for the folder of a path were those
+// of the folder just before the change (its time stamps unchanged since
+// they were read), they are brought up to what stands at that path after
+// it, and to the folder's new time stamps, so the program's own changes do
+// not make the folder's names be read again; else they are dropped, and
+// read again at their next use. What another program changes in the same
+// folder between the look before and the look after goes unnoticed until
+// the folder changes again, as it would had the names been read then.
+class NamesChange {
+ public:
+  explicit NamesChange(std::string_view native_entry, std::string_view second_entry = {});
+  ~NamesChange();
+  NamesChange(const NamesChange&) = delete;
+  NamesChange& operator=(const NamesChange&) = delete;
+
+ private:
+  struct Side {
+    std::string folder, leaf;
+    bool known = false;    // the folder was there before the change
+    bool current = false;  // its kept names were those of the folder then
+    std::uint64_t dev = 0, ino = 0;
+    std::uint64_t read_number = 0;  // which reading of the folder the kept names were
+  };
+  Side sides_[2];
+  int count_ = 0;
+};
 
 // How many times a folder's names have been read for the lookup so far.
 long folder_listings_read();

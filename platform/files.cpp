@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "host/cp1253.h"
 #include "host/disk.h"
 #include "host/files.h"
 #include "platform/temporary_names.h"
@@ -221,10 +223,12 @@ bool file_write_atomic(std::string_view name, std::string_view bytes, LinkAtName
   bool ok = write_temporary(temp, bytes, made);
   if (!made) return false;
   if (ok) take_rights(temp, old);
-  if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) std::remove(temp.c_str());
-  else sync_folder_of(target);
-  host::folder_changed(target);
+  {
+    host::NamesChange change(temp, target);
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (!ok) std::remove(temp.c_str());
+  }
+  if (ok) sync_folder_of(target);
   return ok;
 }
 
@@ -239,11 +243,15 @@ bool file_write_new(std::string_view name, std::string_view bytes) {
     // The name is taken only while it is free: a rename that replaces
     // nothing, or, where the file system has none, a second name given to
     // the temporary file.
+    host::NamesChange change(temp, target);
     ok = host::disk_rename_if_free(temp, target);
-    if (ok) sync_folder_of(target);
   }
-  std::remove(temp.c_str());
-  host::folder_changed(target);
+  if (ok) sync_folder_of(target);
+  {
+    // Gone after the rename; the second name where there was none.
+    host::NamesChange change(temp);
+    std::remove(temp.c_str());
+  }
   return ok;
 }
 
@@ -257,10 +265,12 @@ bool file_rename_over(std::string_view from, std::string_view to, LinkAtName lin
   const Replaced old = replaced_file(native_to);
   if (link == LinkAtName::refuse && !write_allowed(native_to, old)) return false;
   take_rights(native_from, old);
-  const bool ok = std::rename(native_from.c_str(), native_to.c_str()) == 0;
+  bool ok;
+  {
+    host::NamesChange change(native_from, native_to);
+    ok = std::rename(native_from.c_str(), native_to.c_str()) == 0;
+  }
   if (ok) sync_folder_of(native_to);
-  host::folder_changed(native_from);
-  host::folder_changed(native_to);
   return ok;
 }
 
@@ -272,39 +282,34 @@ bool file_is_file_as_spelled(std::string_view name) { return host::path_is_file_
 bool file_remove(std::string_view name) {
   if (!host::path_is_file(name)) return false;
   const std::string native = host::native_path(name);
-  const bool ok = std::remove(native.c_str()) == 0;
-  host::folder_changed(native);
-  return ok;
+  host::NamesChange change(native);
+  return std::remove(native.c_str()) == 0;
 }
 
 bool file_remove_name(std::string_view name) {
   const std::string native = host::native_path(name);
-  const bool ok = host::disk_remove_name(native);
-  host::folder_changed(native);
-  return ok;
+  host::NamesChange change(native);
+  return host::disk_remove_name(native);
 }
 
 std::int64_t file_byte_size(std::string_view name) { return host::disk_file_size(host::native_path(name)); }
 
 bool file_make_folder(std::string_view name) {
   const std::string native = host::native_path(name);
-  const bool ok = host::disk_make_folder(native, false);
-  host::folder_changed(native);
-  return ok;
+  host::NamesChange change(native);
+  return host::disk_make_folder(native, false);
 }
 
 bool file_make_private_folder(std::string_view name) {
   const std::string native = host::native_path(name);
-  const bool ok = host::disk_make_folder(native, true);
-  host::folder_changed(native);
-  return ok;
+  host::NamesChange change(native);
+  return host::disk_make_folder(native, true);
 }
 
 bool file_remove_empty_folder(std::string_view name) {
   const std::string native = host::native_path(name);
-  const bool ok = host::disk_remove_empty_folder(native);
-  host::folder_changed(native);
-  return ok;
+  host::NamesChange change(native);
+  return host::disk_remove_empty_folder(native);
 }
 
 bool file_list_folder(std::string_view name, const std::function<void(std::string_view leaf)>& each) {
@@ -324,9 +329,8 @@ bool file_on_disk_is_folder(const std::string& native) {
   return host::disk_entry_reached(native) == host::DiskEntry::folder;
 }
 bool file_on_disk_remove(const std::string& native) {
-  const bool ok = host::disk_remove_name(native);
-  host::folder_changed(native);
-  return ok;
+  host::NamesChange change(native);
+  return host::disk_remove_name(native);
 }
 bool file_on_disk_list(const std::string& native_folder, const std::function<void(std::string_view leaf)>& each) {
   return host::list_disk_folder(native_folder, each);
@@ -350,3 +354,90 @@ FolderHold file_hold_folder(std::string_view name, std::string* why) {
 int file_folder_hold_descriptor() { return host::disk_held_folder_descriptor(); }
 
 void file_release_folder_hold() { host::disk_release_folder_hold(); }
+
+// ---------------------------------------------------------------- a folder of the system's own
+
+struct OwnFolderAt {
+  host::OwnFolder folder;
+  std::string system_parent, native_parent;
+};
+
+namespace {
+
+NameKind kind_of(host::DiskEntry e) {
+  switch (e) {
+    case host::DiskEntry::none: return NameKind::none;
+    case host::DiskEntry::file: return NameKind::file;
+    case host::DiskEntry::folder: return NameKind::folder;
+    case host::DiskEntry::link: return NameKind::link;
+    case host::DiskEntry::other: break;
+  }
+  return NameKind::other;
+}
+
+OwnFolderState state_of(host::OwnFolder::State s) {
+  switch (s) {
+    case host::OwnFolder::State::usable: return OwnFolderState::usable;
+    case host::OwnFolder::State::none: return OwnFolderState::none;
+    case host::OwnFolder::State::link: return OwnFolderState::link;
+    case host::OwnFolder::State::not_a_folder: return OwnFolderState::not_a_folder;
+    case host::OwnFolder::State::not_ours: return OwnFolderState::not_ours;
+    case host::OwnFolder::State::unreachable: break;
+  }
+  return OwnFolderState::unreachable;
+}
+
+}  // namespace
+
+OwnFolderState own_folder_open(std::string_view parent, std::string_view leaf, bool make, OwnFolderHandle& folder) {
+  folder = nullptr;
+  auto at = std::make_unique<OwnFolderAt>();
+  at->system_parent = parent;
+  at->native_parent = host::native_path(parent);
+  while (at->native_parent.size() > 1 && at->native_parent.back() == '/') at->native_parent.pop_back();
+  const std::string native_leaf = host::cp1253_to_utf8(leaf);
+  if (native_leaf.empty() || native_leaf == "." || native_leaf == ".." || native_leaf.find('/') != std::string::npos)
+    return OwnFolderState::unreachable;
+  const OwnFolderState state = state_of(at->folder.open(at->native_parent, native_leaf, make));
+  if (state == OwnFolderState::usable) folder = at.release();
+  return state;
+}
+
+void own_folder_close(OwnFolderHandle folder) { delete folder; }
+
+NameKind own_folder_entry(OwnFolderHandle folder, std::string_view disk_leaf) {
+  return folder ? kind_of(folder->folder.entry(std::string(disk_leaf))) : NameKind::none;
+}
+
+NameKind own_folder_entry_beside(OwnFolderHandle folder, std::string_view disk_leaf) {
+  return folder ? kind_of(folder->folder.entry_beside(std::string(disk_leaf))) : NameKind::none;
+}
+
+std::string own_folder_name_beside(OwnFolderHandle folder, std::string_view name) {
+  if (!folder || name.empty() || name.find_first_of("\\/") != std::string_view::npos) return std::string();
+  const std::string native = host::native_path(folder->system_parent + "\\" + std::string(name));
+  const std::string& parent = folder->native_parent;
+  const std::size_t start = parent == "/" ? 1 : parent.size() + 1;
+  if (native.size() <= start || native.compare(0, parent.size(), parent) != 0 || native[start - 1] != '/')
+    return std::string();
+  std::string leaf = native.substr(start);
+  return leaf.find('/') == std::string::npos ? leaf : std::string();
+}
+
+bool own_folder_list(OwnFolderHandle folder, const std::function<void(std::string_view disk_leaf, NameKind what)>& each) {
+  return folder && folder->folder.list([&](const std::string& leaf, host::DiskEntry what) { each(leaf, kind_of(what)); });
+}
+
+bool own_folder_take_in(OwnFolderHandle folder, std::string_view disk_leaf) {
+  return folder && folder->folder.take_in(std::string(disk_leaf));
+}
+
+bool own_folder_give_back(OwnFolderHandle folder, std::string_view disk_leaf) {
+  return folder && folder->folder.give_back(std::string(disk_leaf));
+}
+
+bool own_folder_remove(OwnFolderHandle folder, std::string_view disk_leaf) {
+  return folder && folder->folder.remove(std::string(disk_leaf));
+}
+
+bool own_folder_remove_if_empty(OwnFolderHandle folder) { return folder && folder->folder.remove_if_empty(); }

@@ -158,6 +158,54 @@ std::string file_actual_name(std::string_view name);
 // regard to case like file_actual_name), for messages on standard error.
 std::string file_disk_name(std::string_view name);
 
+// ---------------------------------------------------------------- a folder of the system's own
+// A folder that the system keeps for itself at a name of its own inside
+// another folder (a delete's waiting folder). It is used only when a real
+// folder stands at that name itself and belongs to the user the program
+// runs as; a link, a file or a folder of another user there is never
+// followed, and nothing is listed, moved or removed through it. Names
+// inside, and beside it in its parent, are names on disk (UTF-8), spelled
+// exactly; links there are never followed either.
+enum class OwnFolderState {
+  usable,        // the program's own folder: open, its owner's alone (0700)
+  none,          // nothing stands at the name
+  link,          // a symbolic link stands there
+  not_a_folder,  // a file (or a FIFO, a device, a socket) stands there
+  not_ours,      // a folder of another user stands there
+  unreachable,   // the program's folder that cannot be opened or given its
+                 // rights, or a folder on the way that cannot be searched
+};
+// What stands at a name (a link is not followed).
+enum class NameKind { none, file, folder, link, other };
+struct OwnFolderAt;
+using OwnFolderHandle = OwnFolderAt*;
+// Looks at the name `leaf` (exactly so spelled) of the folder `parent` (a
+// name of the system, found as every name is) and opens the folder that
+// stands there when it is the program's own: `folder` is then set, and
+// closed with own_folder_close. With `make` a missing folder is made. Its
+// mode is made 0700 (whatever the umask, whatever mode it had). One look
+// at the disk when nothing stands there.
+OwnFolderState own_folder_open(std::string_view parent, std::string_view leaf, bool make, OwnFolderHandle& folder);
+void own_folder_close(OwnFolderHandle folder);
+// What stands at the name inside the folder, or beside it in the parent.
+NameKind own_folder_entry(OwnFolderHandle folder, std::string_view disk_leaf);
+NameKind own_folder_entry_beside(OwnFolderHandle folder, std::string_view disk_leaf);
+// The name on disk of the parent's entry `name` (a name of the system,
+// found without regard to case when nothing is spelled so), '' when it is
+// no name of the parent itself.
+std::string own_folder_name_beside(OwnFolderHandle folder, std::string_view name);
+// Every name inside with what stands there; false when it cannot be read.
+bool own_folder_list(OwnFolderHandle folder, const std::function<void(std::string_view disk_leaf, NameKind what)>& each);
+// Moves the parent's name into the folder, or back, only while nothing
+// stands at the name where it goes, and syncs both folders after it.
+bool own_folder_take_in(OwnFolderHandle folder, std::string_view disk_leaf);
+bool own_folder_give_back(OwnFolderHandle folder, std::string_view disk_leaf);
+// Removes the name inside: a file, a link itself, a folder with all it
+// holds (links in it removed as links); false when something of it stays.
+bool own_folder_remove(OwnFolderHandle folder, std::string_view disk_leaf);
+// Removes the folder when it is empty; the handle is still to be closed.
+bool own_folder_remove_if_empty(OwnFolderHandle folder);
+
 // A hold of this process on a folder: the operating system's exclusive lock
 // on the folder itself, so every path that leads to it (a link, another
 // mount of it) is the same folder. The lock ends with the process however

@@ -1,10 +1,12 @@
 // The persons index, the codes, the first-run check, creating and deleting
 // persons.
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -744,6 +746,10 @@ TEST_F(PersonIndex, DeleteWithoutAnIndexTellsTheErrorNumber) {
   EXPECT_FALSE(fs::exists(db("map2.map")));
 }
 
+// A file that cannot be erased once the index no longer lists it waits in
+// the delete's folder for the next start, never at its name (where it
+// would be packed, and taken back as a cut creation); one that cannot be
+// set aside keeps the person whole: the index is not rewritten first.
 TEST_F(PersonIndex, AFileThatCannotBeErasedIsNoLongerListedAndTheProgramGoesOn) {
   write_bytes(db("map.map"), "a_a_1.dat\r\nb_b_2.dat\r\n");
   put("a_a_1.dat", "CODE(1)\r\n");
@@ -751,8 +757,29 @@ TEST_F(PersonIndex, AFileThatCannotBeErasedIsNoLongerListedAndTheProgramGoesOn) 
   EXPECT_TRUE(delete_person("a_a_1.dat"));
   EXPECT_EQ(index(), "b_b_2.dat\r\n");
   EXPECT_EQ(get("map2.map"), "b_b_2.dat\r\n");
-  EXPECT_TRUE(fs::exists(db("a_a_1.dat")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(db("a_a_1.dat"))));
   EXPECT_TRUE(boxes().empty());
+  // The next start, once the file can be erased.
+  refusing_files::refuse_nothing();
+  person_index_reset();
+  check_database_map();
+  EXPECT_FALSE(fs::exists(db(".deleting")));
+  EXPECT_FALSE(fs::exists(db("a_a_1.dat")));
+  EXPECT_EQ(index(), "b_b_2.dat\r\n");
+
+  // The last person created, which cannot be set aside.
+  write_bytes(db("map.map"), "");
+  write_bytes(folder / "database.dat", "0\r\n");
+  ASSERT_TRUE(create_person("1", "Kid", "Run"));
+  const std::string bytes = get("kid_run_1.dat");
+  refusing_files::refuse_rename_onto("/.deleting/kid_run_1.dat");
+  answers("ok");
+  EXPECT_FALSE(delete_person("kid_run_1.dat"));
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_TRUE(box_says(shown()[0], "Database\\\\.deleting")) << shown()[0];
+  EXPECT_EQ(index(), "kid_run_1.dat\r\n");
+  EXPECT_EQ(get("kid_run_1.dat"), bytes);
+  EXPECT_FALSE(fs::exists(db(".deleting")));
 }
 
 TEST_F(PersonIndex, AnIndexThatCannotBeReplacedKeepsThePerson) {
@@ -892,6 +919,433 @@ TEST_F(PersonIndex, NothingIsDeletedWhileNoPersonFileIsCurrent) {
   EXPECT_EQ(read_bytes(folder / "boot"), "keep");
   EXPECT_FALSE(fs::exists(db("map2.map")));
   EXPECT_TRUE(boxes().empty());
+}
+
+// ---------------------------------------------------------------- the delete's waiting folder
+
+// The user the program runs as where rights matter: not the superuser,
+// whom no mode refuses.
+constexpr uid_t kUser = 65534;
+
+// What the program writes in a box about its waiting folder names it
+// (the transcript writes its "\" as "\\").
+const char* const WAITING_FOLDER_NAMED = "Database\\\\.deleting";
+
+// A program folder with two persons, the second the one created last,
+// and a folder outside it that no delete and no start may touch.
+class WaitingFolder : public PersonIndex {
+ protected:
+  void SetUp() override {
+    PersonIndex::SetUp();
+    outside = root / "outside";
+    fs::create_directories(outside);
+    write_bytes(outside / "victim.txt", "the user's\r\n");
+    write_bytes(outside / "kid_run_2.dat", "outside's own\r\n");
+    write_bytes(folder / "custom_db.dat", "custom_db_category(τροφή)\r\n");
+    write_bytes(folder / "namedays.dat", "days\r\n");
+  }
+  void TearDown() override {
+    // Whatever mode a case left, the fixture removes the folder.
+    if (fs::exists(fs::symlink_status(db(".deleting"))) && fs::is_directory(fs::symlink_status(db(".deleting"))))
+      ::chmod(db(".deleting").c_str(), 0700);
+    PersonIndex::TearDown();
+  }
+  void two_persons() {
+    fs::remove_all(folder / "Database");
+    fs::create_directories(folder / "Database");
+    write_bytes(db("map.map"), "");
+    write_bytes(folder / "database.dat", "0\r\n");
+    ASSERT_TRUE(create_person("1", "Old", "One"));
+    ASSERT_TRUE(create_person("2", "Kid", "Run"));
+    kid = get("kid_run_2.dat");
+    host::transcript_clear();
+  }
+  // Everything below the test's root belongs to the user the program runs
+  // as (when the tests run as the superuser).
+  void give_to_user() const {
+    if (::geteuid() != 0) return;
+    ::chmod(root.c_str(), 0755);
+    (void)::lchown(root.c_str(), kUser, kUser);
+    for (const auto& e : fs::recursive_directory_iterator(root)) (void)::lchown(e.path().c_str(), kUser, kUser);
+  }
+  // The body in a process of its own, as that user, with the usual umask
+  // (022): its exit code, or 128 and the signal that ended it.
+  // The files are given to that user first (give_to_user).
+  int as_user(const std::function<int()>& body) const {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::umask(022);
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kUser) != 0 || ::setuid(kUser) != 0))
+        ::_exit(120);
+      int code = 121;
+      try {
+        code = body();
+      } catch (...) {
+      }
+      ::_exit(code);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  }
+  // The boxes shown so far: 1 for each that names the waiting folder, 10
+  // for each other.
+  static int boxes_code() {
+    int code = 0;
+    for (const std::string& b : boxes()) code += box_says(b, WAITING_FOLDER_NAMED) ? 1 : 10;
+    return code;
+  }
+  // The next start, in its steps: the start's listing of "Database" after
+  // an abnormal end, the check at every start, and the end of what a cut
+  // run left. Its boxes_code.
+  static int next_start(bool abnormal) {
+    person_index_reset();
+    host::transcript_clear();
+    answers("ok ok ok");
+    if (abnormal) file_list_folder("Database", note_database_name);
+    check_database_map();
+    if (abnormal) relist_cut_creation();
+    return boxes_code();
+  }
+  // Nothing outside the program folder changed, and nothing of it came in.
+  void outside_as_it_was(const std::string& what) const {
+    std::vector<std::string> there;
+    for (const auto& e : fs::directory_iterator(outside)) there.push_back(e.path().filename().string());
+    std::sort(there.begin(), there.end());
+    EXPECT_EQ(there, (std::vector<std::string>{"kid_run_2.dat", "victim.txt"})) << what;
+    EXPECT_EQ(read_bytes(outside / "victim.txt"), "the user's\r\n") << what;
+    EXPECT_EQ(read_bytes(outside / "kid_run_2.dat"), "outside's own\r\n") << what;
+    EXPECT_EQ(read_bytes(folder / "custom_db.dat"), "custom_db_category(τροφή)\r\n") << what;
+    EXPECT_EQ(read_bytes(folder / "namedays.dat"), "days\r\n") << what;
+    EXPECT_TRUE(fs::exists(folder / "database.dat")) << what;
+  }
+  fs::path waiting(const std::string& leaf = "") const {
+    return leaf.empty() ? db(".deleting") : db(".deleting") / leaf;
+  }
+  static unsigned mode_of(const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+  }
+  fs::path outside;
+  std::string kid;  // the bytes of the person created last
+};
+
+// What stands at "Database\.deleting" before a delete.
+enum class At { nothing, link_outside, link_up, plain_file, closed_folder, older_copy, folder_inside, not_ours };
+struct AtCase {
+  const char* what;
+  At at;
+  bool usable;  // the program's own folder (or none): the delete goes on
+};
+const std::vector<AtCase> AT_CASES = {
+    {"nothing", At::nothing, true},
+    {"a link to a folder outside", At::link_outside, false},
+    {"a link to the program folder (\"..\")", At::link_up, false},
+    {"a plain file", At::plain_file, false},
+    {"an empty folder of mode 0500", At::closed_folder, true},
+    {"a folder with an older copy of the person", At::older_copy, true},
+    {"a folder with a folder inside", At::folder_inside, true},
+    {"a folder of another user", At::not_ours, false},
+};
+
+// A delete killed at each of its steps, whatever stands where the person's
+// file waits, run as a user other than the superuser: at the next start
+// the person is whole (its file and its line) up to the step that puts the
+// index without its line in place, gone (neither) from there on, nothing
+// waits in the folder, and nothing outside the program folder is touched.
+// Where the folder cannot be used the delete is refused with a box that
+// names it, before anything is written; a cut creation's relisting never
+// takes the person back.
+TEST_F(WaitingFolder, ADeleteKilledAtAnyStepIsWholeOrGoneWhateverStandsWhereItsFileWaits) {
+  struct Step {
+    const char* what;
+    const char* rename_onto;  // the kill comes at the rename onto this ending
+    const char* remove;       // or at the removal of this ending
+    bool whole;
+  };
+  const std::vector<Step> steps = {
+      {"writing the scratch index", "/map2.map", "", true},
+      {"setting the file aside", "/.deleting/%s", "", true},
+      {"putting the new index in place", "/map.map", "", true},
+      // The older copy goes before the person is set aside.
+      {"erasing the file (or the older copy)", "", "/.deleting/%s", false},
+      {"removing the empty folder", "", "/.deleting", false},
+      {"not killed", "", "", false},
+  };
+  for (const AtCase& at : AT_CASES) {
+    if (at.at == At::not_ours && ::geteuid() != 0) {
+      // Only the superuser makes a folder of another user.
+      continue;
+    }
+    for (const bool last_created : {true, false}) {
+      for (const Step& step : steps) {
+        const std::string what = std::string(at.what) + ", " + step.what + (last_created ? ", the person created last" : "");
+        SCOPED_TRACE(what);
+        two_persons();
+        const std::string file = last_created ? "kid_run_2.dat" : "old_one_1.dat";
+        const std::string other = last_created ? "old_one_1.dat" : "kid_run_2.dat";
+        const std::string bytes = get(file);
+        switch (at.at) {
+          case At::nothing: break;
+          case At::link_outside: fs::create_directory_symlink(outside, waiting()); break;
+          case At::link_up: fs::create_directory_symlink("..", waiting()); break;
+          case At::plain_file: write_bytes(waiting(), "a file\r\n"); break;
+          case At::closed_folder: fs::create_directories(waiting()); break;
+          case At::older_copy: write_bytes(waiting(file), "an older copy\r\n"); break;
+          case At::folder_inside:
+            write_bytes(waiting("inner") / "x.dat", "x\r\n");
+            fs::create_symlink(outside / "victim.txt", waiting("inner") / "victim.txt");
+            break;
+          case At::not_ours: fs::create_directories(waiting()); break;
+        }
+        auto with_file = [&](const char* ending) {
+          std::string e = ending;
+          if (const std::size_t p = e.find("%s"); p != std::string::npos) e.replace(p, 2, file);
+          return e;
+        };
+        give_to_user();
+        if (at.at == At::closed_folder) ::chmod(waiting().c_str(), 0500);
+        if (at.at == At::not_ours) {
+          ASSERT_EQ(::chown(waiting().c_str(), 0, 0), 0);
+          ::chmod(waiting().c_str(), 0755);
+        }
+        const int deleted = as_user([&] {
+          refusing_files::kill_at_rename_onto(with_file(step.rename_onto));
+          refusing_files::kill_at_remove(with_file(step.remove));
+          answers("ok");
+          const bool done = delete_person(file);
+          return (done ? 0 : 1) + (boxes_code() == 1 ? 2 : 0) + (boxes_code() > 1 ? 4 : 0);
+        });
+        // Where the delete cannot use the folder it is refused (and told)
+        // before any step; where it can, it is killed at each one.
+        const bool killed = *step.rename_onto || *step.remove;
+        if (!at.usable) {
+          EXPECT_EQ(deleted, 1 + 2) << "refused with a box naming the folder";
+        } else if (killed) {
+          EXPECT_EQ(deleted, 128 + SIGKILL);
+        } else {
+          EXPECT_EQ(deleted, 0);
+        }
+        if (at.usable && killed && std::string(step.rename_onto) == "/.deleting/%s") {
+          EXPECT_EQ(mode_of(waiting()), 0700u) << "the waiting folder is its owner's alone";
+        }
+        if (at.usable && !killed && at.at != At::folder_inside) {
+          EXPECT_FALSE(fs::exists(fs::symlink_status(waiting()))) << "no empty waiting folder stays";
+        }
+        const int told = as_user([] { return next_start(true); });
+        const bool whole = !at.usable || step.whole ||
+                           (at.at == At::older_copy && std::string(step.remove) == "/.deleting/%s");
+        const bool listed = index().find(file) != std::string::npos;
+        const bool there = fs::exists(fs::symlink_status(db(file)));
+        EXPECT_EQ(listed, whole);
+        EXPECT_EQ(there, whole);
+        if (there) EXPECT_EQ(get(file), bytes);
+        EXPECT_NE(index().find(other), std::string::npos);
+        EXPECT_TRUE(fs::exists(db(other)));
+        EXPECT_FALSE(fs::exists(db("map2.map")));
+        outside_as_it_was(what);
+        switch (at.at) {
+          case At::link_outside:
+          case At::link_up: EXPECT_TRUE(fs::is_symlink(waiting())); break;
+          case At::plain_file: EXPECT_EQ(read_bytes(waiting()), "a file\r\n"); break;
+          case At::not_ours:
+            EXPECT_TRUE(fs::is_empty(waiting()));
+            EXPECT_EQ(told, 1) << "the start tells of a folder it cannot use";
+            break;
+          default:
+            EXPECT_FALSE(fs::exists(fs::symlink_status(waiting()))) << "something waits for good";
+            EXPECT_EQ(told, 0);
+        }
+        if (fs::is_directory(fs::symlink_status(waiting()))) ::chmod(waiting().c_str(), 0700);
+        if (at.at == At::not_ours) fs::remove_all(waiting());
+      }
+    }
+  }
+}
+
+// What a cut delete left in its folder is ended at the next start, after
+// an abnormal end as at any other: a waiting person goes back to its name
+// while the index lists it and nothing stands there, an older copy of a
+// person at home goes, and so does every other name (a link as a link, a
+// folder with what it holds); the folder goes. Only the program's own
+// folder is used: through a link, a file or another user's folder nothing
+// is listed, moved or removed; a folder that cannot be reached is told.
+// Nothing goes while the index cannot be read whole. Run as a user other
+// than the superuser, so a mode that shuts the folder shuts it.
+TEST_F(WaitingFolder, TheStartEndsWhatACutDeleteLeftThroughTheProgramsOwnFolderAlone) {
+  struct Case {
+    const char* what;
+    std::function<void()> put;  // what the cut delete left; the person created last is not at home
+    std::function<void()> check;
+    int mode = -1;      // given to the folder, when not -1
+    int told = 0;       // the start's boxes_code
+    bool root_only = false;
+  };
+  const std::string older = "an older copy\r\n";
+  auto person_back = [&] {
+    EXPECT_EQ(get("kid_run_2.dat"), kid);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(waiting())));
+  };
+  std::vector<Case> cases = {
+      {"a listed person waiting, its name free", [&] { write_bytes(waiting("kid_run_2.dat"), kid); }, person_back},
+      {"an unlisted file waiting",
+       [&] {
+         write_bytes(waiting("kid_run_2.dat"), kid);
+         write_bytes(waiting("zed_one_9.dat"), "CODE(9)\r\n");
+       },
+       [&] {
+         person_back();
+         EXPECT_FALSE(fs::exists(db("zed_one_9.dat")));
+       }},
+      {"an older copy waiting, its person at home",
+       [&] {
+         write_bytes(db("kid_run_2.dat"), kid);
+         write_bytes(waiting("kid_run_2.dat"), older);
+       },
+       person_back},
+      {"a folder inside, with a file and a link to a file outside",
+       [&] {
+         write_bytes(db("kid_run_2.dat"), kid);
+         write_bytes(waiting("inner") / "deeper" / "x.dat", "x\r\n");
+         fs::create_symlink(outside / "victim.txt", waiting("inner") / "victim.txt");
+         fs::create_directory_symlink(outside, waiting("inner") / "out");
+       },
+       person_back},
+      {"a link inside, named as the listed person, to a file outside",
+       [&] {
+         fs::create_directories(waiting());
+         fs::create_symlink(outside / "kid_run_2.dat", waiting("kid_run_2.dat"));
+       },
+       [&] {
+         EXPECT_FALSE(fs::exists(fs::symlink_status(db("kid_run_2.dat")))) << "nothing is moved in";
+         EXPECT_FALSE(fs::exists(fs::symlink_status(waiting())));
+       }},
+      {"a listed person waiting in a folder of mode 0000", [&] { write_bytes(waiting("kid_run_2.dat"), kid); },
+       person_back, 0000},
+      {"a listed person waiting in a folder of mode 0100", [&] { write_bytes(waiting("kid_run_2.dat"), kid); },
+       person_back, 0100},
+      {"a listed person waiting in a folder of mode 0300", [&] { write_bytes(waiting("kid_run_2.dat"), kid); },
+       person_back, 0300},
+      {"a listed person waiting in a folder of mode 0500", [&] { write_bytes(waiting("kid_run_2.dat"), kid); },
+       person_back, 0500},
+      {"a listed person waiting in a folder of mode 0755", [&] { write_bytes(waiting("kid_run_2.dat"), kid); },
+       person_back, 0755},
+      {"the index with a line past its bound",
+       [&] {
+         write_bytes(waiting("zed_one_9.dat"), "CODE(9)\r\n");
+         write_bytes(waiting("kid_run_2.dat"), kid);
+         write_bytes(db("map.map"), get("map.map") + std::string(70000, 'x') + "\r\n");
+       },
+       [&] {
+         EXPECT_EQ(read_bytes(waiting("zed_one_9.dat")), "CODE(9)\r\n") << "erased while the index was not read whole";
+         EXPECT_EQ(read_bytes(waiting("kid_run_2.dat")), kid);
+       }},
+      {"the index without read right",
+       [&] {
+         write_bytes(waiting("zed_one_9.dat"), "CODE(9)\r\n");
+         write_bytes(waiting("kid_run_2.dat"), kid);
+       },
+       [&] {
+         EXPECT_EQ(read_bytes(waiting("zed_one_9.dat")), "CODE(9)\r\n") << "erased while the index was not read";
+         EXPECT_EQ(read_bytes(waiting("kid_run_2.dat")), kid);
+       },
+       -1, 10},  // the index's own "File Error 5"
+      {"a link to a folder outside", [&] { fs::create_directory_symlink(outside, waiting()); },
+       [&] {
+         EXPECT_TRUE(fs::is_symlink(waiting()));
+         EXPECT_FALSE(fs::exists(fs::symlink_status(db("kid_run_2.dat")))) << "moved in from outside";
+       }},
+      {"a link to the program folder", [&] { fs::create_directory_symlink("..", waiting()); },
+       [&] { EXPECT_TRUE(fs::is_symlink(waiting())); }},
+      {"a plain file", [&] { write_bytes(waiting(), "a file\r\n"); },
+       [&] { EXPECT_EQ(read_bytes(waiting()), "a file\r\n"); }},
+      {"a folder of another user, with the person in it",
+       [&] { write_bytes(waiting("kid_run_2.dat"), kid); },
+       [&] {
+         EXPECT_FALSE(fs::exists(db("kid_run_2.dat")));
+         EXPECT_EQ(mode_of(waiting()), 0700u);
+       },
+       -1, 1, true},
+  };
+  for (const bool abnormal : {true, false}) {
+    for (const Case& c : cases) {
+      if (c.root_only && ::geteuid() != 0) continue;
+      const std::string what = std::string(c.what) + (abnormal ? ", after an abnormal end" : ", at a normal start");
+      SCOPED_TRACE(what);
+      two_persons();
+      fs::remove(db("kid_run_2.dat"));
+      c.put();
+      const std::string index_before = index();
+      give_to_user();
+      if (std::string(c.what).find("another user") != std::string::npos) {
+        for (const auto& e : fs::recursive_directory_iterator(waiting())) (void)::lchown(e.path().c_str(), 0, 0);
+        (void)::lchown(waiting().c_str(), 0, 0);
+        ::chmod(waiting().c_str(), 0700);
+      }
+      if (std::string(c.what).find("without read right") != std::string::npos) ::chmod(db("map.map").c_str(), 0200);
+      if (c.mode >= 0) ::chmod(waiting().c_str(), static_cast<mode_t>(c.mode));
+      const int told = as_user([&] { return next_start(abnormal); });
+      ::chmod(db("map.map").c_str(), 0644);
+      if (fs::is_directory(fs::symlink_status(waiting()))) ::chmod(waiting().c_str(), 0700);
+      EXPECT_EQ(told, c.told);
+      c.check();
+      EXPECT_EQ(index(), index_before) << "the index changed";
+      EXPECT_EQ(get("old_one_1.dat").empty(), false);
+      outside_as_it_was(what);
+      fs::remove_all(waiting());
+    }
+  }
+}
+
+// After the start's catch-up of a set-back "database.dat", the stored code
+// is no longer the one the start's listing read: a file of the old code,
+// unlisted and as a creation writes it, is no cut creation of the last
+// code, and is not listed again.
+TEST_F(PersonIndex, TheRelistingTakesNoFileOfACodeTheStartCaughtUpPast) {
+  write_bytes(db("map.map"), "c_c_3.dat\r\n");
+  put("c_c_3.dat", "CODE(3)\r\n");
+  write_bytes(folder / "database.dat", "2\r\n");
+  put("kid_run_2.dat", "CODE(2)\r\nNAME(Kid)\r\nSURNAME(Run)\r\n" + cp("COUNTRY(Ελλάδα)") + "\r\n");
+  person_index_reset();
+  file_list_folder("Database", note_database_name);
+  check_database_map();
+  EXPECT_EQ(codes(), "3\r\n");
+  relist_cut_creation();
+  EXPECT_EQ(index(), "c_c_3.dat\r\n");
+}
+
+// A delete and the creation after it look up names in "Database" without
+// reading its names again: the program's own changes to the folder keep
+// the names it read (50 000 persons' names take some 100 ms to read).
+TEST_F(PersonIndex, ADeleteAndTheCreationAfterItDoNotReadThePersonsFolderAgain) {
+  const int n = 300;
+  std::string listing;
+  for (int i = 1; i <= n; ++i) {
+    const std::string f = "p_q_" + std::to_string(i) + ".dat";
+    put(f, "CODE(" + std::to_string(i) + ")\r\n");
+    listing += f + "\r\n";
+  }
+  write_bytes(db("map.map"), listing);
+  write_bytes(folder / "database.dat", std::to_string(n) + "\r\n");
+  // The names are kept once the folder's last change is older than a step
+  // of its time stamps.
+  struct stat st {};
+  ASSERT_EQ(::stat(db("").c_str(), &st), 0);
+  ::usleep(st.st_mtim.tv_nsec == 0 ? 2200 * 1000 : 300 * 1000);
+  // A first creation reads the folder's names once.
+  ASSERT_TRUE(create_person(std::to_string(n + 1), "Anna", "Bee"));
+  const long before = host::folder_listings_read();
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(delete_person("p_q_" + std::to_string(round + 1) + ".dat"));
+    const int code = next_person_code();
+    ASSERT_TRUE(create_person(std::to_string(code), "Ion", "Rigas")) << round;
+    EXPECT_TRUE(fs::exists(db("ion_rigas_" + std::to_string(code) + ".dat")));
+    // A name in another case is still found, and a deleted one no longer.
+    EXPECT_TRUE(file_is_file("Database\\ION_RIGAS_" + std::to_string(code) + ".DAT"));
+    EXPECT_FALSE(file_is_file("Database\\P_Q_" + std::to_string(round + 1) + ".DAT"));
+    EXPECT_FALSE(file_is_file("Database\\.DELETING"));
+  }
+  EXPECT_EQ(host::folder_listings_read() - before, 0);
 }
 
 }  // namespace
