@@ -1,6 +1,7 @@
 // The SDL backend: one real borderless window on the X11 video driver.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_shape.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -140,9 +141,15 @@ class SdlBackend : public Backend {
 
   const char* name() const override { return "sdl"; }
 
+  // The window is made hidden and mapped by the layer itself: SDL's own
+  // show waits for the window system's word that the window is mapped,
+  // without a bound, and a window manager that starts just then may never
+  // map it (it takes over the screen and drops the request to map, so the
+  // window stays unmapped and the program waits for ever). Here the wait
+  // has a bound, and the map is asked again until the window is mapped.
   bool open_window(const std::string& title, int w, int h) override {
     close_window();
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
     win_ = SDL_CreateShapedWindow(title.c_str(), 0, 0, (unsigned)w, (unsigned)h, flags);
     shaped_ = win_ != nullptr;
     if (!win_) win_ = SDL_CreateWindow(title.c_str(), 0, 0, w, h, flags);
@@ -151,23 +158,39 @@ class SdlBackend : public Backend {
       return false;
     }
     w_ = w, h_ = h;
-    // A shaped window stays off screen until it has a shape: give it the
-    // whole rectangle, which also puts it at (0, 0).
+    // A shaped window is made at (-1000, -1000), off the screen, so that
+    // nothing shows before it has a shape: it is given the whole
+    // rectangle, and put where it opens, before it is mapped.
     if (shaped_) set_shape(nullptr);
+    wanted_x_ = wanted_y_ = 0;
     SDL_SetWindowPosition(win_, 0, 0);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(win_, &info) && info.subsystem == SDL_SYSWM_X11) x_window_ = info.info.x11.window;
+    Display* sdl_display = nullptr;
+    if (SDL_GetWindowWMInfo(win_, &info) && info.subsystem == SDL_SYSWM_X11) {
+      x_window_ = info.info.x11.window;
+      sdl_display = info.info.x11.display;
+    }
     shown_window = x_window_;
     window_destroyed = false;
+    mapped_ = false;
+    raise_when_shown_ = true;
     // The layer's own connection hears of every change of the window's
-    // place, whoever makes it.
-    if (x_window_ && open_own_connection()) {
+    // place, whoever makes it, and of its map.
+    if (x_window_ && open_own_connection() && x_.map_raised && x_.move_window && x_.connection_number) {
       x_.select_input(own_, x_window_, StructureNotifyMask);
-      x_.flush(own_);
+      asking_map_ = true;
+      ask_map();
+      wait_for_map(kMapWaitMs);
+    } else if (x_window_ && sdl_display && x_.map_raised && x_.flush) {
+      // Without a connection of its own the layer maps the window on SDL's
+      // and does not wait.
+      x_.map_raised(sdl_display, x_window_);
+      x_.flush(sdl_display);
+    } else {
+      SDL_ShowWindow(win_);
     }
     learn_place();
-    SDL_RaiseWindow(win_);
     bool caps = (SDL_GetModState() & KMOD_CAPS) != 0;
     set_caps_lock(caps);
     return true;
@@ -176,6 +199,14 @@ class SdlBackend : public Backend {
   void close_window() override {
     if (!win_) return;
     capture_pointer(false);
+    // SDL's own hide, as it destroys the window, waits for the window
+    // system's word that the window went, without a bound: the window is
+    // withdrawn here first, so that SDL finds it unmapped and does not wait.
+    if (own_ && x_window_ && x_.withdraw_window && x_.sync) {
+      x_.withdraw_window(own_, x_window_, x_.default_screen ? x_.default_screen(own_) : 0);
+      x_.sync(own_, False);
+    }
+    asking_map_ = false;
     x_window_ = 0;
     shown_window = 0;
     SDL_DestroyWindow(win_);
@@ -188,6 +219,7 @@ class SdlBackend : public Backend {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     pump_own_connection();
+    if (asking_map_ && !mapped_ && SDL_GetTicks64() >= next_ask_) ask_map();
     end_when_the_window_was_destroyed();
   }
 
@@ -261,6 +293,7 @@ class SdlBackend : public Backend {
   // manager may have chosen otherwise (a stop at a screen edge).
   void move_window(int x, int y) override {
     if (!win_) return;
+    wanted_x_ = x, wanted_y_ = y;
     SDL_SetWindowPosition(win_, x, y);
     learn_place();
   }
@@ -268,6 +301,8 @@ class SdlBackend : public Backend {
     if (win_) SDL_SetWindowAlwaysOnTop(win_, on ? SDL_TRUE : SDL_FALSE);
   }
   void minimize() override {
+    // A window that the user put away is not mapped again by the layer.
+    asking_map_ = false;
     if (win_) SDL_MinimizeWindow(win_);
   }
   void set_screensaver_allowed(bool on) override {
@@ -394,7 +429,15 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN: input_show(false, true); break;
           case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SHOWN: input_show(true, true); break;
+          case SDL_WINDOWEVENT_SHOWN:
+            // A window shown for the first time comes to the front with the
+            // keyboard (SDL does nothing of it while the window is hidden).
+            if (raise_when_shown_ && (SDL_GetWindowFlags(win_) & SDL_WINDOW_SHOWN)) {
+              raise_when_shown_ = false;
+              SDL_RaiseWindow(win_);
+            }
+            input_show(true, true);
+            break;
           case SDL_WINDOWEVENT_EXPOSED: present_now(true); break;
           case SDL_WINDOWEVENT_MOVED: learn_place(); break;
           case SDL_WINDOWEVENT_CLOSE: input_close(); break;
@@ -413,6 +456,19 @@ class SdlBackend : public Backend {
   // carried out yet leaves as it is.
   void pump_own_connection() {
     if (!own_) return;
+    // Asked, not taken from the event: a report of a move that a later
+    // one has overtaken would put the window back where it stood.
+    if (take_own_events()) learn_place();
+    if (holding_ && !grabbed_) {
+      try_grab();
+      ask_pointer();
+      x_.flush(own_);
+    }
+  }
+
+  // Takes what came on the layer's own connection; true when the window
+  // may have moved.
+  bool take_own_events() {
     bool moved = false;
     while (x_.pending(own_) > 0) {
       XEvent x;
@@ -421,22 +477,65 @@ class SdlBackend : public Backend {
         case DestroyNotify:
           if (x.xdestroywindow.window == x_window_) window_destroyed = true;
           break;
+        case MapNotify:
+          if (x.xmap.window == x_window_ && !mapped_) {
+            mapped_ = true;
+            take_keyboard_without_a_manager();
+          }
+          moved = true;
+          break;
         case ConfigureNotify:
         case ReparentNotify:
-        case MapNotify:
         case GravityNotify: moved = true; break;
         default:
           if (grabbed_) pointer_event(x);
           break;
       }
     }
-    // Asked, not taken from the event: a report of a move that a later
-    // one has overtaken would put the window back where it stood.
-    if (moved) learn_place();
-    if (holding_ && !grabbed_) {
-      try_grab();
-      ask_pointer();
-      x_.flush(own_);
+    return moved;
+  }
+
+  // A window mapped with no window manager gets no keyboard unless it takes
+  // it (as SDL's own show does): the window is a child of the screen's root
+  // then, not of a manager's frame. The keyboard goes nowhere when the
+  // window goes.
+  void take_keyboard_without_a_manager() {
+    if (!x_.query_tree || !x_.free || !x_.set_input_focus) return;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!x_.query_tree(own_, x_window_, &root, &parent, &children, &n)) return;
+    if (children) x_.free(children);
+    if (parent == root) x_.set_input_focus(own_, x_window_, RevertToNone, CurrentTime);
+    x_.flush(own_);
+  }
+
+  // Asks the window system to put the window on the screen where it is to
+  // stand. With a window manager the request goes to the manager, which
+  // maps the window in a frame of its own; one that is just starting may
+  // drop it, and the request is made again every kMapAgainMs until the
+  // window is mapped.
+  void ask_map() {
+    x_.move_window(own_, x_window_, wanted_x_, wanted_y_);
+    x_.map_raised(own_, x_window_);
+    x_.flush(own_);
+    next_ask_ = SDL_GetTicks64() + kMapAgainMs;
+  }
+
+  // Waits at most `ms` for the window to be mapped, asking again as the
+  // window is not. Every other event on the connection is taken as the
+  // pump takes it.
+  void wait_for_map(Uint64 ms) {
+    const Uint64 end = SDL_GetTicks64() + ms;
+    const int fd = x_.connection_number(own_);
+    for (;;) {
+      take_own_events();
+      if (mapped_ || window_destroyed) return;
+      const Uint64 now = SDL_GetTicks64();
+      if (now >= end) return;
+      if (now >= next_ask_) ask_map();
+      const Uint64 until = next_ask_ < end ? next_ask_ : end;
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, int(until > now ? until - now : 0));
     }
   }
 
@@ -548,6 +647,15 @@ class SdlBackend : public Backend {
     Bool (*translate_coordinates)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
     Window (*default_root_window)(Display*) = nullptr;
     Status (*send_event)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*map_raised)(Display*, Window) = nullptr;
+    int (*move_window)(Display*, Window, int, int) = nullptr;
+    Status (*withdraw_window)(Display*, Window, int) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+    int (*connection_number)(Display*) = nullptr;
+    int (*default_screen)(Display*) = nullptr;
+    Status (*query_tree)(Display*, Window, Window*, Window*, Window**, unsigned int*) = nullptr;
+    int (*free)(void*) = nullptr;
+    int (*set_input_focus)(Display*, Window, int, Time) = nullptr;
   };
 
   template <typename F>
@@ -570,6 +678,15 @@ class SdlBackend : public Backend {
     take(lib, "XTranslateCoordinates", x_.translate_coordinates);
     take(lib, "XDefaultRootWindow", x_.default_root_window);
     take(lib, "XSendEvent", x_.send_event);
+    take(lib, "XMapRaised", x_.map_raised);
+    take(lib, "XMoveWindow", x_.move_window);
+    take(lib, "XWithdrawWindow", x_.withdraw_window);
+    take(lib, "XSync", x_.sync);
+    take(lib, "XConnectionNumber", x_.connection_number);
+    take(lib, "XDefaultScreen", x_.default_screen);
+    take(lib, "XQueryTree", x_.query_tree);
+    take(lib, "XFree", x_.free);
+    take(lib, "XSetInputFocus", x_.set_input_focus);
   }
 
   // The connection is opened with the window.
@@ -584,8 +701,23 @@ class SdlBackend : public Backend {
     return own_ != nullptr;
   }
 
+  // How long the window's creation waits for the window to be mapped, and
+  // how often the map is asked for while it is not. A window manager that
+  // is busy starting may take a while; the program goes on after the wait
+  // all the same, and the pump asks again until the window is mapped.
+  static constexpr Uint64 kMapWaitMs = 3000;
+  static constexpr Uint64 kMapAgainMs = 500;
+
   Xlib x_;
   Display* own_ = nullptr;
+  // The window's map: whether the window system has mapped it since it was
+  // made, whether it is still to be asked for, and when next.
+  bool mapped_ = false;
+  bool asking_map_ = false;
+  Uint64 next_ask_ = 0;
+  bool raise_when_shown_ = false;
+  // Where the window is to stand on the screen.
+  int wanted_x_ = 0, wanted_y_ = 0;
   bool own_failed_ = false;
   Window x_window_ = 0;
   bool holding_ = false;  // the pointer is to be held
