@@ -452,6 +452,12 @@ void click_step(int index) {
     case KIND_LAYER:
       toggle(o, "4");
       if (st.minimize_control_created && same_text(o.NAME, "wnd_minimize")) {
+        // The window's own minimise button is no place for the focus: it
+        // stays where it was, with its frame if it had one, so that the
+        // window restored shows it there and ENTER or SPACE after the
+        // restore press what it shows framed, not the hidden button again.
+        st.previous_hovered_object = 0;
+        plain_end = false;
         set_window_minimised_state(true);
         slot_or_scratch(index).VALUE = "1";
       }

@@ -283,6 +283,59 @@ TEST_F(EventTurnClicks, TheMinimiseControlOfAMainWindowMinimises) {
   EXPECT_NE(screen_copy(), nullptr);
 }
 
+// The window's own "_" hides the window; restored, the window shows the
+// focus where it stood before the click, framed when it was, and ENTER or
+// SPACE then press that object: the hidden "_" never takes the focus, so
+// they do not minimise the window again.
+TEST_F(EventTurnClicks, AfterTheMinimiseControlAndARestoreTheKeysPressWhatHasTheFocus) {
+  const Colour yellow = make_colour(255, 255, 50);
+  struct Case {
+    const char* what;
+    std::string before;  // keys before the click on "_"
+    std::string key;     // the key after the restore
+    bool framed;         // the button's focus shows its frame
+  };
+  // The button is the screen's first object: the focus rests on it, without
+  // a frame, from the start; two TABs bring it back there, framed, past the
+  // title bar's mover.
+  const std::string two_tabs = "key TAB\nwait 100\nkey TAB\nwait 100\n";
+  const std::vector<Case> cases = {
+      {"TAB round onto the button, ENTER", two_tabs, "ENTER", true},
+      {"TAB round onto the button, SPACE", two_tabs, "SPACE", true},
+      {"the first object's focus, ENTER", "", "ENTER", false},
+      {"the first object's focus, SPACE", "", "SPACE", false},
+  };
+  auto minimised = [] {
+    int n = 0;
+    for (const auto& l : host::transcript_lines()) n += l == "minimize";
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_objects(0);
+    TurnFixture::SetUp();
+    create_object("bc", "BUTTONC", "1", "no", "", "", 50, 100, 150, 0);
+    create_object("main_window", "WINDOWCONTROLS", "", "", "", "", 0, 0, 640, 0);
+    ASSERT_TRUE(toolkit_state().minimize_control_created);
+    draw_all_objects();
+    host::transcript_clear();
+    const std::string rest = "move " + std::to_string(kRestX) + " " + std::to_string(kRestY) + "\nwait 100\n";
+    run(c.before + click("wnd_minimize") + "wait 100\n" + rest + "restore\nwait 200\n");
+    EXPECT_EQ(minimised(), 1) << "the click on \"_\" minimises the window once";
+    EXPECT_EQ(focused_object_name(), "bc");
+    // The restored window shows the frame around the focus, and only there.
+    const OBJECTDATA& f = obj("bc");
+    const int framed = count_colour(yellow, f.X1 - 4, f.Y1 - 4, f.X2 + 4, f.Y2 + 4);
+    if (c.framed) {
+      EXPECT_GT(framed, 10) << "no frame around the focus after the restore";
+    }
+    EXPECT_EQ(count_colour(yellow), c.framed ? framed : 0) << "a focus frame shows elsewhere";
+    run("key " + c.key + "\nwait 200\n");
+    EXPECT_EQ(minimised(), 1) << c.key << " after the restore minimised the window again";
+    EXPECT_EQ(object_value("bc"), "4") << c.key << " did not press the focused button";
+  }
+}
+
 TEST_F(EventTurnClicks, DropDownChoosesThroughThePopupMenu) {
   struct Case {
     const char* what;
