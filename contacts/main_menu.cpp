@@ -99,7 +99,13 @@ void main_menu() {
         opened = true;
         break;
       }
-      if (!opened && !exit_requested() && redraw_requested()) build_menu();
+      // A menu drawn again (the window restored) keeps its focus, framed
+      // where it was.
+      if (!opened && !exit_requested() && redraw_requested()) {
+        const HeldInput held = hold_input();
+        build_menu();
+        put_back_focus(held);
+      }
     }
     if (exit_requested()) return;
   }

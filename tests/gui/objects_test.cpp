@@ -283,6 +283,9 @@ TEST_F(ObjectTable, HitMapOverlapEraseAndBorder) {
 }
 
 TEST_F(ObjectTable, AResetMakesTheOldScreenReadEmpty) {
+  // The reset below is not the one that wraps the base (that one clears the
+  // map), whatever screens the tests before this one made.
+  if (generation_base() >= 50000) reset_objects(0);
   create_object("a", "LAYER", "1", "", "", "", 10, 10, 30, 30);
   const std::int32_t cell = hit_map_cell(15, 15);
   EXPECT_EQ(cell, generation_base() + 1);
