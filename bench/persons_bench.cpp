@@ -5,19 +5,32 @@
 // it, synced, given the old file's mode and renamed over it).
 // The search over 10 000 persons is this, 10 000 times; what it allocates
 // per person is the file's opening and the path, never a field.
+// Then "Διαγραφή" and the creation of a person in a folder of 1 000 and of
+// 50 000 persons: a delete (the index rewritten without the person's line,
+// its scratch copy, the file set aside and erased), and a creation right
+// after a delete (the stored code, the new file, the index with its line),
+// each with the folder quiet before the run as a user's click finds it;
+// and, beside them, the floor of a rewrite of that index with its syncs.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <new>
+#include <thread>
+#include <memory>
 #include <string>
 
 #include "bench/allocation_count.h"
 #include "contacts/fields.h"
+#include "contacts/person_index.h"
 #include "contacts/persons.h"
+#include "contacts/program_folder.h"
+#include "platform/files.h"
 #include "platform/cp_text.h"
 
 namespace {
@@ -137,6 +150,112 @@ void BM_SavePerson(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SavePerson)->Unit(benchmark::kMicrosecond);
+
+// A program folder of n persons, made once for each n: their files, the
+// index that lists them and "database.dat" holding the last code.
+struct PersonsFolder {
+  fs::path root;
+  int next = 0;  // the next code to give
+  explicit PersonsFolder(int n) {
+    char tmpl[] = "/tmp/teldrum_delete_bench_XXXXXX";
+    if (!::mkdtemp(tmpl)) std::abort();
+    root = tmpl;
+    fs::create_directories(root / "Database");
+    std::string index;
+    for (int i = 1; i <= n; ++i) {
+      const std::string f = "nikos_papadopoulos_" + std::to_string(i) + ".dat";
+      std::ofstream(root / "Database" / f, std::ios::binary)
+          << "CODE(" << i << ")\r\nNAME(Nikos)\r\nSURNAME(Papadopoulos)\r\n";
+      index += f + "\r\n";
+    }
+    std::ofstream(root / "Database" / "map.map", std::ios::binary) << index;
+    std::ofstream(root / "database.dat", std::ios::binary) << n << "\r\n";
+    next = n + 1;
+  }
+  ~PersonsFolder() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+// The folder of n persons made current, quiet for a moment, as a user's
+// "Διαγραφή" finds it.
+PersonsFolder& persons_folder(int n) {
+  static std::map<int, std::unique_ptr<PersonsFolder>> made;
+  auto& f = made[n];
+  if (!f) f = std::make_unique<PersonsFolder>(n);
+  fs::current_path(f->root);
+  program_folder_reset();
+  program_folder_init();
+  person_index_reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return *f;
+}
+
+bool create_next(PersonsFolder& f, std::string& file) {
+  const std::string code = std::to_string(f.next++);
+  if (!create_person(code, "Ion", "Rigas")) return false;
+  commit_person_code();
+  file = "ion_rigas_" + code + ".dat";
+  return true;
+}
+
+// A delete of the person created last (a creation, untimed, before each).
+void BM_DeletePerson(benchmark::State& state) {
+  PersonsFolder& f = persons_folder(static_cast<int>(state.range(0)));
+  std::string file;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!create_next(f, file)) {
+      state.SkipWithError("the creation failed");
+      return;
+    }
+    state.ResumeTiming();
+    if (!delete_person(file)) {
+      state.SkipWithError("the delete failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_DeletePerson)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A creation right after a delete (the delete, untimed, before each).
+void BM_CreateAfterDelete(benchmark::State& state) {
+  PersonsFolder& f = persons_folder(static_cast<int>(state.range(0)));
+  std::string file;
+  if (!create_next(f, file)) {
+    state.SkipWithError("the creation failed");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!delete_person(file)) {
+      state.SkipWithError("the delete failed");
+      return;
+    }
+    state.ResumeTiming();
+    if (!create_next(f, file)) {
+      state.SkipWithError("the creation failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_CreateAfterDelete)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of both: the index of that many persons written whole beside
+// itself, synced, renamed over the old one and its folder synced.
+void BM_IndexRewriteFloor(benchmark::State& state) {
+  persons_folder(static_cast<int>(state.range(0)));
+  std::string index;
+  file_read_all("Database\\map.map", index);
+  for (auto _ : state) {
+    if (!file_write_atomic("Database\\map.map", index)) {
+      state.SkipWithError("the write failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_IndexRewriteFloor)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -419,6 +419,61 @@ TEST_F(Files, NamesInAnotherCaseReadTheirFolderOnce) {
   EXPECT_LE(host::folder_listings_read() - before, 2);
 }
 
+// The program's own changes to a folder keep the names it read there,
+// brought up to each change, so a folder of many files is not read again
+// after each: every change is seen by the next lookup all the same, and
+// of two names that differ only in case the other is found once one goes.
+TEST_F(Files, TheProgramsOwnChangesKeepTheNamesOfTheirFolder) {
+  fs::create_directories(name("Database"));
+  for (int i = 0; i < 100; ++i) put("Database/p" + std::to_string(i) + ".dat", "x");
+  put("Database/twin.dat", "one");
+  put("Database/TWIN.dat", "two");
+  struct stat st {};
+  ASSERT_EQ(::stat(name("Database").c_str(), &st), 0);
+  ::usleep(st.st_mtim.tv_nsec == 0 ? 2200 * 1000 : 300 * 1000);
+  EXPECT_FALSE(file_is_file(name("Database\\NOBODY.DAT")));  // the names are read once here
+  std::string first;
+  ASSERT_TRUE(file_read_all(name("Database\\Twin.dat"), first));
+  const std::string first_twin = first == "one" ? "twin.dat" : "TWIN.dat";
+  const std::string second_twin = first == "one" ? "TWIN.dat" : "twin.dat";
+  const long before = host::folder_listings_read();
+  struct Step {
+    const char* title;
+    std::function<bool()> change;
+    std::string asked;  // below "Database", in another case
+    std::string found;  // as on disk; empty: none
+  };
+  const std::vector<Step> steps = {
+      {"a file written whole", [&] { return file_write_atomic(name("Database\\new.dat"), "n"); }, "NEW.DAT", "new.dat"},
+      {"a new file written", [&] { return file_write_new(name("Database\\fresh.dat"), "f"); }, "FRESH.DAT", "fresh.dat"},
+      {"a file renamed, the old name", [&] { return file_rename_over(name("Database\\new.dat"), name("Database\\moved.dat")); },
+       "NEW.DAT", ""},
+      {"a file renamed, the new name", [] { return true; }, "MOVED.DAT", "moved.dat"},
+      {"a file removed", [&] { return file_remove(name("Database\\p1.dat")); }, "P1.DAT", ""},
+      {"a name removed", [&] { return file_remove_name(name("Database\\p2.dat")); }, "P2.DAT", ""},
+      {"a file opened to append", [&] { return file_close(file_open_append(name("Database\\log.txt"))); }, "LOG.TXT",
+       "log.txt"},
+      {"a folder made", [&] { return file_make_folder(name("Database\\sub")); }, "SUB", "sub"},
+      {"a folder removed", [&] { return file_remove_empty_folder(name("Database\\sub")); }, "SUB", ""},
+      {"a private folder made", [&] { return file_make_private_folder(name("Database\\own")); }, "OWN", "own"},
+      {"one of two twins removed", [&] { return file_remove(name("Database/" + first_twin)); }, "Twin.dat",
+       second_twin},
+      {"the other twin removed", [&] { return file_remove(name("Database/" + second_twin)); }, "Twin.dat", ""},
+      {"a twin made again", [&] { return file_write_atomic(name("Database\\TwIn.dat"), "t"); }, "TWIN.DAT", "TwIn.dat"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.title);
+    EXPECT_TRUE(s.change());
+    const std::string asked = name("Database/" + s.asked);
+    EXPECT_EQ(file_actual_name(asked), name("Database/" + (s.found.empty() ? s.asked : s.found)));
+    EXPECT_EQ(file_name_taken(asked), !s.found.empty());
+  }
+  EXPECT_EQ(host::folder_listings_read() - before, 0) << "the names were read again after the program's own change";
+  // Another program's change is still seen at once.
+  put("Database/Other.dat", "o");
+  EXPECT_EQ(file_actual_name(name("Database\\OTHER.DAT")), name("Database/Other.dat"));
+}
+
 TEST_F(Files, AtomicRewriteReplacesTheWholeFile) {
   put("state.dat", "old contents\r\n");
   EXPECT_TRUE(file_write_atomic(name("state.dat"), "new\r\n"));
