@@ -70,7 +70,7 @@ exit_case() {
   wait_until "$what: the main menu" placed_menu_shown
   xdotool mousemove $((X + 320)) $((Y + 392)) click 1
   wait_until "$what: the packer" packer_started
-  wait_until "$what: the wait picture" wait_shown || { cp "$tmp/window_wait.png" /tmp/h3shots/fail.png; exit 1; }
+  wait_until "$what: the wait picture" wait_shown
   keep_shot "$tmp/window_wait.png" "exit_backup_$how"
   case $how in
     term) kill -TERM "$prog" ;;
