@@ -621,7 +621,7 @@ bool delete_person(std::string_view file) {
   WaitingFolder waiting;
   if (const OwnFolderState state = waiting.open(true); state != OwnFolderState::usable) {
     problem_box("Η επαφή δεν διαγράφηκε.\n"_cp + waiting_folder_trouble(state) +
-                "\nΑφαιρέστε τον ή διορθώστε τον και δοκιμάστε ξανά."_cp);
+                "\nΑφαιρέστε ή διορθώστε το Database\\.deleting και δοκιμάστε ξανά."_cp);
     return false;
   }
   const std::string copy_path = folder + INDEX_COPY;
