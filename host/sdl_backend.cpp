@@ -205,6 +205,10 @@ class SdlBackend : public Backend {
     if (own_ && x_window_ && x_.withdraw_window && x_.sync) {
       x_.withdraw_window(own_, x_window_, x_.default_screen ? x_.default_screen(own_) : 0);
       x_.sync(own_, False);
+      // Another program destroyed it before: SDL would ask the window system
+      // about a window that is no more (and may wait for its unmap for
+      // ever); the program takes the display for lost instead.
+      end_when_the_window_was_destroyed();
     }
     asking_map_ = false;
     x_window_ = 0;
