@@ -30,7 +30,15 @@ second_copy() {
   two_windows() { [ "$(xdotool search --name '^Teldrum$' 2>/dev/null | wc -l)" -ge 2 ]; }
   wait_until "the second copy's window" two_windows
   wait_until "the second copy's box" second_box_drawn
-  xdotool key Return
+  # ENTER into the second copy's window alone (never the first's), again
+  # each second until it ends: an ENTER that comes before its box takes
+  # keys is not the box's answer
+  local w deadline=$((SECONDS + wait_seconds))
+  w=$(xdotool search --name '^Teldrum$' 2>/dev/null | grep -vx "$first_win" | head -1)
+  while kill -0 "$second" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    xdotool key --window "$w" Return 2>/dev/null || true
+    sleep 1
+  done
   ended $second || { echo "$test_name: the second copy did not end on ENTER"; cat "$tmp/second.log"; exit 1; }
 }
 # second_box_drawn: the second copy's window (the one that is not the
