@@ -82,15 +82,28 @@ rest() {
   xdotool mousemove "$1" "$2"
   sleep 0.5
 }
+# tab_taken: the window's picture differs from the shot "before_tab": the
+# program has taken the TAB (its focus frame moved).
+tab_taken() {
+  window_shot after_tab
+  local changed
+  changed=$(compare -metric AE "$tmp/window_before_tab.png" "$tmp/window_after_tab.png" null: 2>&1 || true)
+  [ "${changed%% *}" -gt 0 ]
+}
 # follow: TAB until the focus is on the title bar, then ENTER starts the
-# follow, which takes hold of the pointer where it stands.
+# follow, which takes hold of the pointer where it stands. The focus is
+# looked at again once the TAB before has moved it; a TAB that shows
+# nothing within seconds is pressed again (the focus goes round, so one
+# taken late only sends it round once more).
 follow() {
-  local n
+  local until deadline=$((SECONDS + wait_seconds))
   window_place
-  for ((n = 0; n < 20; n++)); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     title_focused && break
+    window_shot before_tab
     xdotool key Tab
-    sleep 0.3
+    until=$((SECONDS + 5))
+    until tab_taken || [ "$SECONDS" -ge "$until" ]; do sleep 0.1; done
   done
   title_focused || { echo "$test_name: TAB does not reach the title bar"; exit 1; }
   xdotool key Return
