@@ -131,15 +131,6 @@ class ExitBackup : public teldrum_run::TeldrumRunTest {
     EXPECT_TRUE(fs::exists(root / "Backup" / kArchive));
   }
 
-  int finish(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    lines.clear();
-    std::istringstream in(read_file(folder / "transcript.txt"));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
   fs::path gate;
 };
 
@@ -172,7 +163,7 @@ TEST_F(ExitBackup, ACloseFromOutsideDuringTheBackupOfExitIsTakenByItsSteps) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     EXPECT_TRUE(open_gate()) << c.what << ": the packer was cut";
-    expect_one_normal_end(finish(run), c.what);
+    expect_one_normal_end(finish_program(run), c.what);
   }
 }
 
@@ -184,7 +175,7 @@ TEST_F(ExitBackup, TheDisplayGoneUnderTheMenuEndsTheRunWithEveryBoxAnsweredAsACl
   write_file(folder / "boot", "1\r\n v0.40\r\n1\r\n1\r\n2020\r\n");
   // The abnormal end's notice at the start is answered from the script.
   const pid_t run = start("answer ok\nwait 300\nlose\n");
-  const int code = finish(run);
+  const int code = finish_program(run);
   const std::string err = read_file(root / "stderr.txt");
   SCOPED_TRACE(all() + "stderr:\n" + err);
   EXPECT_EQ(code, 0);
