@@ -605,6 +605,17 @@ bool index_line_names(std::string_view line, std::string_view file) {
   return !file_is_file(of_line);
 }
 
+namespace {
+
+bool write_scratch(const std::string& path, std::string_view bytes) {
+  FileHandle f = file_open_write(path, LinkAtName::replace);
+  if (!f) return false;
+  const bool wrote = file_write(f, bytes);
+  return file_close(f) && wrote;
+}
+
+}  // namespace
+
 bool delete_person(std::string_view file) {
   if (!is_person_file_name(file)) return false;
   const std::string folder = program_folder();
@@ -626,7 +637,11 @@ bool delete_person(std::string_view file) {
   }
   const std::string copy_path = folder + INDEX_COPY;
   // The copy is the program's own scratch file: a link at its name goes.
-  if (!file_write_atomic(copy_path, index_without(lines, file), LinkAtName::replace)) {
+  // It is written in place and not synced: nothing reads it after this
+  // delete (the index is put in place from it by a copy that is synced,
+  // and the start after a cut run removes it), so a copy cut off by a kill
+  // or a power cut loses nothing.
+  if (!write_scratch(copy_path, index_without(lines, file))) {
     own_folder_remove_if_empty(waiting.handle);
     return false;
   }

@@ -799,7 +799,10 @@ TEST_F(PersonIndex, AnIndexThatCannotBeReplacedKeepsThePerson) {
 TEST_F(PersonIndex, ADeleteKilledAtAnyStepLeavesThePersonWholeOrGone) {
   struct Step {
     const char* what;
-    const char* rename_onto;  // the kill comes at the rename onto this ending
+    const char* rename_onto;  // the kill comes as this ending is written: at
+                              // the rename onto it, or right after it is
+                              // opened for writing (the scratch index, which
+                              // is written in place)
     const char* remove;       // or at the removal of this ending
     bool whole;
   };
@@ -832,6 +835,7 @@ TEST_F(PersonIndex, ADeleteKilledAtAnyStepLeavesThePersonWholeOrGone) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         refusing_files::kill_at_rename_onto(with_file(step.rename_onto));
+        refusing_files::kill_after_open_for_writing(with_file(step.rename_onto));
         refusing_files::kill_at_remove(with_file(step.remove));
         ::_exit(delete_person(file) ? 0 : 1);
       }
@@ -1059,7 +1063,10 @@ const std::vector<AtCase> AT_CASES = {
 TEST_F(WaitingFolder, ADeleteKilledAtAnyStepIsWholeOrGoneWhateverStandsWhereItsFileWaits) {
   struct Step {
     const char* what;
-    const char* rename_onto;  // the kill comes at the rename onto this ending
+    const char* rename_onto;  // the kill comes as this ending is written: at
+                              // the rename onto it, or right after it is
+                              // opened for writing (the scratch index, which
+                              // is written in place)
     const char* remove;       // or at the removal of this ending
     bool whole;
   };
@@ -1111,6 +1118,7 @@ TEST_F(WaitingFolder, ADeleteKilledAtAnyStepIsWholeOrGoneWhateverStandsWhereItsF
         }
         const int deleted = as_user([&] {
           refusing_files::kill_at_rename_onto(with_file(step.rename_onto));
+          refusing_files::kill_after_open_for_writing(with_file(step.rename_onto));
           refusing_files::kill_at_remove(with_file(step.remove));
           answers("ok");
           const bool done = delete_person(file);

@@ -43,6 +43,9 @@ struct PlacedIn {
 std::vector<PlacedIn> placed;
 std::vector<std::string> folder_syncs;
 std::string kill_remove;
+// The process kills itself right after it has opened a file of this ending
+// for writing: the file stands at its name, empty or cut off.
+std::string kill_written;
 long fopens = 0;
 std::string link_piece;
 std::string link_target;
@@ -117,6 +120,7 @@ std::vector<Placed> take_placed() {
 }
 std::vector<std::string> take_folder_syncs() { return std::exchange(folder_syncs, {}); }
 void kill_at_remove(const std::string& ending) { kill_remove = ending; }
+void kill_after_open_for_writing(const std::string& ending) { kill_written = ending; }
 
 void refuse_remove(const std::string& ending) { refused_remove = ending; }
 void refuse_rename_onto(const std::string& ending) { refused_rename = ending; }
@@ -133,6 +137,7 @@ void refuse_nothing() {
   refused_writing.clear();
   kill_rename.clear();
   kill_remove.clear();
+  kill_written.clear();
 }
 
 std::string last_rename_from() { return last_from; }
@@ -254,7 +259,10 @@ extern "C" std::FILE* fopen(const char* path, const char* mode) {
     return nullptr;
   }
   std::FILE* f = library_fopen(path, mode);
-  if (f && mode && std::strpbrk(mode, "wa+")) note_written(::fileno(f));
+  if (f && mode && std::strpbrk(mode, "wa+")) {
+    note_written(::fileno(f));
+    kill_if(path, kill_written);
+  }
   return f;
 }
 
@@ -269,7 +277,10 @@ int open_refusing(const char* path, int flags, mode_t mode) {
     return -1;
   }
   const int fd = static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-  if (flags & (O_WRONLY | O_RDWR)) note_written(fd);
+  if (fd >= 0 && (flags & (O_WRONLY | O_RDWR))) {
+    note_written(fd);
+    kill_if(path, kill_written);
+  }
   return fd;
 }
 

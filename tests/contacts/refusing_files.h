@@ -34,6 +34,10 @@ void put_link_at_open(const std::string& piece, const std::string& target, bool 
 // folder and the name does.
 void kill_at_rename_onto(const std::string& ending);
 void kill_at_remove(const std::string& ending);
+// The same right after a file of a path that ends in the text is opened
+// for writing, so the file stands at its name, empty, as a writer cut off
+// there leaves it.
+void kill_after_open_for_writing(const std::string& ending);
 // The sources of the renames so far whose file had been opened for writing
 // and not synced (fsync) since, in order; cleared here.
 std::vector<std::string> take_unsynced_renames();
