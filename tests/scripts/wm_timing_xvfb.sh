@@ -79,17 +79,6 @@ start_teldrum_on() {
   prog=$pid
 }
 
-# find_window: win, Teldrum's window, once it exists (mapped or not).
-find_window() {
-  win=""
-  local deadline=$((SECONDS + wait_seconds))
-  while [ -z "$win" ] && [ "$SECONDS" -lt "$deadline" ]; do
-    win=$(xdotool search --name '^Teldrum$' 2>/dev/null | head -1 || true)
-    [ -n "$win" ] || sleep 0.1
-  done
-  [ -n "$win" ] || { echo "$test_name: no window"; cat "$tmp/run.log"; exit 1; }
-}
-
 for gap in 0 0.005 0.01 0.015 0.02 0.025 0.03 0.04; do
   trial "openbox, then Teldrum $gap s later, on one processor" wm-first "$gap" pin
 done

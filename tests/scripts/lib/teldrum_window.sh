@@ -33,6 +33,11 @@ start_teldrum() {
   export TELDRUM_BACKEND=sdl TELDRUM_TRANSCRIPT="$PWD/transcript.txt"
   start_program "$tmp/run.log" "$build/teldrum" "$@"
   prog=$pid
+  find_window
+}
+
+# find_window: win, Teldrum's window, once it exists (mapped or not).
+find_window() {
   win=""
   local deadline=$((SECONDS + wait_seconds))
   while [ -z "$win" ] && [ "$SECONDS" -lt "$deadline" ]; do
