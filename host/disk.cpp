@@ -105,15 +105,21 @@ bool disk_rename_if_free(const std::string& from, const std::string& to) {
   return (errno == EINVAL || errno == ENOSYS) && ::link(from.c_str(), to.c_str()) == 0;
 }
 
-void disk_sync_folder_of(const std::string& native) {
+bool disk_sync_folder_of(const std::string& native) {
   const std::size_t cut = native.find_last_of('/');
   const std::string folder = cut == std::string::npos ? std::string(".")
                              : cut == 0                ? std::string("/")
                                                        : native.substr(0, cut);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
+  if (fd < 0) return false;
+  int rc;
+  while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
+  }
+  // A file system that cannot sync a folder (EINVAL) has nothing more to
+  // give.
+  const bool ok = rc == 0 || errno == EINVAL;
   ::close(fd);
+  return ok;
 }
 
 // ---------------------------------------------------------------- a folder of the program's own

@@ -63,8 +63,9 @@ bool disk_remove_name(const std::string& native);
 bool disk_rename_if_free(const std::string& from, const std::string& to);
 // Puts a change of the folder's names on the disk (fsync of the folder
 // that holds the name), so a power cut after a rename cannot bring back
-// the old file.
-void disk_sync_folder_of(const std::string& native);
+// the old file. False when the folder could not be synced (a file system
+// that keeps no sync of folders counts as synced).
+bool disk_sync_folder_of(const std::string& native);
 
 // A folder of the program's own at a name of its own in a folder (a
 // delete's waiting folder): used only when a real folder stands at that

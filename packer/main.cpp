@@ -18,7 +18,6 @@
 // is in the list already is not packed again, so a loop of links ends; a
 // file with what reading it gives). The archive and its part are never
 // written through a link.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,20 +294,6 @@ void make_private_folders(const fs::path& folder) {
   }
 }
 
-// Puts the changes of the folder's names on the disk (fsync of the
-// folder). A file system that cannot sync a folder (EINVAL) has nothing
-// more to give; any other failure is one.
-bool sync_folder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  int rc;
-  while ((rc = ::fsync(fd)) != 0 && errno == EINTR) {
-  }
-  const bool ok = rc == 0 || errno == EINVAL;
-  ::close(fd);
-  return ok;
-}
-
 int pack(Run& run, const packer::Instruction& ins) {
   if (!run.have_out) return line_error(ins, "no output folder: chdir_out must come before pack");
   std::string error;
@@ -367,7 +352,7 @@ int pack(Run& run, const packer::Instruction& ins) {
   // The archive counts once its name is on the disk too: a power cut after
   // a run that ended with success must not leave the date moved and no
   // archive.
-  if (!sync_folder(run.out))
+  if (!host::disk_sync_folder_of(target.string()))
     return line_error(ins, "cannot put the archive's name on the disk in " + run.out.string());
   std::printf("packer: wrote %s (%zu entries)\n", target.c_str(), entries.size());
   return 0;
